@@ -1,0 +1,235 @@
+#include "field/MapManager.h"
+
+#include "field/ObstacleDestroyer.h"
+#include "level/LevelManager.h"
+#include "level/progress.h"
+#include "platform/core/Describe.h"
+#include "platform/core/World.h"
+
+namespace game {
+
+using platform::Color;
+using platform::Routine;
+
+namespace {
+constexpr float kFieldBottomY = 9.5f;  // the first row of a fresh field
+constexpr int kRows = 6;
+}  // namespace
+
+void MapManager::Describe(platform::Fields& f) {
+    f.ref("TutoTxt", TutoTxt).ref("NextLvlAt", NextLvlAt).ref("LvlManager", LvlManager);
+    f.ref("DestroyerScript", DestroyerScript).ref("Obstaculos", Obstaculos);
+    f.ref("SpeedUp", SpeedUp).ref("ScreenTransition", ScreenTransition);
+    f.ref("TutorialCartel", TutorialCartel).ref("LevelMusic", LevelMusic);
+    f.ref("Effects", Effects).ref("OkSound", OkSound).ref("OpenTuto", OpenTuto);
+    f.value("InitialSpeed", InitialSpeed).value("ActualSpeed", ActualSpeed);
+    f.value("ObstacleSeparation", ObstacleSeparation);
+    f.state("Habilitado", Habilitado);
+    f.value("DefaultFrom", DefaultFrom).value("DefaultTo", DefaultTo);
+    f.state("Transicion", Transicion).state("DiePls", DiePls);
+    f.state("RandomObstacle", RandomObstacle).state("FromObst", FromObst);
+    f.state("ToObst", ToObst).state("ContInhab", ContInhab).state("Dificultad", Dificultad);
+    f.state("LimitRnd1", LimitRnd1).state("DefaultY", DefaultY).state("MoveSpeed", MoveSpeed);
+    f.state("Primeros", Primeros).state("ActualObstacle", ActualObstacle);
+    f.state("PiezaAux", PiezaAux);
+    f.op("TutoOkButton", &MapManager::TutoOkButton);
+    f.op("RegenerarObstaculos", &MapManager::RegenerarObstaculos);
+    f.op("BeginAgain", &MapManager::BeginAgain);
+}
+
+void MapManager::Start() {
+    SetNextLvlTxt();
+    Tutorial();
+}
+
+void MapManager::SetNextLvlTxt() {
+    auto& prefs = world().prefs();
+    const bool en = prefs.GetInt(progress::kLanguage) == 0;
+    const bool unlocked =
+        prefs.GetInt(progress::LevelKey(2, progress::LevelSuffix::Unlocked)) == 1;
+    if (en) NextLvlAt->SetText(unlocked ? "Achievement at 35 sec" : "Next lvl at 30 sec");
+    else NextLvlAt->SetText(unlocked ? "Logro en 35 seg" : "Siguien nivel en 30 seg");
+}
+
+void MapManager::Tutorial() {
+    auto& prefs = world().prefs();
+    if (prefs.GetInt(progress::kTutorial) != 0) {
+        LvlManager->SetEnabled(true);
+        Iniciar();
+        return;
+    }
+    if (prefs.GetInt(progress::kLanguage) == 0) {
+        TutoTxt->SetText(
+            "Touch the left/right side of\r\nyour screen to move, when\r\nyou stop touching "
+            "the\r\nscreen or when the time\r\nis up, you will return to\r\nthe center");
+    } else {
+        TutoTxt->SetText(
+            "Toca el lado\r\nderecho/izquierdo de tu\r\npantalla para moverte,\r\nal soltar o "
+            "si el tiempo se\r\nacaba, volveras al centro");
+    }
+    Effects->SetClip(OpenTuto);
+    Effects->Play();
+    // Holding an unstarted routine keeps the (still empty) field idle until play begins.
+    Transicion = CreateRoutine(NextLevel());
+    ScreenTransition->SetFloat("Pause", 0);
+    TutorialCartel->SetBool("Open", true);
+}
+
+void MapManager::TutoOkButton() {
+    TutorialCartel->SetBool("Open", false);
+    Effects->SetClip(OkSound);
+    Effects->Play();
+    world().prefs().SetInt(progress::kTutorial, 1);
+    StartRoutine(StartGame());
+}
+
+Routine MapManager::StartGame() {
+    co_await platform::WaitSeconds{1.0f};
+    LvlManager->SetEnabled(true);
+    ScreenTransition->SetFloat("Pause", 1);
+    Iniciar();
+}
+
+void MapManager::Iniciar() {
+    LevelMusic->Play();
+    GenerarObstaculosIniciales();
+    ToObst = kRows;
+    LvlManager->FromColor = DefaultFrom;
+    LvlManager->ToColor = DefaultTo;
+    LvlManager->LerpSpeed = 1;
+    DiePls = CreateRoutine(WtfMuereDeUnaVez());
+    Transicion.Reset();
+}
+
+void MapManager::Update() {
+    MoverObstaculos();
+    AumentarDificultad();
+}
+
+void MapManager::MoverObstaculos() {
+    if (!Transicion.IsNone()) return;
+    MoveSpeed = ActualSpeed * clock().DeltaTime();
+    for (auto& row : ActualObstacle)
+        if (row) row->Translate({0, -MoveSpeed, 0});
+}
+
+void MapManager::AumentarDificultad() {
+    // Segundos holds whole seconds, so each test is true on every frame of that second.
+    const float s = LvlManager->Segundos;
+    if (s == 6) {
+        Habilitado = false;
+    } else if (s == 23) {
+        Habilitado = false;
+    } else if (s == 35) {
+        ObstacleSeparation = 8;
+    } else if (s == 45) {
+        DiePls = StartRoutine(WtfMuereDeUnaVez());
+    }
+}
+
+void MapManager::GetRealRandom() {
+    if (Dificultad >= 2 && world().random().Range(0, 2) == 0) {
+        PiezaAux = Obstaculos[1];
+        Obstaculos[1] = Obstaculos[0];
+        Obstaculos[0] = PiezaAux;
+    }
+    RandomObstacle = LvlManager->GetRealRandom(LimitRnd1, 5);
+}
+
+void MapManager::PlaceRow(int i) {
+    GetRealRandom();
+    platform::Object& row =
+        world().Instantiate(*Obstaculos[static_cast<std::size_t>(RandomObstacle)].ptr);
+    row.Teleport({row.position().x, DefaultY, 0});
+    ActualObstacle[static_cast<std::size_t>(i)] = row.handle();
+    DefaultY += ObstacleSeparation;
+}
+
+void MapManager::GenerarObstaculosIniciales() {
+    for (int i = 0; i < kRows; ++i) PlaceRow(i);
+}
+
+void MapManager::DestroyRows() {
+    for (auto& row : ActualObstacle)
+        if (row) world().Destroy(*row);
+}
+
+void MapManager::RegenerarObstaculos() {
+    if (!Habilitado) {
+        // Draining before a stage change: the first request is ignored, the second starts it.
+        ContInhab += 1;
+        if (ContInhab != 2) return;
+        Transicion = StartRoutine(NextLevel());
+        ContInhab = 0;
+        const int d = Dificultad;
+        Dificultad = d + 1;
+        if (d == 1) {
+            LimitRnd1 = 1;
+            ActualSpeed = 14;
+            LvlManager->FromColor = Color::Blue();
+            LvlManager->ToColor = Color::Cyan();
+        } else if (d == 2) {
+            ObstacleSeparation = 8.5f;
+            ActualSpeed = 17;
+            LimitRnd1 = 2;
+            LvlManager->FromColor = Color::Cyan();
+            LvlManager->ToColor = Color::Green();
+        }
+        return;
+    }
+    const auto& top = ActualObstacle[static_cast<std::size_t>(ToObst - 1)];
+    const float y = top ? top->position().y : DefaultY - ObstacleSeparation;
+    DefaultY = y + ObstacleSeparation;
+    if (Primeros) FromObst = 0, ToObst = 3;
+    else FromObst = 3, ToObst = 6;
+    Primeros = !Primeros;
+    for (int i = FromObst; i < ToObst; ++i) {
+        if (auto& row = ActualObstacle[static_cast<std::size_t>(i)]) world().Destroy(*row);
+        PlaceRow(i);
+    }
+}
+
+Routine MapManager::NextLevel() {
+    SpeedUp->SetBool("Aparecer", true);
+    DestroyRows();
+    co_await platform::WaitSeconds{1.0f};
+    Habilitado = true;
+    DefaultY = kFieldBottomY;
+    GenerarObstaculosIniciales();
+    Primeros = true;
+    Transicion.Reset();
+    DestroyerScript->CantObst = 0;
+    ToObst = kRows;
+    SpeedUp->SetBool("Aparecer", false);
+    if (auto* burst = LvlManager->MapSprite->object().Get<platform::Animator>())
+        burst->SetBool("Burst", true);
+}
+
+Routine MapManager::WtfMuereDeUnaVez() {
+    // Each instance adds 0.01 units per second; it ends once the field has stopped (death).
+    do {
+        ActualSpeed += clock().DeltaTime() * 0.01f;
+        co_await platform::NextFrame{};
+    } while (ActualSpeed > 10);
+}
+
+void MapManager::BeginAgain() {
+    DestroyRows();
+    DefaultY = kFieldBottomY;
+    ActualSpeed = InitialSpeed;
+    // Drawn before the stage values are reset: the first field keeps the old stage's values.
+    GenerarObstaculosIniciales();
+    DestroyerScript->CantObst = 0;
+    Primeros = true;
+    ToObst = kRows;
+    LvlManager->FromColor = DefaultFrom;
+    LvlManager->ToColor = DefaultTo;
+    ContInhab = 0;
+    Dificultad = 1;
+    LimitRnd1 = 0;
+    ObstacleSeparation = 7;
+    DiePls.Stop();
+    Habilitado = true;
+}
+
+}  // namespace game

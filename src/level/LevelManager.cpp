@@ -1,0 +1,215 @@
+#include "level/LevelManager.h"
+
+#include <cmath>
+
+#include "level/PersonajeController.h"
+#include "level/progress.h"
+#include "platform/core/Describe.h"
+#include "platform/core/World.h"
+
+namespace game {
+
+using platform::Color;
+using platform::Fields;
+using progress::LevelSuffix;
+
+void LevelManager::Describe(Fields& f) {
+    f.ref("PjScript", PjScript).ref("ButtonSound", ButtonSound).ref("ExitSound", ExitSound);
+    f.ref("PauseMenu", PauseMenu).ref("ScreenTransition", ScreenTransition);
+    f.ref("Seg", Seg).ref("Ms", Ms).ref("AchievementTxt", AchievementTxt);
+    f.ref("NewRecordTxt", NewRecordTxt).ref("SpeedUpTxt", SpeedUpTxt);
+    f.ref("LevelUnlockedTxt", LevelUnlockedTxt);
+    f.ref("PauseTxt", PauseTxt).ref("PauseShadowTxt", PauseShadowTxt);
+    f.ref("ContinueTxt", ContinueTxt).ref("ContinueShadowTxt", ContinueShadowTxt);
+    f.ref("ExitTxt", ExitTxt).ref("ExitShadowTxt", ExitShadowTxt);
+    f.ref("MapSprite", MapSprite);
+    f.value("FromColor", FromColor).value("ToColor", ToColor);
+    f.value("ActualLevel", ActualLevel).value("LevelGoal", LevelGoal);
+    f.value("LevelAchievement", LevelAchievement).value("LerpSpeed", LerpSpeed);
+    f.state("Milisegundos", Milisegundos).state("Segundos", Segundos);
+    f.state("Habilitado", Habilitado);
+    f.state("SegRecordTxt", SegRecordTxt).state("MsRecordTxt", MsRecordTxt);
+    f.state("LevelMusic", LevelMusic);
+    f.state("RandomObstacle", RandomObstacle).state("RandomAnterior", RandomAnterior);
+    f.state("RandomRepeat", RandomRepeat).state("ActualLerp", ActualLerp);
+    f.state("ActualTime", ActualTime);
+    f.op("PauseSystem", &LevelManager::PauseSystem).op("Resume", &LevelManager::Resume);
+    f.op("ExitButton", &LevelManager::ExitButton).op("ResetTime", &LevelManager::ResetTime);
+    f.op("IsNewRecord", &LevelManager::IsNewRecord);
+    f.op("IsLevelUnlocked", &LevelManager::IsLevelUnlocked);
+    f.op("IsAchievement", &LevelManager::IsAchievement);
+    f.op("GetRealRandom", &LevelManager::GetRealRandom);
+}
+
+void LevelManager::Start() {
+    ScreenTransition->SetFloat("Pause", 0);
+    StartRoutine(Init());
+    platform::Object* music = object().child(0);
+    LevelMusic = platform::MakeRef(music ? music->Get<platform::AudioPlayer>() : nullptr);
+    SetLanguage();
+    if (auto* own = object().Get<platform::AudioPlayer>())
+        own->SetVolume(world().prefs().GetFloat(progress::kSfxVolume));
+    if (LevelMusic) LevelMusic->SetVolume(world().prefs().GetFloat(progress::kMusicVolume));
+}
+
+platform::Routine LevelManager::Init() {
+    co_await platform::WaitSeconds{0.1f};
+    ScreenTransition->SetFloat("Pause", 1);
+}
+
+void LevelManager::SetLanguage() {
+    const bool en = world().prefs().GetInt(progress::kLanguage) == 0;
+    auto pair = [](platform::Ref<platform::Label>& a, platform::Ref<platform::Label>& b,
+                   const char* text) {
+        a->SetText(text);
+        b->SetText(text);
+    };
+    pair(PauseTxt, PauseShadowTxt, en ? "Pause" : "Pausa");
+    pair(ContinueTxt, ContinueShadowTxt, en ? "Continue" : "Continuar");
+    pair(ExitTxt, ExitShadowTxt, en ? "Exit" : "Salir");
+    AchievementTxt->SetText(en ? "Achievement\r\nUnlocked!" : "Logro\r\n Desbloqueado!");
+    NewRecordTxt->SetText(en ? "New Record!" : "Nuevo Record!");
+    SpeedUpTxt->SetText(en ? "Speed Up!" : "Acelera!");
+    switch (ActualLevel) {
+        case 1:
+            LevelUnlockedTxt->SetText(en ? "Level 2\r\nUnlocked!" : "Nivel 2\r\n Desbloqueado!");
+            break;
+        case 2:
+            LevelUnlockedTxt->SetText(en ? "Level 3\r\nUnlocked!" : "Nivel 3\r\n Desbloqueado!");
+            break;
+        case 3:
+            LevelUnlockedTxt->SetText(en ? "Level 4\r\nUnlocked" : "Nivel 4\r\nDesbloqueado!");
+            break;
+        default: break;  // level 4 keeps the scene's own text
+    }
+}
+
+void LevelManager::Update() {
+    ParpadearColor();
+    Puntuacion();
+}
+
+void LevelManager::ParpadearColor() {
+    MapSprite->SetColor(Color::Lerp(FromColor, ToColor, ActualLerp));
+    if (ActualLerp < 1) ActualLerp += LerpSpeed * clock().DeltaTime();
+    else ActualLerp = 0;
+}
+
+void LevelManager::Puntuacion() {
+    if (!Habilitado) return;
+    const float t = ActualTime + clock().DeltaTime();
+    ActualTime = t;
+    Segundos = std::trunc(t);
+    // The second label counts sixtieths of a second, from the fraction's hundredths.
+    const int h = static_cast<int>(std::fmod(t, 1.0f) * 100.0f);
+    Milisegundos = static_cast<float>((h * 60) / 100);
+    Ms->SetText(std::to_string(static_cast<int>(Milisegundos)));
+    Seg->SetText(std::to_string(static_cast<int>(Segundos)) + ":");
+}
+
+void LevelManager::PlayOwn(const platform::Asset<platform::AudioClip>& clip) {
+    if (auto* own = object().Get<platform::AudioPlayer>()) {
+        own->SetClip(clip);
+        own->Play();
+    }
+}
+
+void LevelManager::PauseSystem() {
+    if (PjScript->MostrandoTitulos) return;
+    if (LevelMusic) LevelMusic->Pause();
+    PlayOwn(ButtonSound);
+    PauseMenu->SetBool("MenuOn", true);
+    Habilitado = false;
+    clock().SetTimeScale(0);
+}
+
+void LevelManager::Resume() {
+    PauseMenu->SetBool("MenuOn", false);
+    StartRoutine(Reanudar());
+    PlayOwn(ButtonSound);
+}
+
+platform::Routine LevelManager::Reanudar() {
+    co_await platform::WaitRealSeconds{0.2f};
+    Habilitado = true;
+    clock().SetTimeScale(1);
+    if (LevelMusic) LevelMusic->Resume();
+}
+
+void LevelManager::ExitButton() {
+    // Leaving a run stores its record, unlock and achievement exactly as a death would.
+    IsNewRecord();
+    IsLevelUnlocked();
+    IsAchievement();
+    ScreenTransition->SetBool("Transition", true);
+    PlayOwn(ExitSound);
+}
+
+bool LevelManager::IsNewRecord() {
+    auto& prefs = world().prefs();
+    SegRecordTxt = progress::LevelKey(ActualLevel, LevelSuffix::SegRecord);
+    MsRecordTxt = progress::LevelKey(ActualLevel, LevelSuffix::MsRecord);
+    const float s = static_cast<float>(prefs.GetInt(SegRecordTxt));
+    bool stored = false;
+    if (Segundos != s) {
+        if (Segundos > s) ActualizarRecord(stored);
+    } else if (Milisegundos > static_cast<float>(prefs.GetInt(MsRecordTxt))) {
+        ActualizarRecord(stored);
+    }
+    // 50 lies outside every range the generators draw from, so the next draw is never a repeat.
+    RandomAnterior = 50;
+    RandomRepeat = 0;
+    return stored;
+}
+
+void LevelManager::ActualizarRecord(bool& stored) {
+    world().prefs().SetInt(SegRecordTxt, static_cast<int>(Segundos));
+    world().prefs().SetInt(MsRecordTxt, static_cast<int>(Milisegundos));
+    stored = true;
+}
+
+bool LevelManager::IsLevelUnlocked() {
+    const auto key = progress::LevelKey(ActualLevel + 1, LevelSuffix::Unlocked);
+    if (world().prefs().GetInt(key) != 0 || Segundos < static_cast<float>(LevelGoal)) return false;
+    world().prefs().SetInt(key, 1);
+    return true;
+}
+
+bool LevelManager::IsAchievement() {
+    const auto key = progress::AchievementKey(ActualLevel);
+    if (world().prefs().GetInt(key) != 0 || Segundos < static_cast<float>(LevelAchievement))
+        return false;
+    world().prefs().SetInt(key, 1);
+    return true;
+}
+
+void LevelManager::ResetTime() {
+    ActualTime = 0;
+    Milisegundos = 0;
+    Segundos = 0;
+}
+
+int LevelManager::GetRealRandom(int From, int To) {
+    auto& rnd = world().random();
+    int r = rnd.Range(From, To);
+    RandomObstacle = r;
+    if (r == RandomAnterior) {
+        RandomRepeat += 1;
+        // A range of fewer than two values can never give another value: accept the repeat
+        // rather than draw forever.
+        if (RandomRepeat == 2 && To - From >= 2) {
+            while (r == RandomAnterior) {
+                r = rnd.Range(From, To);
+                RandomObstacle = r;
+            }
+            RandomRepeat = 0;
+        }
+    } else {
+        RandomRepeat = 0;
+    }
+    RandomAnterior = r;
+    return r;
+}
+
+
+}  // namespace game

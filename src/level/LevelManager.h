@@ -1,0 +1,79 @@
+#pragma once
+// The level controller: the clock that is the player's score, the background blink, pause and
+// resume, the exit, records, unlocks and achievements, the level's texts in the chosen
+// language, and the no-repeat random draw the obstacle generators use.
+#include <string>
+
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioPlayer.h"
+#include "platform/core/Component.h"
+#include "platform/core/Content.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Label.h"
+
+namespace game {
+
+class PersonajeController;
+
+class LevelManager : public platform::Component {
+public:
+    LD_COMPONENT(LevelManager)
+
+    platform::Ref<PersonajeController> PjScript;
+    platform::Asset<platform::AudioClip> ButtonSound;
+    platform::Asset<platform::AudioClip> ExitSound;
+    platform::Ref<platform::Animator> PauseMenu;
+    platform::Ref<platform::Animator> ScreenTransition;
+    platform::Ref<platform::Label> Seg;
+    platform::Ref<platform::Label> Ms;
+    platform::Ref<platform::Label> AchievementTxt;
+    platform::Ref<platform::Label> NewRecordTxt;
+    platform::Ref<platform::Label> SpeedUpTxt;
+    platform::Ref<platform::Label> LevelUnlockedTxt;
+    platform::Ref<platform::Label> PauseTxt, PauseShadowTxt;
+    platform::Ref<platform::Label> ContinueTxt, ContinueShadowTxt;
+    platform::Ref<platform::Label> ExitTxt, ExitShadowTxt;
+    platform::Ref<platform::Sprite> MapSprite;
+    platform::Color FromColor = platform::Color::Red();
+    platform::Color ToColor = platform::Color::Green();
+    int ActualLevel = 1;
+    int LevelGoal = 30;
+    int LevelAchievement = 40;
+    float LerpSpeed = 1;
+    float Milisegundos = 0;
+    float Segundos = 0;
+    bool Habilitado = true;
+    std::string SegRecordTxt;
+    std::string MsRecordTxt;
+    platform::Ref<platform::AudioPlayer> LevelMusic;
+
+    void Describe(platform::Fields& f) override;
+    void Start() override;
+    void Update() override;
+
+    void PauseSystem();
+    void Resume();
+    void ExitButton();
+    void ResetTime();
+    bool IsNewRecord();
+    bool IsLevelUnlocked();
+    bool IsAchievement();
+    int GetRealRandom(int From, int To);
+
+private:
+    platform::Routine Init();
+    platform::Routine Reanudar();
+    void SetLanguage();
+    void ParpadearColor();
+    void Puntuacion();
+    void ActualizarRecord(bool& stored);
+    void PlayOwn(const platform::Asset<platform::AudioClip>& clip);
+
+    int RandomObstacle = 0;
+    int RandomAnterior = 0;
+    int RandomRepeat = 0;
+    float ActualLerp = 0;
+    float ActualTime = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,450 @@
+#include "level/PersonajeController.h"
+
+#include <cmath>
+
+#include "level/LevelManager.h"
+#include "level/progress.h"
+#include "platform/core/Describe.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+
+namespace game {
+
+using platform::Color;
+using platform::NextFrame;
+using platform::Routine;
+using platform::Value;
+using platform::WaitSeconds;
+
+namespace {
+constexpr float kCharacterY = -6.55f;
+// A touch this close before the character gets back is carried out on arrival.
+constexpr float kCoyoteWindow = 0.15f;
+// The level's generator class on the generator object, by level.
+const char* GeneratorClass(int level) {
+    switch (level) {
+        case 1: return "MapManager";
+        case 2: return "MapManager_2";
+        case 3: return "MapManager_3";
+        case 4: return "MapManager_4";
+        default: return nullptr;
+    }
+}
+}  // namespace
+
+void PersonajeController::Describe(platform::Fields& f) {
+    f.state("myRenderer", myRenderer);
+    f.ref("DeathSound", DeathSound).ref("DashSound", DashSound).ref("RecordSound", RecordSound);
+    f.ref("LvlScript", LvlScript).ref("MapScript", MapScript);
+    f.value("Carriles", Carriles).value("DashSpeed", DashSpeed).value("MaxStay", MaxStay);
+    f.ref("DashParticles", DashParticles).ref("DeathEffect", DeathEffect);
+    f.ref("PropulEffect", PropulEffect).ref("CameraAnim", CameraAnim);
+    f.ref("RecordTxt", RecordTxt).ref("PorcentajeTxt", PorcentajeTxt);
+    f.ref("DeathScreen", DeathScreen).ref("LvlUnlockText", LvlUnlockText);
+    f.ref("AchievementsUnlocked", AchievementsUnlocked).ref("NextLvlAt", NextLvlAt);
+    f.state("DistX", DistX).state("TotalDesp", TotalDesp).state("StayTime", StayTime);
+    f.state("TimePressed", TimePressed).state("VelTitles", VelTitles);
+    f.state("IsReturning", IsReturning);
+    f.value("CarrilActual", CarrilActual).value("CarrilDefault", CarrilDefault);
+    f.state("Inverted", Inverted).state("AllObjectsOut", AllObjectsOut);
+    f.state("MostrandoTitulos", MostrandoTitulos).state("CambiarCarril", CambiarCarril);
+    f.state("CanMove", CanMove).state("RightPressed", RightPressed);
+    f.state("RightButttonPressed", RightButttonPressed);
+    f.state("LeftButtonPressed", LeftButtonPressed);
+    f.state("LevelUnlocked", LevelUnlocked).state("NewAchievement", NewAchievement);
+    f.op("RightButton", &PersonajeController::RightButton);
+    f.op("LeftButton", &PersonajeController::LeftButton);
+    f.op("SoltarDerecha", &PersonajeController::SoltarDerecha);
+    f.op("SoltarIzquierda", &PersonajeController::SoltarIzquierda);
+    f.op("Resetear", &PersonajeController::Resetear);
+}
+
+void PersonajeController::Start() {
+    if (auto* own = object().Get<platform::AudioPlayer>())
+        own->SetVolume(world().prefs().GetFloat(progress::kSfxVolume));
+    // Never started: stopping it before the first dash does nothing.
+    CambiarCarril = CreateRoutine(MoverPersonaje(10, -1));
+    myRenderer = object().GetRef<platform::Sprite>();
+    shaderGUItext = platform::FindDrawMode("silhouette");
+    shaderSpritesDefault = platform::FindDrawMode("normal");
+}
+
+// --- Lane movement -------------------------------------------------------------------------
+
+void PersonajeController::RightButton() {
+    if (Inverted) {
+        IniciarLeftDash();
+        LeftButtonPressed = true;
+        RightPressed = false;
+    } else {
+        IniciarRightDash();
+        RightButttonPressed = true;
+        RightPressed = true;
+    }
+    TimePressed = clock().Time();
+}
+
+void PersonajeController::LeftButton() {
+    if (Inverted) {
+        IniciarRightDash();
+        RightButttonPressed = true;
+        RightPressed = true;
+    } else {
+        IniciarLeftDash();
+        LeftButtonPressed = true;
+        RightPressed = false;
+    }
+    TimePressed = clock().Time();
+}
+
+// Ending either touch releases both sides.
+void PersonajeController::SoltarDerecha() {
+    RightButttonPressed = false;
+    LeftButtonPressed = false;
+}
+
+void PersonajeController::SoltarIzquierda() {
+    RightButttonPressed = false;
+    LeftButtonPressed = false;
+}
+
+void PersonajeController::IniciarRightDash() {
+    if (!CanMove || CarrilActual > 1) return;
+    CambiarCarril.Stop();
+    CambiarCarril = StartRoutine(MoverPersonaje(Carriles[CarrilActual + 1], 1));
+    CarrilActual += 1;
+}
+
+void PersonajeController::IniciarLeftDash() {
+    if (!CanMove || CarrilActual <= 0) return;
+    CambiarCarril.Stop();
+    CambiarCarril = StartRoutine(MoverPersonaje(Carriles[CarrilActual - 1], -1));
+    CarrilActual -= 1;
+}
+
+void PersonajeController::PlaceX(float x) {
+    const auto p = object().position();
+    object().SetPosition({x, p.y, 0});
+}
+
+Routine PersonajeController::MoverPersonaje(float To, int Direction) {
+    IsReturning += 1;
+    CanMove = false;
+    DistX = std::fabs(To - object().position().x);
+    PersonajeBlanco();
+    co_await WaitSeconds{0.1f};  // the flash: the character holds still
+
+    PersonajeNormalColor();
+    CameraAnim->SetBool(Direction == 1 ? "Right" : "Left", true);
+    DashParticles->Play();
+    if (auto* anim = object().Get<platform::Animator>()) anim->SetBool("Dash", true);
+    PlayOwn();
+
+    do {
+        const float step = DashSpeed * clock().DeltaTime();
+        PlaceX(object().position().x + step * static_cast<float>(Direction));
+        TotalDesp += step;
+        if (TotalDesp > DistX) PlaceX(To);
+        co_await NextFrame{};
+    } while (TotalDesp < DistX);
+
+    CameraAnim->SetBool("Right", false);
+    CameraAnim->SetBool("Left", false);
+    if (auto* anim = object().Get<platform::Animator>()) anim->SetBool("Dash", false);
+    PlaceX(To);  // a dash never ends off its lane
+    TotalDesp = 0;
+
+    if (IsReturning != 1) {  // the dash back
+        CanMove = true;
+        IsReturning = 0;
+        CoyoteTime();
+        StayTime = 0;
+        co_return;
+    }
+
+    // The stay in the side lane, while the touch is held.
+    const bool& held = Direction == 1 ? RightButttonPressed : LeftButtonPressed;
+    while (held && StayTime < MaxStay) {
+        StayTime += clock().DeltaTime();
+        co_await NextFrame{};
+    }
+
+    // The dash back replaces this routine.
+    CambiarCarril.Stop();
+    const int back = CarrilActual - Direction;
+    CambiarCarril = StartRoutine(MoverPersonaje(Carriles[back], -Direction));
+    CarrilActual = back;
+    StayTime = 0;
+}
+
+void PersonajeController::CoyoteTime() {
+    if (clock().Time() - TimePressed >= kCoyoteWindow) return;
+    if (RightPressed) IniciarRightDash();
+    else IniciarLeftDash();
+}
+
+void PersonajeController::PersonajeBlanco() {
+    myRenderer->SetMode(shaderGUItext);
+    myRenderer->SetColor(Color::White());
+}
+
+void PersonajeController::PersonajeNormalColor() {
+    myRenderer->SetMode(shaderSpritesDefault);
+    myRenderer->SetColor(Color::White());
+}
+
+// --- Contacts, death, retry, ending ---------------------------------------------------------
+
+void PersonajeController::ChangeMapScript(int what) {
+    const char* cls = GeneratorClass(LvlScript->ActualLevel);
+    platform::Object* holder = MapScript.get();
+    platform::Component* gen = cls && holder ? holder->GetByType(cls) : nullptr;
+    if (!gen) return;
+    if (what == 1) {
+        platform::SetField(*gen, "ActualSpeed", Value(0.0f));
+    } else if (what == 2) {
+        Value initial;
+        if (platform::GetField(*gen, "InitialSpeed", initial))
+            platform::SetField(*gen, "ActualSpeed", initial);
+    } else if (what == 3) {
+        platform::CallOperation(*gen, "BeginAgain", {});
+    }
+}
+
+void PersonajeController::SetGeneratorSpeed(const char* generator, float speed) {
+    platform::Object* holder = MapScript.get();
+    if (platform::Component* gen = holder ? holder->GetByType(generator) : nullptr)
+        platform::SetField(*gen, "ActualSpeed", Value(speed));
+}
+
+void PersonajeController::OnContactBegin(platform::Object& other) {
+    if (other.tag() != "Obstaculo" && other.tag() != "EndObstacle") return;
+    // In level 4 the first contact after the achievement time plays the ending instead.
+    if (LvlScript->ActualLevel != 4 ||
+        world().prefs().GetInt(progress::AchievementKey(4)) != 0 || !LvlScript->IsAchievement()) {
+        StartRoutine(Morir());
+    } else {
+        StartRoutine(EndGame());
+        MostrandoTitulos = true;
+    }
+}
+
+void PersonajeController::OnOverlapBegin(platform::Object& other) {
+    if (other.tag() == "MobileObstacle") {
+        const int level = LvlScript->ActualLevel;
+        if (level != 3 && level != 4) return;
+        platform::Object* holder = MapScript.get();
+        platform::Component* gen = holder ? holder->GetByType(GeneratorClass(level)) : nullptr;
+        platform::Object* whole = other.parent();
+        if (gen && whole) {
+            const Value arg(whole->handle());
+            platform::CallOperation(*gen, "InitMovObstacle", {&arg, 1});
+        }
+    } else if (other.tag() == "Invert" || other.tag() == "EndInvert") {
+        Inverted = true;
+    }
+}
+
+void PersonajeController::OnOverlapEnd(platform::Object& other) {
+    if (other.tag() == "Invert" || other.tag() == "EndInvert") Inverted = false;
+}
+
+void PersonajeController::PlayOwn(const platform::Asset<platform::AudioClip>& clip) {
+    if (auto* own = object().Get<platform::AudioPlayer>()) {
+        own->SetClip(clip);
+        own->Play();
+    }
+}
+
+void PersonajeController::PlayOwn() {
+    if (auto* own = object().Get<platform::AudioPlayer>()) own->Play();
+}
+
+void PersonajeController::SetColliderEnabled(bool on) {
+    if (auto* c = object().Get<platform::Collider>()) c->SetEnabled(on);
+}
+
+void PersonajeController::BurstControllerEnabled(bool on) {
+    if (auto* anim = LvlScript->MapSprite->object().Get<platform::Animator>())
+        anim->SetEnabled(on);
+}
+
+void PersonajeController::ShowGoalText(const char* english, const char* spanish) {
+    const bool en = world().prefs().GetInt(progress::kLanguage) == 0;
+    if (auto* label = NextLvlAt->object().Get<platform::Label>()) label->SetText(en ? english : spanish);
+    NextLvlAt->SetBool("Aparecer", true);
+}
+
+Routine PersonajeController::Morir() {
+    auto& prefs = world().prefs();
+    LevelManager& lvl = *LvlScript;
+    dying_ = true;
+    MostrandoTitulos = false;
+    SetColliderEnabled(false);
+    ChangeMapScript(1);
+    myRenderer->SetVisible(false);
+    PropulEffect->Stop();
+    DeathEffect->Play();
+    CameraAnim->SetBool("Up", true);
+    if (lvl.LevelMusic) lvl.LevelMusic->Stop();
+    PlayOwn(DeathSound);
+    CambiarCarril.Stop();
+    CanMove = false;
+    lvl.Habilitado = false;
+    BurstControllerEnabled(false);
+    TotalDesp = 0;
+    co_await NextFrame{};
+
+    CameraAnim->SetBool("Up", false);
+    CameraAnim->SetBool("Left", false);
+    CameraAnim->SetBool("Right", false);
+    co_await WaitSeconds{0.2f};
+
+    if (!lvl.IsNewRecord()) {
+        co_await WaitSeconds{0.4f};
+        DeathScreen->SetBool("Death", true);
+        co_return;
+    }
+    co_await WaitSeconds{0.5f};
+
+    // The record, read back from the store.
+    if (auto* label = PorcentajeTxt->object().Get<platform::Label>())
+        label->SetText(std::to_string(prefs.GetInt(lvl.SegRecordTxt)) + ":" +
+                       std::to_string(prefs.GetInt(lvl.MsRecordTxt)));
+    PlayOwn(RecordSound);
+    RecordTxt->SetBool("Aparecer", true);
+    const int level = lvl.ActualLevel;
+    if (prefs.GetInt(progress::LevelKey(level + 1, progress::LevelSuffix::Unlocked)) != 0) {
+        LevelUnlocked = false;
+    } else {
+        LevelUnlocked = lvl.IsLevelUnlocked();
+        if (!LevelUnlocked && level <= 2) NextLvlAt->SetBool("Aparecer", true);
+    }
+    NewAchievement = lvl.IsAchievement();
+    if (!NewAchievement && !LevelUnlocked) {
+        using progress::AchievementKey;
+        using progress::LevelKey;
+        using progress::LevelSuffix;
+        if (level == 1 && prefs.GetInt(LevelKey(2, LevelSuffix::Unlocked)) == 1 &&
+            prefs.GetInt(AchievementKey(1)) == 0) {
+            ShowGoalText("Achievement at 40 sec", "Logro en 40 seg");
+        } else if (level == 2 && prefs.GetInt(LevelKey(3, LevelSuffix::Unlocked)) == 1 &&
+                   prefs.GetInt(AchievementKey(2)) == 0) {
+            ShowGoalText("Achievement at 35 sec", "Logro en 35 seg");
+        } else if ((level == 3 || level == 4) && prefs.GetInt(AchievementKey(level)) == 0) {
+            NextLvlAt->SetBool("Aparecer", true);
+        }
+    }
+    PorcentajeTxt->SetBool("Aparecer", true);
+    co_await WaitSeconds{1.5f};
+
+    RecordTxt->SetBool("Aparecer", false);
+    NextLvlAt->SetBool("Aparecer", false);
+    PorcentajeTxt->SetBool("Aparecer", false);
+    if (LevelUnlocked && level <= 2) {
+        co_await WaitSeconds{0.2f};
+        PlayOwn();
+        LvlUnlockText->SetBool("Aparecer", true);
+        co_await WaitSeconds{2.0f};
+        LevelUnlocked = false;
+    }
+
+    LvlUnlockText->SetBool("Aparecer", false);
+    if (NewAchievement) {
+        co_await WaitSeconds{0.2f};
+        PlayOwn();
+        AchievementsUnlocked->SetBool("Aparecer", true);
+        co_await WaitSeconds{2.0f};
+        AchievementsUnlocked->SetBool("Aparecer", false);
+    }
+    co_await WaitSeconds{0.4f};
+    DeathScreen->SetBool("Death", true);
+}
+
+void PersonajeController::Resetear() {
+    object().Teleport({Carriles[CarrilDefault], kCharacterY, 0});
+    CarrilActual = CarrilDefault;
+    if (auto* own = object().Get<platform::AudioPlayer>()) own->SetClip(DashSound);
+    myRenderer->SetVisible(true);
+    PropulEffect->Play();
+    CanMove = true;
+    ChangeMapScript(2);
+    IsReturning = 0;
+    ChangeMapScript(3);
+    SetColliderEnabled(true);
+    LvlScript->ResetTime();
+    LvlScript->Habilitado = true;
+    PersonajeNormalColor();
+    if (LvlScript->LevelMusic) LvlScript->LevelMusic->Play();
+    BurstControllerEnabled(true);
+    if (auto* anim = LvlScript->MapSprite->object().Get<platform::Animator>())
+        anim->SetBool("Burst", false);
+    Inverted = false;
+    DeathScreen->SetBool("Death", false);
+    dying_ = false;
+}
+
+Routine PersonajeController::EndGame() {
+    LevelManager& lvl = *LvlScript;
+    dying_ = true;
+    world().prefs().SetInt(progress::AchievementKey(5), 1);
+    SetColliderEnabled(false);
+    SetGeneratorSpeed("MapManager_4", 0);
+    PersonajeBlanco();
+    myRenderer->SetVisible(false);
+    PropulEffect->Stop();
+    DeathEffect->Play();
+    CameraAnim->SetBool("Up", true);
+    if (lvl.LevelMusic) lvl.LevelMusic->Stop();
+    PlayOwn(DeathSound);
+    CambiarCarril.Stop();
+    CanMove = false;
+    lvl.Habilitado = false;
+    BurstControllerEnabled(false);
+    TotalDesp = 0;
+    co_await NextFrame{};
+
+    CameraAnim->SetBool("Up", false);
+    CameraAnim->SetBool("Left", false);
+    CameraAnim->SetBool("Right", false);
+    object().Teleport({Carriles[1], kCharacterY, 0});
+    co_await WaitSeconds{2.0f};
+
+    // Three flickers of the white silhouette, the last one staying in its own colours.
+    myRenderer->SetVisible(true);
+    DeathEffect->Play();
+    PlayOwn(DeathSound);
+    co_await NextFrame{};
+    myRenderer->SetVisible(false);
+    co_await WaitSeconds{1.0f};
+
+    myRenderer->SetVisible(true);
+    DeathEffect->Play();
+    PlayOwn(DeathSound);
+    co_await NextFrame{};
+    myRenderer->SetVisible(false);
+    co_await WaitSeconds{0.5f};
+
+    myRenderer->SetVisible(true);
+    PersonajeNormalColor();
+    DeathEffect->Play();
+    PlayOwn(DeathSound);
+    co_await WaitSeconds{1.0f};
+
+    PropulEffect->Play();
+    if (platform::Object* holder = MapScript.get())
+        if (platform::Component* gen = holder->GetByType("MapManager_4"))
+            platform::SetField(*gen, "Habilitado", Value(false));
+    // The remaining obstacles leave at a speed growing by one unit per second every second.
+    VelTitles += clock().DeltaTime();
+    SetGeneratorSpeed("MapManager_4", VelTitles);
+    co_await NextFrame{};
+    while (!AllObjectsOut) {
+        VelTitles += clock().DeltaTime();
+        SetGeneratorSpeed("MapManager_4", VelTitles);
+        co_await NextFrame{};
+    }
+    SetColliderEnabled(true);
+}
+
+}  // namespace game

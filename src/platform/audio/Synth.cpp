@@ -1,0 +1,695 @@
+#include "platform/audio/Synth.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <initializer_list>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <numbers>
+#include <optional>
+#include <span>
+#include <tuple>
+
+#include "platform/core/Content.h"
+
+namespace platform {
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Reading a description. Every read goes through a Node that knows its path, so any fault can
+// name the exact field.
+
+struct Range {
+    double lo, hi;
+    bool loOpen = false;  // lo itself is refused
+};
+
+std::string Num(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+class Node {
+public:
+    Node(const Json& j, std::string path, const std::string& file)
+        : j_(&j), path_(std::move(path)), file_(&file) {}
+
+    const Json& json() const { return *j_; }
+
+    [[noreturn]] void Fail(const std::string& why) const {
+        throw LoadError(*file_ + ": " + (path_.empty() ? "" : path_ + ": ") + why);
+    }
+
+    bool Has(const char* key) const { return j_->contains(key); }
+
+    Node Child(const char* key) const {
+        const std::string path = path_.empty() ? key : path_ + "." + key;
+        auto it = j_->find(key);
+        if (it == j_->end()) Node(*j_, path, *file_).Fail("missing");
+        return Node(*it, path, *file_);
+    }
+
+    Node At(std::size_t i) const {
+        return Node((*j_)[i], path_ + "[" + std::to_string(i) + "]", *file_);
+    }
+
+    // This node must be an object holding only these keys.
+    void Allow(std::initializer_list<const char*> keys) const {
+        ExpectObject();
+        for (const auto& [key, value] : j_->items()) {
+            const bool known = std::any_of(keys.begin(), keys.end(),
+                                           [&](const char* k) { return key == k; });
+            if (!known) Child(key.c_str()).Fail("unknown field");
+        }
+    }
+
+    void ExpectObject() const {
+        if (!j_->is_object()) Fail(std::string("expected an object") + Got());
+    }
+
+    std::size_t ArraySize(bool allowEmpty) const {
+        if (!j_->is_array()) Fail(std::string("expected an array") + Got());
+        if (!allowEmpty && j_->empty()) Fail("must not be empty");
+        return j_->size();
+    }
+
+    double Number(Range r) const {
+        if (!j_->is_number()) Fail(std::string("expected a number") + Got());
+        const double v = j_->get<double>();
+        CheckRange(v, r);
+        return v;
+    }
+
+    long Integer(Range r) const {
+        if (!j_->is_number_integer()) Fail(std::string("expected a whole number") + Got());
+        const long v = j_->get<long>();
+        CheckRange(static_cast<double>(v), r);
+        return v;
+    }
+
+    bool Bool() const {
+        if (!j_->is_boolean()) Fail(std::string("expected true or false") + Got());
+        return j_->get<bool>();
+    }
+
+    const std::string& Text() const {
+        if (!j_->is_string()) Fail(std::string("expected a text") + Got());
+        return j_->get_ref<const std::string&>();
+    }
+
+    double Number(const char* key, double def, Range r) const {
+        return Has(key) ? Child(key).Number(r) : def;
+    }
+    long Integer(const char* key, long def, Range r) const {
+        return Has(key) ? Child(key).Integer(r) : def;
+    }
+
+private:
+    std::string Got() const { return std::string(" (got ") + j_->type_name() + ")"; }
+
+    void CheckRange(double v, Range r) const {
+        const bool low = r.loOpen ? v <= r.lo : v < r.lo;
+        if (!low && v <= r.hi) return;
+        if (r.hi == INFINITY)
+            Fail("must be " + std::string(r.loOpen ? "> " : ">= ") + Num(r.lo) + ", got " + Num(v));
+        if (v > r.hi && !low) Fail("must be at most " + Num(r.hi) + ", got " + Num(v));
+        Fail("must be " + std::string(r.loOpen ? "above " : "at least ") + Num(r.lo) + ", got " +
+             Num(v));
+    }
+
+    const Json* j_;
+    std::string path_;
+    const std::string* file_;
+};
+
+constexpr Range kPositive{0, INFINITY, true};
+constexpr Range kNonNegative{0, INFINITY};
+constexpr Range kUnit{0, 1};
+constexpr Range kHz{0, kSampleRate, true};
+constexpr double kMaxClipSeconds = 600;
+
+// ---------------------------------------------------------------------------------------------
+// What a description asks for.
+
+enum class Wave { Sine, Square, Triangle, Saw, Noise };
+
+struct Sweep {
+    double start = 0, end = 0;
+    bool exp = false;
+    bool set = false;
+};
+
+struct Envelope {
+    double attack = 0.002, decay = 0, sustain = 1, release = 0.01;
+};
+
+// What an effect's voice and a music instrument share: how one sound is shaped.
+struct Tone {
+    Wave wave = Wave::Sine;
+    Envelope env;
+    double volume = 1;
+    double duty = 0.5;
+    double vibRate = 0, vibDepth = 0;  // Hz, semitones
+    Sweep lowpass;
+    double pan = 0;
+    double bendSemis = 0, bendTime = 0;
+    std::uint32_t seed = 1;
+};
+
+struct Voice {
+    Tone tone;
+    Sweep freq;
+    double duration = 0;
+    double delay = 0;
+};
+
+#define LD_TONE_KEYS \
+    "wave", "envelope", "volume", "duty", "vibrato", "lowpass", "pan", "bend", "seed"
+
+Wave ReadWave(const Node& n) {
+    static constexpr std::array<std::pair<const char*, Wave>, 5> kWaves{{{"sine", Wave::Sine},
+                                                                         {"square", Wave::Square},
+                                                                         {"triangle", Wave::Triangle},
+                                                                         {"saw", Wave::Saw},
+                                                                         {"noise", Wave::Noise}}};
+    const std::string& name = n.Text();
+    for (const auto& [k, w] : kWaves)
+        if (name == k) return w;
+    n.Fail("\"" + name + "\" is not a wave (sine, square, triangle, saw, noise)");
+}
+
+// A fixed value or {"start", "end", "curve"}.
+Sweep ReadSweep(const Node& n, Range r) {
+    Sweep s;
+    s.set = true;
+    if (n.json().is_number()) {
+        s.start = s.end = n.Number(r);
+        return s;
+    }
+    if (!n.json().is_object()) n.Fail("expected a number or {\"start\", \"end\", \"curve\"}");
+    n.Allow({"start", "end", "curve"});
+    s.start = n.Child("start").Number(r);
+    s.end = n.Child("end").Number(r);
+    if (n.Has("curve")) {
+        const Node c = n.Child("curve");
+        const std::string& name = c.Text();
+        if (name != "linear" && name != "exp") c.Fail("\"" + name + "\" is not linear or exp");
+        s.exp = name == "exp";
+    }
+    return s;
+}
+
+Envelope ReadEnvelope(const Node& n) {
+    n.Allow({"attack", "decay", "sustain", "release"});
+    Envelope e;
+    e.attack = n.Number("attack", e.attack, kNonNegative);
+    e.decay = n.Number("decay", e.decay, kNonNegative);
+    e.sustain = n.Number("sustain", e.sustain, kUnit);
+    e.release = n.Number("release", e.release, kNonNegative);
+    return e;
+}
+
+Tone ReadTone(const Node& n, std::uint32_t defaultSeed) {
+    Tone t;
+    t.wave = ReadWave(n.Child("wave"));
+    if (n.Has("envelope")) t.env = ReadEnvelope(n.Child("envelope"));
+    t.volume = n.Number("volume", 1, kUnit);
+    t.duty = n.Number("duty", 0.5, {0, 1, true});
+    if (t.duty >= 1) n.Child("duty").Fail("must be below 1, got " + Num(t.duty));
+    if (n.Has("vibrato")) {
+        const Node v = n.Child("vibrato");
+        v.Allow({"rate", "depth"});
+        t.vibRate = v.Child("rate").Number(kNonNegative);
+        t.vibDepth = v.Child("depth").Number({0, 12});
+    }
+    if (n.Has("lowpass")) t.lowpass = ReadSweep(n.Child("lowpass"), {0, kSampleRate / 2.0, true});
+    t.pan = n.Number("pan", 0, {-1, 1});
+    if (n.Has("bend")) {
+        const Node b = n.Child("bend");
+        b.Allow({"semitones", "time"});
+        t.bendSemis = b.Child("semitones").Number({-96, 96});
+        t.bendTime = b.Child("time").Number(kPositive);
+    }
+    t.seed = static_cast<std::uint32_t>(n.Integer("seed", defaultSeed, {0, 4294967295.0}));
+    return t;
+}
+
+Voice ReadVoice(const Node& n, std::uint32_t defaultSeed) {
+    n.Allow({LD_TONE_KEYS, "duration", "freq", "delay"});
+    Voice v;
+    v.tone = ReadTone(n, defaultSeed);
+    v.duration = n.Child("duration").Number(kPositive);
+    if (v.duration > kMaxClipSeconds)
+        n.Child("duration").Fail("must be at most " + Num(kMaxClipSeconds) + ", got " +
+                                 Num(v.duration));
+    // White noise needs no rate; every tone needs a pitch.
+    if (n.Has("freq") || v.tone.wave != Wave::Noise) v.freq = ReadSweep(n.Child("freq"), kHz);
+    v.delay = n.Number("delay", 0, {0, kMaxClipSeconds});
+    return v;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rendering one tone into a float buffer.
+
+// Table sine: std::sin per sample would eat the whole load-time budget on the music.
+class SineTable {
+public:
+    static constexpr int kSize = 4096;
+    SineTable() {
+        for (int i = 0; i <= kSize; ++i)
+            t_[i] = static_cast<float>(std::sin(2 * std::numbers::pi * i / kSize));
+    }
+    // phase in [0, 1)
+    float operator()(double phase) const {
+        const double x = phase * kSize;
+        const int i = static_cast<int>(x);
+        const float f = static_cast<float>(x - i);
+        return t_[i] + (t_[i + 1] - t_[i]) * f;
+    }
+
+private:
+    std::array<float, kSize + 1> t_;
+};
+
+const SineTable& Sine() {
+    static const SineTable table;
+    return table;
+}
+
+// Band-limits the jumps of square and saw waves so high notes do not alias into a hiss.
+inline double PolyBlep(double t, double dt) {
+    if (t < dt) {
+        t /= dt;
+        return t + t - t * t - 1;
+    }
+    if (t > 1 - dt) {
+        t = (t - 1) / dt;
+        return t * t + t + t + 1;
+    }
+    return 0;
+}
+
+// A per-sample value that moves from start to end over n samples, then holds.
+class Glide {
+public:
+    Glide(const Sweep& s, std::size_t n) : v_(s.start), end_(s.end), exp_(s.exp), left_(n) {
+        if (n == 0 || s.start == s.end) {
+            left_ = 0;
+            return;
+        }
+        step_ = exp_ ? std::pow(s.end / s.start, 1.0 / static_cast<double>(n))
+                     : (s.end - s.start) / static_cast<double>(n);
+    }
+    double value() const { return v_; }
+    void Next() {
+        if (left_ == 0) return;
+        if (--left_ == 0) v_ = end_;  // land exactly on the end, whatever the rounding
+        else v_ = exp_ ? v_ * step_ : v_ + step_;
+    }
+
+private:
+    double v_, end_, step_ = 0;
+    bool exp_;
+    std::size_t left_;
+};
+
+// Linear attack, decay to sustain, held until the gate closes, then a linear release from
+// whatever level it had reached (a note shorter than its attack still fades cleanly).
+class EnvelopeGen {
+public:
+    EnvelopeGen(const Envelope& e, std::size_t gate)
+        : a_(e.attack * kSampleRate),
+          d_(e.decay * kSampleRate),
+          r_(e.release * kSampleRate),
+          s_(e.sustain),
+          gate_(static_cast<double>(gate)),
+          atGate_(Held(gate_)) {}
+
+    float At(std::size_t i) const {
+        const double t = static_cast<double>(i);
+        if (t < gate_) return static_cast<float>(Held(t));
+        if (r_ <= 0) return 0;
+        return static_cast<float>(std::max(0.0, atGate_ * (1 - (t - gate_) / r_)));
+    }
+
+private:
+    double Held(double t) const {
+        if (t < a_) return t / a_;
+        if (t < a_ + d_) return 1 - (1 - s_) * (t - a_) / d_;
+        return s_;
+    }
+    double a_, d_, r_, s_, gate_, atGate_;
+};
+
+class Oscillator {
+public:
+    Oscillator(const Tone& t) : tone_(t), rng_(t.seed * 2654435761u + 0x9E3779B9u) {
+        if (rng_ == 0) rng_ = 1;
+        held_ = Noise();
+    }
+
+    // inc: cycles per sample
+    float Next(double inc, bool whiteNoise) {
+        float s = 0;
+        switch (tone_.wave) {
+            case Wave::Sine: s = Sine()(phase_); break;
+            case Wave::Triangle: s = static_cast<float>(4 * std::abs(phase_ - 0.5) - 1); break;
+            case Wave::Saw: s = static_cast<float>(2 * phase_ - 1 - PolyBlep(phase_, inc)); break;
+            case Wave::Square: s = Square(inc); break;
+            case Wave::Noise:
+                if (whiteNoise) return Noise();
+                s = held_;
+                break;
+        }
+        phase_ += inc;
+        if (phase_ >= 1) {
+            phase_ -= std::floor(phase_);
+            if (tone_.wave == Wave::Noise) held_ = Noise();
+        }
+        return s;
+    }
+
+private:
+    float Square(double inc) const {
+        const double d = tone_.duty;
+        double s = phase_ < d ? 1 : -1;
+        s += PolyBlep(phase_, inc);
+        double down = phase_ - d;
+        if (down < 0) down += 1;
+        s -= PolyBlep(down, inc);
+        return static_cast<float>(s);
+    }
+
+    // xorshift32: tiny, fast and seeded per voice, so a clip never depends on global state.
+    float Noise() {
+        rng_ ^= rng_ << 13;
+        rng_ ^= rng_ >> 17;
+        rng_ ^= rng_ << 5;
+        return static_cast<float>(rng_ >> 8) * (2.0f / 16777216.0f) - 1.0f;
+    }
+
+    const Tone& tone_;
+    double phase_ = 0;
+    std::uint32_t rng_;
+    float held_ = 0;
+};
+
+// Renders one tone of `total` samples (held for `gate`) at the given pitch into out (which it
+// adds to). The tone's volume is applied; pan is the caller's.
+void RenderTone(const Tone& t, const Sweep& freq, std::size_t gate, std::span<float> out) {
+    const std::size_t total = out.size();
+    const EnvelopeGen env(t.env, gate);
+    Oscillator osc(t);
+    Glide pitch(freq, gate);
+    const bool white = !freq.set;
+    const std::size_t bendN = static_cast<std::size_t>(t.bendTime * kSampleRate);
+    Glide bend({1, std::exp2(t.bendSemis / 12), true, true}, bendN);
+    // Small-depth vibrato: 2^(x/12) ~ 1 + x ln2/12, close enough for a few semitones.
+    const double vibK = t.vibDepth * std::numbers::ln2 / 12;
+    const double vibInc = t.vibRate / kSampleRate;
+    double vibPhase = 0;
+    Glide cutoff(t.lowpass, gate);
+    float lp = 0;
+    const float vol = static_cast<float>(t.volume);
+
+    for (std::size_t i = 0; i < total; ++i) {
+        double f = pitch.value() * bend.value();
+        if (vibK > 0) {
+            f *= 1 + vibK * Sine()(vibPhase);
+            vibPhase += vibInc;
+            vibPhase -= std::floor(vibPhase);
+        }
+        float s = osc.Next(std::min(f / kSampleRate, 0.5), white);
+        if (t.lowpass.set) {
+            const double w = 2 * std::numbers::pi * cutoff.value() / kSampleRate;
+            lp += static_cast<float>(w / (1 + w)) * (s - lp);
+            s = lp;
+            cutoff.Next();
+        }
+        out[i] += s * env.At(i) * vol;
+        pitch.Next();
+        bend.Next();
+    }
+}
+
+std::size_t Samples(double seconds) {
+    return static_cast<std::size_t>(std::llround(seconds * kSampleRate));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mixing to the output.
+
+struct Mix {
+    bool stereo = false;
+    std::vector<float> left, right;  // right unused in mono
+
+    void Resize(std::size_t frames) {
+        left.assign(frames, 0);
+        if (stereo) right.assign(frames, 0);
+    }
+    // Adds a mono sound at frame `at`; with wrap, what runs past the end continues at the start.
+    void Add(std::span<const float> src, std::size_t at, double pan, bool wrap) {
+        const float gl = static_cast<float>(std::min(1.0, 1 - pan));
+        const float gr = static_cast<float>(std::min(1.0, 1 + pan));
+        const std::size_t n = left.size();
+        if (n == 0) return;
+        std::size_t pos = at % n;
+        std::size_t done = 0;
+        while (done < src.size()) {
+            const std::size_t run = std::min(src.size() - done, n - pos);
+            for (std::size_t k = 0; k < run; ++k) {
+                if (stereo) {
+                    left[pos + k] += src[done + k] * gl;
+                    right[pos + k] += src[done + k] * gr;
+                } else {
+                    left[pos + k] += src[done + k];
+                }
+            }
+            done += run;
+            if (!wrap) break;
+            pos = 0;
+        }
+    }
+
+    ClipSamples Finish(double volume, bool loops) const {
+        ClipSamples c;
+        c.channels = stereo ? 2 : 1;
+        c.loops = loops;
+        c.samples.resize(left.size() * c.channels);
+        const float v = static_cast<float>(volume);
+        auto to16 = [v](float x) {
+            const float y = std::clamp(x * v, -1.0f, 1.0f);
+            return static_cast<std::int16_t>(std::lrint(y * 32767.0f));
+        };
+        for (std::size_t i = 0; i < left.size(); ++i) {
+            if (stereo) {
+                c.samples[2 * i] = to16(left[i]);
+                c.samples[2 * i + 1] = to16(right[i]);
+            } else {
+                c.samples[i] = to16(left[i]);
+            }
+        }
+        return c;
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Effects.
+
+ClipSamples SynthesizeEffect(const Node& root) {
+    std::vector<Voice> voices;
+    double volume = 1;
+    if (root.Has("voices")) {
+        root.Allow({"voices", "volume", "seed"});
+        volume = root.Number("volume", 1, kUnit);
+        const auto seed = static_cast<std::uint32_t>(root.Integer("seed", 1, {0, 4294967295.0}));
+        const Node list = root.Child("voices");
+        const std::size_t n = list.ArraySize(false);
+        for (std::size_t i = 0; i < n; ++i)
+            voices.push_back(ReadVoice(list.At(i), seed + static_cast<std::uint32_t>(i)));
+    } else {
+        voices.push_back(ReadVoice(root, 1));
+    }
+
+    Mix mix;
+    std::size_t frames = 0;
+    for (const Voice& v : voices) {
+        mix.stereo = mix.stereo || v.tone.pan != 0;
+        frames = std::max(frames, Samples(v.delay) + Samples(v.duration));
+    }
+    mix.Resize(frames);
+    std::vector<float> buf;
+    for (const Voice& v : voices) {
+        const std::size_t total = Samples(v.duration);
+        const std::size_t release = std::min(total, Samples(v.tone.env.release));
+        buf.assign(total, 0);
+        RenderTone(v.tone, v.freq, total - release, buf);
+        mix.Add(buf, Samples(v.delay), v.tone.pan, false);
+    }
+    return mix.Finish(volume, false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Music.
+
+struct NoteEvent {
+    double beat, beats;
+    int semitone;  // MIDI number; rests are not events
+};
+
+struct Track {
+    Tone tone;
+    double gate = 0.9;
+    std::vector<NoteEvent> notes;
+    double beats = 0;  // length, with repeats
+};
+
+int Midi(double hz) { return static_cast<int>(std::lround(69 + 12 * std::log2(hz / 440))); }
+
+using Patterns = std::map<std::string, Node, std::less<>>;
+
+// Appends the notes of one token list, expanding "*pattern"s.
+void ReadNotes(const Node& list, const Patterns* patterns, double defaultBeats, int transpose,
+               Track& track, double& beat) {
+    const std::size_t n = list.ArraySize(true);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Node tok = list.At(i);
+        const std::string& text = tok.Text();
+        if (!text.empty() && text[0] == '*') {
+            if (!patterns) tok.Fail("a pattern cannot play another pattern");
+            auto it = patterns->find(std::string_view(text).substr(1));
+            if (it == patterns->end()) tok.Fail("no pattern \"" + text.substr(1) + "\"");
+            ReadNotes(it->second, nullptr, defaultBeats, transpose, track, beat);
+            continue;
+        }
+        const auto colon = text.find(':');
+        const std::string name = text.substr(0, colon);
+        double beats = defaultBeats;
+        if (colon != std::string::npos) {
+            const char* first = text.data() + colon + 1;
+            const char* last = text.data() + text.size();
+            auto [end, ec] = std::from_chars(first, last, beats);
+            if (ec != std::errc() || end != last || !(beats > 0) || beats > 1024)
+                tok.Fail("\"" + text + "\": the length after ':' must be a number of beats > 0");
+        }
+        if (name != "-") {
+            double hz = 0;
+            if (!NoteFrequency(name, hz)) tok.Fail("\"" + name + "\" is not a note");
+            track.notes.push_back({beat, beats, Midi(hz) + transpose});
+        }
+        beat += beats;
+    }
+}
+
+Track ReadTrack(const Node& n, const Patterns& patterns, std::uint32_t seed) {
+    n.Allow({"instrument", "beat", "gate", "repeat", "transpose", "notes"});
+    Track t;
+    const Node inst = n.Child("instrument");
+    inst.Allow({LD_TONE_KEYS});
+    t.tone = ReadTone(inst, seed);
+    t.gate = n.Number("gate", 0.9, {0, 1, true});
+    const double beat = n.Number("beat", 1, kPositive);
+    const long repeat = n.Integer("repeat", 1, {1, 1000});
+    const int transpose = static_cast<int>(n.Integer("transpose", 0, {-48, 48}));
+    Track once;
+    double len = 0;
+    ReadNotes(n.Child("notes"), &patterns, beat, transpose, once, len);
+    for (long r = 0; r < repeat; ++r)
+        for (NoteEvent e : once.notes) {
+            e.beat += len * static_cast<double>(r);
+            t.notes.push_back(e);
+        }
+    t.beats = len * static_cast<double>(repeat);
+    return t;
+}
+
+double MidiHz(int m) { return 440 * std::exp2((m - 69) / 12.0); }
+
+// Renders a track's notes into the mix. A chiptune repeats the same few notes all song long,
+// so each distinct (pitch, length) is rendered once and copied after that.
+void RenderTrack(const Track& t, double samplesPerBeat, bool wrap, Mix& mix) {
+    std::map<std::tuple<int, std::size_t, std::size_t>, std::vector<float>> rendered;
+    const std::size_t release = Samples(t.tone.env.release);
+    for (const NoteEvent& e : t.notes) {
+        const std::size_t gate =
+            static_cast<std::size_t>(std::llround(e.beats * samplesPerBeat * t.gate));
+        const auto key = std::make_tuple(e.semitone, gate, release);
+        auto it = rendered.find(key);
+        if (it == rendered.end()) {
+            std::vector<float> buf(gate + release, 0.0f);
+            const double hz = MidiHz(e.semitone);
+            RenderTone(t.tone, Sweep{hz, hz, false, true}, gate, buf);
+            it = rendered.emplace(key, std::move(buf)).first;
+        }
+        const auto at = static_cast<std::size_t>(std::llround(e.beat * samplesPerBeat));
+        mix.Add(it->second, at, t.tone.pan, wrap);
+    }
+}
+
+ClipSamples SynthesizeMusic(const Node& root) {
+    root.Allow({"bpm", "loop", "volume", "patterns", "tracks"});
+    const double bpm = root.Child("bpm").Number({0, 1000, true});
+    const bool loop = root.Has("loop") ? root.Child("loop").Bool() : true;
+    const double volume = root.Number("volume", 1, kUnit);
+    Patterns patterns;
+    if (root.Has("patterns")) {
+        const Node p = root.Child("patterns");
+        p.ExpectObject();
+        for (const auto& [name, value] : p.json().items()) patterns.emplace(name, p.Child(name.c_str()));
+    }
+    const Node list = root.Child("tracks");
+    const std::size_t n = list.ArraySize(false);
+    std::vector<Track> tracks;
+    double beats = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        tracks.push_back(ReadTrack(list.At(i), patterns, static_cast<std::uint32_t>(i + 1)));
+        beats = std::max(beats, tracks.back().beats);
+    }
+    const double samplesPerBeat = 60.0 / bpm * kSampleRate;
+    if (beats * 60 / bpm > kMaxClipSeconds)
+        root.Fail("the song lasts " + Num(beats * 60 / bpm) + " s, longer than " +
+                  Num(kMaxClipSeconds));
+    if (beats <= 0) list.Fail("no track has any length");
+
+    Mix mix;
+    std::size_t frames = static_cast<std::size_t>(std::llround(beats * samplesPerBeat));
+    for (const Track& t : tracks) {
+        mix.stereo = mix.stereo || t.tone.pan != 0;
+        if (loop) continue;
+        // A one-shot keeps its last tails.
+        for (const NoteEvent& e : t.notes)
+            frames = std::max(frames, static_cast<std::size_t>(std::llround(
+                                          (e.beat + e.beats * t.gate) * samplesPerBeat)) +
+                                          Samples(t.tone.env.release));
+    }
+    mix.Resize(frames);
+    for (const Track& t : tracks) RenderTrack(t, samplesPerBeat, loop, mix);
+    return mix.Finish(volume, loop);
+}
+
+}  // namespace
+
+bool NoteFrequency(const std::string& name, double& hz) {
+    static constexpr std::array<int, 7> kSemis{9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
+    if (name.size() < 2 || name.size() > 3 || name[0] < 'A' || name[0] > 'G') return false;
+    int semi = kSemis[name[0] - 'A'];
+    std::size_t i = 1;
+    if (name[i] == '#') ++semi, ++i;
+    else if (name[i] == 'b') --semi, ++i;
+    if (i + 1 != name.size() || name[i] < '0' || name[i] > '8') return false;
+    const int midi = 12 * (name[i] - '0' + 1) + semi;
+    hz = MidiHz(midi);
+    return true;
+}
+
+ClipSamples Synthesize(const Json& description, const std::string& file) {
+    const Node root(description, "", file);
+    root.ExpectObject();
+    return root.Has("tracks") ? SynthesizeMusic(root) : SynthesizeEffect(root);
+}
+
+}  // namespace platform

@@ -1,0 +1,75 @@
+#pragma once
+#include <functional>
+#include <string_view>
+
+#include "platform/core/Fields.h"
+#include "platform/time/Routine.h"
+
+namespace platform {
+
+class Object;
+class World;
+class Clock;
+
+// Put LD_COMPONENT(ClassName) in the public part of every component class: it names the class
+// for the registry, content files and script mode.
+#define LD_COMPONENT(Name)                                   \
+    static constexpr std::string_view kTypeName = #Name;     \
+    std::string_view TypeName() const override { return kTypeName; }
+
+// A component on a scene object. The engine calls Start once before the first per-frame call
+// (when the component is first enabled on an active object), then Update every frame while it
+// is enabled and its object is active. Collision notices arrive with the other object.
+class Component {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    virtual std::string_view TypeName() const = 0;
+    // The script-mode member name of an engine part ("label", "sprite", ...); empty for game
+    // components, which are addressed by class name.
+    virtual std::string_view PartName() const { return {}; }
+    virtual void Describe(Fields&) {}
+
+    // After the scene or template filled the fields, before any Start.
+    virtual void Awake() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnContactBegin(Object& /*other*/) {}
+    virtual void OnOverlapBegin(Object& /*other*/) {}
+    virtual void OnOverlapEnd(Object& /*other*/) {}
+    virtual void OnEnabledChanged(bool /*enabled*/) {}
+    // When the object is removed at the end of the frame (or its scene unloads).
+    virtual void OnDestroy() {}
+
+    // Members beyond the declared fields (an animation controller's parameters, "param.NAME").
+    virtual bool GetDynamic(std::string_view /*name*/, Value& /*out*/) { return false; }
+    // Empty string on success; "unknown" when there is no such member.
+    virtual std::string SetDynamic(std::string_view /*name*/, const Value& /*v*/) {
+        return "unknown";
+    }
+
+    Object& object() const { return *object_; }
+    World& world() const;
+    Clock& clock() const;
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool e);
+    bool started() const { return started_; }
+
+    // Routines and timers belong to this component and end with it.
+    RoutineHandle StartRoutine(Routine r);
+    RoutineHandle CreateRoutine(Routine r);
+    // Calls fn at once and then every period seconds of scaled time.
+    RoutineHandle InvokeRepeating(std::function<void()> fn, float period);
+
+private:
+    friend class Object;
+    friend class World;
+    Object* object_ = nullptr;
+    bool enabled_ = true;
+    bool started_ = false;
+};
+
+}  // namespace platform

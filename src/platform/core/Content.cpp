@@ -1,0 +1,67 @@
+#include "platform/core/Content.h"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace platform {
+
+Content::Content(std::filesystem::path root) : root_(std::move(root)) {
+    AddKind<TemplateAsset>([](const Json& j, const std::string& file, const std::string& name) {
+        auto t = std::make_shared<TemplateAsset>();
+        t->name = name;
+        t->file = file;
+        t->def = std::make_shared<const Json>(j);
+        return t;
+    });
+}
+
+Content::~Content() = default;
+
+std::filesystem::path Content::PathOf(const std::string& dir, const std::string& name) const {
+    return root_ / dir / (name + ".json");
+}
+
+std::string Content::Display(const std::filesystem::path& file) const {
+    std::error_code ec;
+    auto rel = std::filesystem::relative(file, root_.parent_path(), ec);
+    return ec || rel.empty() ? file.string() : rel.string();
+}
+
+Json Content::ReadJson(const std::filesystem::path& file) const {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw LoadError(Display(file) + ": cannot be read");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    try {
+        return Json::parse(ss.str());
+    } catch (const Json::parse_error& e) {
+        throw LoadError(Display(file) + ": not valid JSON (" + e.what() + ")");
+    }
+}
+
+std::vector<std::string> Content::ListDir(const std::string& dir) const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(root_ / dir, ec)) {
+        if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::shared_ptr<const void> Content::GetAny(std::type_index kind, const std::string& name) {
+    auto k = kinds_.find(kind);
+    if (k == kinds_.end()) throw LoadError("no content kind registered for \"" + name + "\"");
+    if (auto it = k->second.cache.find(name); it != k->second.cache.end()) return it->second;
+    const auto file = PathOf(k->second.dir, name);
+    if (!std::filesystem::exists(file))
+        throw LoadError(Display(file) + ": no such " + k->second.dir + " file");
+    Json j = ReadJson(file);
+    auto asset = k->second.load(j, Display(file), name);
+    k->second.cache.emplace(name, asset);
+    return asset;
+}
+
+}  // namespace platform

@@ -1,0 +1,101 @@
+#pragma once
+// The content library: scenes, templates and named assets (sounds, animation controllers,
+// sprites, ...) read from the content directory. Each asset kind is a type T with
+// `static constexpr const char* kKind` (its folder, e.g. "sounds") registered with a loader;
+// assets are loaded on first use and cached. A bad file is refused with a LoadError that names
+// the file and the reason.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace platform {
+
+using Json = nlohmann::ordered_json;
+
+class LoadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A template of objects: cloned at run time (rows of obstacles).
+struct TemplateAsset {
+    static constexpr const char* kKind = "templates";
+    std::string name;
+    std::string file;
+    std::shared_ptr<const Json> def;
+    mutable bool validated = false;
+};
+
+// A named asset of kind T, as a field holds it.
+template <class T>
+struct Asset {
+    std::string name;
+    std::shared_ptr<const T> ptr;
+    const T* get() const { return ptr.get(); }
+    const T* operator->() const { return ptr.get(); }
+    explicit operator bool() const { return ptr != nullptr; }
+};
+
+class Content {
+public:
+    explicit Content(std::filesystem::path root);
+    ~Content();
+    const std::filesystem::path& root() const { return root_; }
+
+    template <class T>
+    using Loader = std::function<std::shared_ptr<const T>(const Json& json, const std::string& file,
+                                                          const std::string& name)>;
+
+    template <class T>
+    void AddKind(Loader<T> loader) {
+        Kind k;
+        k.dir = T::kKind;
+        k.load = [loader](const Json& j, const std::string& f,
+                         const std::string& n) -> std::shared_ptr<const void> {
+            return loader(j, f, n);
+        };
+        kinds_[std::type_index(typeid(T))] = std::move(k);
+    }
+
+    // Throws LoadError when the asset is missing or bad.
+    template <class T>
+    std::shared_ptr<const T> Get(const std::string& name) {
+        return std::static_pointer_cast<const T>(GetAny(std::type_index(typeid(T)), name));
+    }
+    template <class T>
+    bool HasKind() const {
+        return kinds_.count(std::type_index(typeid(T))) != 0;
+    }
+    template <class T>
+    std::vector<std::string> List() const {
+        return ListDir(T::kKind);
+    }
+
+    // Reads and parses a JSON file; throws LoadError naming the file.
+    Json ReadJson(const std::filesystem::path& file) const;
+    std::filesystem::path PathOf(const std::string& dir, const std::string& name) const;
+    std::vector<std::string> ListDir(const std::string& dir) const;
+    // A file name relative to the content root, as messages show it.
+    std::string Display(const std::filesystem::path& file) const;
+
+private:
+    struct Kind {
+        std::string dir;
+        std::function<std::shared_ptr<const void>(const Json&, const std::string&, const std::string&)>
+            load;
+        std::map<std::string, std::shared_ptr<const void>, std::less<>> cache;
+    };
+    std::shared_ptr<const void> GetAny(std::type_index kind, const std::string& name);
+
+    std::filesystem::path root_;
+    std::map<std::type_index, Kind> kinds_;
+};
+
+}  // namespace platform

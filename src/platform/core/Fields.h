@@ -1,0 +1,162 @@
+#pragma once
+// One declaration per component: every component lists its scene-set fields, its state fields
+// and its public operations once, by name, in Describe(Fields&). The scene loader, on-screen
+// controls, animation events and script mode all work from that one list.
+//
+//   void Dash::Describe(Fields& f) {
+//       f.value("DashSpeed", DashSpeed).ref("LvlScript", LvlScript);
+//       f.state("CarrilActual", CarrilActual);
+//       f.op("RightButton", &Dash::RightButton);
+//   }
+//
+// Field slots are typed through SlotTraits<T> (platform/core/Describe.h), which a .cpp that
+// implements Describe includes; this header stays light so component headers can include it.
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/core/Value.h"
+
+namespace platform {
+
+using Json = nlohmann::ordered_json;
+
+class Component;
+class LoadContext;
+
+enum class FieldRole {
+    Value,  // set by the scene (tuning values, colours, texts)
+    Ref,    // set by the scene: references to objects, components, templates, sounds
+    State,  // written by the game; readable (and writable) by tools, never by content
+};
+
+struct SlotOps {
+    const char* typeName;
+    // Each returns an empty string on success, otherwise the reason.
+    std::string (*load)(void* slot, const Json& json, LoadContext& ctx);
+    Value (*get)(const void* slot);
+    std::string (*set)(void* slot, const Value& value);
+};
+
+struct FieldSlot {
+    void* ptr;
+    const SlotOps* ops;
+};
+
+// An operation callable by name. Arguments arrive as Values and are converted to the
+// parameter types; a bad count or type is reported, never guessed.
+struct OpSlot {
+    int arity = 0;
+    std::function<Value(std::span<const Value> args, std::string& error)> call;
+};
+
+template <class T>
+struct SlotTraits;  // defined in platform/core/Describe.h
+
+class Fields {
+public:
+    virtual ~Fields() = default;
+
+    template <class T>
+    Fields& value(std::string_view name, T& slot) {
+        Field(name, FieldRole::Value, Make(slot));
+        return *this;
+    }
+    template <class T>
+    Fields& ref(std::string_view name, T& slot) {
+        Field(name, FieldRole::Ref, Make(slot));
+        return *this;
+    }
+    template <class T>
+    Fields& state(std::string_view name, T& slot) {
+        Field(name, FieldRole::State, Make(slot));
+        return *this;
+    }
+    template <class C, class R, class... A>
+    Fields& op(std::string_view name, R (C::*method)(A...));
+
+    // The component being described; set by whoever runs Describe.
+    Component* self = nullptr;
+
+protected:
+    virtual void Field(std::string_view name, FieldRole role, FieldSlot slot) = 0;
+    // Visitors that only fill fields skip building operation callers.
+    virtual bool WantsOps(std::string_view name) const = 0;
+    virtual void Op(std::string_view name, OpSlot op) = 0;
+
+private:
+    template <class T>
+    static FieldSlot Make(T& slot) {
+        return FieldSlot{&slot, &SlotTraits<T>::kOps};
+    }
+};
+
+// Argument conversion for operations.
+bool ArgTo(const Value& v, int& out);
+bool ArgTo(const Value& v, float& out);
+bool ArgTo(const Value& v, bool& out);
+bool ArgTo(const Value& v, std::string& out);
+
+template <class T>
+Value ResultOf(T&& v) {
+    using D = std::decay_t<T>;
+    if constexpr (std::is_same_v<D, double>) return Value(static_cast<float>(v));
+    else return Value(D(std::forward<T>(v)));
+}
+
+template <class C, class R, class... A>
+Fields& Fields::op(std::string_view name, R (C::*method)(A...)) {
+    if (!WantsOps(name)) return *this;
+    C* target = static_cast<C*>(self);
+    OpSlot slot;
+    slot.arity = static_cast<int>(sizeof...(A));
+    slot.call = [target, method](std::span<const Value> args, std::string& error) -> Value {
+        if (args.size() != sizeof...(A)) {
+            error = "takes " + std::to_string(sizeof...(A)) + " argument(s), got " +
+                    std::to_string(args.size());
+            return {};
+        }
+        std::tuple<std::decay_t<A>...> conv;
+        bool ok = true;
+        std::size_t i = 0;
+        std::apply([&](auto&... a) { ((ok = ok && ArgTo(args[i++], a)), ...); }, conv);
+        if (!ok) {
+            error = "bad argument";
+            return {};
+        }
+        if constexpr (std::is_void_v<R>) {
+            std::apply([&](auto&... a) { (target->*method)(a...); }, conv);
+            return {};
+        } else {
+            return std::apply([&](auto&... a) { return ResultOf((target->*method)(a...)); }, conv);
+        }
+    };
+    Op(name, std::move(slot));
+    return *this;
+}
+
+// Looks up declared fields and operations of a live component by name.
+bool FindField(Component& c, std::string_view name, FieldSlot& out, FieldRole* role = nullptr);
+bool GetField(Component& c, std::string_view name, Value& out);
+// Empty string on success.
+std::string SetField(Component& c, std::string_view name, const Value& v);
+bool HasOperation(Component& c, std::string_view name);
+// Empty string on success.
+std::string CallOperation(Component& c, std::string_view name, std::span<const Value> args,
+                          Value* result = nullptr);
+
+struct FieldInfo {
+    std::string name;
+    FieldRole role;
+    const char* typeName;
+};
+std::vector<FieldInfo> ListFields(Component& c);
+std::vector<std::string> ListOperations(Component& c);
+
+}  // namespace platform

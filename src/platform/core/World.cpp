@@ -1,0 +1,252 @@
+#include "platform/core/World.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/SceneBuilder.h"
+
+namespace platform {
+
+World::World(Registry& registry, Content& content, PrefStore& prefs)
+    : registry_(registry), content_(content), prefs_(&prefs) {}
+
+World::~World() {
+    // Components' routines reference their components: end them first, then the objects.
+    scheduler_.EndAll();
+    for (auto& o : objects_)
+        for (auto& c : o->components_) c->OnDestroy();
+    objects_.clear();
+}
+
+Object& World::CreateObject(std::string name, Object* parent) {
+    auto obj = std::make_unique<Object>(*this, std::move(name));
+    Object& o = *obj;
+    o.inWorld_ = true;
+    objects_.push_back(std::move(obj));
+    roots_.push_back(&o);
+    if (parent) o.SetParent(parent, false);
+    return o;
+}
+
+void World::Adopt(std::vector<std::unique_ptr<Object>> built, Object* parent) {
+    std::vector<Component*> added;
+    for (auto& o : built) {
+        o->inWorld_ = true;
+        if (!o->parent_) {
+            if (parent) {
+                o->parent_ = parent;
+                parent->children_.push_back(o.get());
+            } else {
+                roots_.push_back(o.get());
+            }
+        }
+        for (auto& c : o->components_) added.push_back(c.get());
+        objects_.push_back(std::move(o));
+    }
+    for (Component* c : added) c->Awake();
+    for (Component* c : added) pendingStart_.push_back(c);
+}
+
+Object& World::Instantiate(const TemplateAsset& t, Object* parent) {
+    ValidateTemplate(t);
+    auto built = BuildObjects(*this, *t.def, t.file, true);
+    Object* root = built.roots.front();
+    root->SetName(t.name + "(Clone)");
+    Adopt(std::move(built.objects), parent);
+    return *root;
+}
+
+void World::ValidateTemplate(const TemplateAsset& t) {
+    if (t.validated) return;
+    t.validated = true;  // set first: a template may refer to itself
+    try {
+        BuildObjects(*this, *t.def, t.file, true);
+    } catch (...) {
+        t.validated = false;
+        throw;
+    }
+}
+
+void World::Destroy(Object& o) {
+    if (o.pendingDestroy_) return;
+    o.pendingDestroy_ = true;
+    anyDestroyed_ = true;
+    for (Object* c : o.children_) Destroy(*c);
+}
+
+Object* World::Find(std::string_view name) const {
+    for (const auto& o : objects_)
+        if (o->name_ == name && !o->pendingDestroy_ && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+Object* World::FindPath(std::string_view path) const {
+    const auto slash = path.find('/');
+    const auto first = path.substr(0, slash);
+    for (Object* r : roots_) {
+        if (r->name_ != first) continue;
+        if (slash == std::string_view::npos) return r;
+        if (Object* o = r->FindPath(path.substr(slash + 1))) return o;
+    }
+    return nullptr;
+}
+
+Object* World::MainCamera() const {
+    for (const auto& o : objects_)
+        if (o->tag_ == "MainCamera" && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+void World::DontDestroyOnLoad(Object& o) {
+    Object* root = &o;
+    while (root->parent_) root = root->parent_;
+    root->persistent_ = true;
+}
+
+int World::CountTag(std::string_view tag) const {
+    return static_cast<int>(std::count_if(objects_.begin(), objects_.end(), [&](const auto& o) {
+        return o->tag_ == tag && !o->pendingDestroy_ && o->activeInHierarchy();
+    }));
+}
+
+int World::CountName(std::string_view name) const {
+    return static_cast<int>(std::count_if(objects_.begin(), objects_.end(), [&](const auto& o) {
+        return o->name_ == name && !o->pendingDestroy_ && o->activeInHierarchy();
+    }));
+}
+
+void World::LoadScene(std::string_view name) {
+    pendingScene_ = std::string(name);
+    sceneRequested_ = true;
+}
+
+namespace {
+const Json& SceneObjects(const Json& scene, const std::string& file) {
+    if (!scene.is_object() || !scene.contains("objects"))
+        throw LoadError(file + ": a scene needs an \"objects\" array");
+    return scene["objects"];
+}
+}  // namespace
+
+void World::ValidateScene(std::string_view name) {
+    const auto path = content_.PathOf("scenes", std::string(name));
+    const std::string file = content_.Display(path);
+    if (!std::filesystem::exists(path)) throw LoadError(file + ": no such scene");
+    const Json scene = content_.ReadJson(path);
+    BuildObjects(*this, SceneObjects(scene, file), file, false);
+}
+
+void World::LoadSceneNow(std::string_view name) {
+    const auto path = content_.PathOf("scenes", std::string(name));
+    const std::string file = content_.Display(path);
+    if (!std::filesystem::exists(path)) throw LoadError(file + ": no such scene");
+    const Json scene = content_.ReadJson(path);
+    auto built = BuildObjects(*this, SceneObjects(scene, file), file, false);
+    for (auto& s : systems_) s->SceneUnloading(*this);
+    UnloadScene();
+    activeScene_ = std::string(name);
+    Adopt(std::move(built.objects), nullptr);
+    for (auto& s : systems_) s->SceneLoaded(*this);
+}
+
+void World::UnloadScene() {
+    std::vector<Object*> doomed;
+    for (const auto& o : objects_) {
+        const Object* root = o.get();
+        while (root->parent_) root = root->parent_;
+        if (!root->persistent_) doomed.push_back(o.get());
+    }
+    DestroyNow(doomed);
+}
+
+void World::DestroyNow(std::vector<Object*>& doomed) {
+    if (doomed.empty()) return;
+    for (Object* o : doomed) {
+        o->pendingDestroy_ = true;
+        for (auto& c : o->components_) {
+            c->OnDestroy();
+            scheduler_.EndOwnedBy(c.get());
+        }
+    }
+    std::erase_if(pendingStart_, [](Component* c) { return c->object().pendingDestroy_; });
+    for (Object* o : doomed) {
+        o->life_->alive = false;
+        if (o->parent_ && !o->parent_->pendingDestroy_) std::erase(o->parent_->children_, o);
+    }
+    std::erase_if(roots_, [](Object* r) { return r->pendingDestroy_; });
+    std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return o->pendingDestroy_; });
+}
+
+void World::FlushDestroyed() {
+    if (!anyDestroyed_) return;
+    anyDestroyed_ = false;
+    std::vector<Object*> doomed;
+    for (const auto& o : objects_)
+        if (o->pendingDestroy_) doomed.push_back(o.get());
+    DestroyNow(doomed);
+}
+
+void World::ComponentEnabled(Component& c) {
+    if (!c.object().inWorld_ || c.started_) return;
+    if (std::find(pendingStart_.begin(), pendingStart_.end(), &c) == pendingStart_.end())
+        pendingStart_.push_back(&c);
+}
+
+void World::ComponentAdded(Component& c) {
+    c.Awake();
+    pendingStart_.push_back(&c);
+}
+
+void World::ReParented(Object& o, Object* from, Object* to) {
+    if (!from && to) std::erase(roots_, &o);
+    if (from && !to) roots_.push_back(&o);
+}
+
+void World::RunStarts() {
+    // A start may enable other components; they start in this same step.
+    bool any = false;
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i];
+        if (c->started_ || !c->enabled_ || !c->object().activeInHierarchy()) continue;
+        c->started_ = true;
+        any = true;
+        c->Start();
+    }
+    if (any) std::erase_if(pendingStart_, [](Component* c) { return c->started_; });
+}
+
+void World::RunUpdates() {
+    const std::size_t n = objects_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Object& o = *objects_[i];
+        if (!o.activeInHierarchy()) continue;
+        for (std::size_t k = 0; k < o.components_.size(); ++k) {
+            Component& c = *o.components_[k];
+            if (c.enabled_ && c.started_) c.Update();
+        }
+    }
+}
+
+void World::Frame(double realDt) {
+    clock_.Advance(realDt);
+    for (auto& s : systems_) s->Input(*this);
+    for (auto& s : systems_) s->Collision(*this);
+    ++collisionSteps_;
+    RunStarts();
+    RunUpdates();
+    scheduler_.Step();
+    for (auto& s : systems_) s->Animate(*this);
+    FlushDestroyed();
+    if (sceneRequested_) {
+        sceneRequested_ = false;
+        try {
+            LoadSceneNow(pendingScene_);
+        } catch (const LoadError& e) {
+            log_.Write(std::string("scene not loaded: ") + e.what());
+        }
+    }
+}
+
+void World::AddSystem(std::unique_ptr<System> s) { systems_.push_back(std::move(s)); }
+
+}  // namespace platform

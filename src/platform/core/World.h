@@ -1,0 +1,133 @@
+#pragma once
+// The scene runtime. Each frame, in this order:
+//   1 input routed to on-screen controls      5 routines whose wait has passed resume
+//   2 collision notices                        6 animation controllers, particles, audio
+//   3 start calls of newly enabled components  7 deferred work: destroyed objects are removed,
+//   4 per-frame calls, in scene order            a requested scene load happens
+// Drawing (8) is the backend's, after Frame returns.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/Content.h"
+#include "platform/core/Display.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/core/Random.h"
+#include "platform/core/Registry.h"
+#include "platform/core/System.h"
+#include "platform/prefs/PrefStore.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Routine.h"
+
+namespace platform {
+
+class World {
+public:
+    World(Registry& registry, Content& content, PrefStore& prefs);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    Clock& clock() { return clock_; }
+    Random& random() { return random_; }
+    Scheduler& scheduler() { return scheduler_; }
+    Registry& registry() { return registry_; }
+    Content& content() { return content_; }
+    PrefStore& prefs() { return *prefs_; }
+    void SetPrefs(PrefStore& p) { prefs_ = &p; }
+    Log& log() { return log_; }
+    Display& display() { return display_; }
+    InputQueue& input() { return input_; }
+
+    // Objects.
+    Object& CreateObject(std::string name, Object* parent = nullptr);
+    // A clone of a template, named after it with "(Clone)"; it starts before its first frame.
+    Object& Instantiate(const TemplateAsset& t, Object* parent = nullptr);
+    // Removed at the end of the frame, with its children; handles then read as empty.
+    void Destroy(Object& o);
+    // The first active object of that name.
+    Object* Find(std::string_view name) const;
+    // "Root/Child/Grandchild", whatever their active state.
+    Object* FindPath(std::string_view path) const;
+    Object* MainCamera() const;  // the active object tagged "MainCamera"
+    void DontDestroyOnLoad(Object& o);
+    const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
+    const std::vector<Object*>& roots() const { return roots_; }
+    int CountTag(std::string_view tag) const;
+    int CountName(std::string_view name) const;
+
+    // Scenes. LoadScene takes effect at the end of the frame.
+    void LoadScene(std::string_view name);
+    // Loads at once (start-up, tests). Throws LoadError; on error the current scene stays.
+    void LoadSceneNow(std::string_view name);
+    const std::string& ActiveScene() const { return activeScene_; }
+    const std::string& PendingScene() const { return pendingScene_; }
+    // Checks a scene file without running it: every component, field and reference.
+    void ValidateScene(std::string_view name);
+    // Checks a template once; throws LoadError.
+    void ValidateTemplate(const TemplateAsset& t);
+
+    // One frame of realDt seconds (capped, times the time scale).
+    void Frame(double realDt);
+
+    // Systems run in the order added.
+    void AddSystem(std::unique_ptr<System> s);
+    template <class S>
+    S* GetSystem() const {
+        for (const auto& s : systems_)
+            if (auto* t = dynamic_cast<S*>(s.get())) return t;
+        return nullptr;
+    }
+
+    // Every component of type T on an active object, in scene order.
+    template <class T, class Fn>
+    void ForEach(Fn&& fn) const {
+        for (std::size_t i = 0; i < objects_.size(); ++i) {
+            Object& o = *objects_[i];
+            if (!o.activeInHierarchy()) continue;
+            for (const auto& c : o.components())
+                if (auto* t = dynamic_cast<T*>(c.get())) fn(*t);
+        }
+    }
+
+    // How many collision steps have run; a teleport is noticed by the next one.
+    std::uint64_t CollisionSteps() const { return collisionSteps_; }
+
+    // Internal, for Component and Object.
+    void ComponentEnabled(Component& c);
+    void ComponentAdded(Component& c);
+    void ReParented(Object& o, Object* from, Object* to);
+
+private:
+    void RunStarts();
+    void RunUpdates();
+    void FlushDestroyed();
+    void UnloadScene();
+    void Adopt(std::vector<std::unique_ptr<Object>> built, Object* parent);
+    void DestroyNow(std::vector<Object*>& doomed);
+
+    Registry& registry_;
+    Content& content_;
+    PrefStore* prefs_;
+    Clock clock_;
+    Random random_;
+    Scheduler scheduler_{clock_};
+    Log log_;
+    Display display_;
+    InputQueue input_;
+    std::vector<std::unique_ptr<System>> systems_;
+    std::vector<std::unique_ptr<Object>> objects_;  // scene order (creation order)
+    std::vector<Object*> roots_;
+    std::vector<Component*> pendingStart_;
+    bool anyDestroyed_ = false;
+    std::uint64_t collisionSteps_ = 0;
+    std::string activeScene_;
+    std::string pendingScene_;
+    bool sceneRequested_ = false;
+};
+
+}  // namespace platform

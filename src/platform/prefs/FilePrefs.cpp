@@ -1,0 +1,376 @@
+#include "platform/prefs/FilePrefs.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+namespace platform {
+namespace {
+
+namespace fmt = prefs_format;
+
+std::string ErrorText(int e) { return std::generic_category().message(e); }
+
+bool WriteAll(int fd, const std::string& data) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+FilePrefs::FilePrefs(std::string path, Report report)
+    : path_(std::move(path)), report_(std::move(report)) {
+    const std::size_t slash = path_.rfind('/');
+    if (slash == std::string::npos) {
+        dir_ = ".";
+        name_ = path_;
+    } else {
+        dir_ = slash == 0 ? "/" : path_.substr(0, slash);
+        name_ = path_.substr(slash + 1);
+    }
+    std::string ignored;
+    OpenDir(ignored);
+    Load();
+}
+
+FilePrefs::~FilePrefs() {
+    if (dirFd_ >= 0) ::close(dirFd_);
+}
+
+std::string FilePrefs::Full(const std::string& name) const {
+    const std::size_t slash = path_.rfind('/');
+    return slash == std::string::npos ? name : path_.substr(0, slash + 1) + name;
+}
+
+bool FilePrefs::OpenDir(std::string& error) {
+    if (dirFd_ >= 0) return true;
+    dirFd_ = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd_ >= 0) return true;
+    dirErrno_ = errno;
+    error = ErrorText(dirErrno_);
+    return false;
+}
+
+void FilePrefs::Tell(const std::string& message) {
+    if (report_) {
+        report_(message);
+    } else {
+        std::fprintf(stderr, "%s\n", message.c_str());
+    }
+}
+
+bool FilePrefs::Fail(const std::string& message) {
+    failing_ = true;
+    if (reported_.insert(message).second) Tell(message);
+    return false;
+}
+
+// --- loading ----------------------------------------------------------------------------------
+
+FilePrefs::Read FilePrefs::ReadFile(const std::string& name, fmt::Values& out,
+                                    std::string& problem) const {
+    problem.clear();
+    if (dirFd_ < 0) {
+        if (dirErrno_ == ENOENT) return Read::kMissing;
+        problem = "its directory " + dir_ + " cannot be opened: " + ErrorText(dirErrno_);
+        return Read::kBad;
+    }
+    // O_NONBLOCK: a FIFO in the file's place must not hang the game.
+    const int fd = ::openat(dirFd_, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT) return Read::kMissing;
+        problem = "it cannot be opened: " + ErrorText(errno);
+        return Read::kBad;
+    }
+    std::string text;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        problem = "it cannot be examined: " + ErrorText(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        problem = "it is not a regular file";
+    } else if (static_cast<std::uint64_t>(st.st_size) > kMaxFileBytes) {
+        problem = "it is " + std::to_string(st.st_size) + " bytes; the limit is " +
+                  std::to_string(kMaxFileBytes);
+    } else {
+        char buf[16384];
+        for (;;) {
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                problem = "it cannot be read: " + ErrorText(errno);
+                break;
+            }
+            if (n == 0) break;
+            text.append(buf, static_cast<std::size_t>(n));
+            if (text.size() > kMaxFileBytes) {
+                problem = "it is over " + std::to_string(kMaxFileBytes) + " bytes";
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    if (!problem.empty()) return Read::kBad;
+    fmt::ParseResult r = fmt::Parse(text);
+    if (!r.ok) {
+        problem = r.error;
+        return Read::kBad;
+    }
+    out = std::move(r.values);
+    return Read::kOk;
+}
+
+bool FilePrefs::MoveAside(const std::string& name, std::string& newName, std::string& error) {
+    if (dirFd_ < 0) {
+        error = "its directory cannot be opened";
+        return false;
+    }
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    ::localtime_r(&now, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    const std::string base = name + ".corrupt-" + stamp;
+    for (int n = 0; n < 1000; ++n) {
+        newName = n == 0 ? base : base + "-" + std::to_string(n);
+        // A hard link fails if the new name exists, so nothing is ever replaced.
+        if (::linkat(dirFd_, name.c_str(), dirFd_, newName.c_str(), 0) == 0) {
+            if (::unlinkat(dirFd_, name.c_str(), 0) != 0) {
+                error = ErrorText(errno);
+                ::unlinkat(dirFd_, newName.c_str(), 0);
+                return false;
+            }
+            ::fsync(dirFd_);
+            return true;
+        }
+        if (errno == EEXIST) continue;
+        // No hard links here (a file system without them, or a directory in the file's place):
+        // rename, once the new name is seen to be free.
+        struct stat st {};
+        if (::fstatat(dirFd_, newName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) continue;
+        if (errno != ENOENT) {
+            error = ErrorText(errno);
+            return false;
+        }
+        if (::renameat(dirFd_, name.c_str(), dirFd_, newName.c_str()) != 0) {
+            error = ErrorText(errno);
+            return false;
+        }
+        ::fsync(dirFd_);
+        return true;
+    }
+    error = "too many files are already named " + Full(base) + "-N";
+    return false;
+}
+
+void FilePrefs::Load() {
+    const std::string bak = name_ + ".bak";
+    fmt::Values loaded;
+    std::string problem;
+    // Moves `name` aside; the words to add to the message.
+    const auto aside = [&](const std::string& name) -> std::string {
+        std::string newName, error;
+        if (MoveAside(name, newName, error)) return "; kept it as " + Full(newName);
+        blocked_ = true;
+        return "; could not move it aside (" + error + ")";
+    };
+    const std::string saveNothing = "; nothing will be saved this run";
+
+    const Read main = ReadFile(name_, loaded, problem);
+    if (main == Read::kOk) {
+        values_ = std::move(loaded);
+        return;
+    }
+    std::string msg;
+    if (main == Read::kMissing) {
+        const Read b = ReadFile(bak, loaded, problem);
+        if (b == Read::kMissing) return;  // the first run
+        if (b == Read::kOk) {
+            values_ = std::move(loaded);
+            Tell("prefs: " + path_ + " is missing; loaded the backup " + Full(bak));
+            return;
+        }
+        msg = "prefs: " + path_ + " is missing, and its backup " + Full(bak) + " is not valid (" +
+              problem + ")" + aside(bak) + "; starting with empty preferences";
+    } else {
+        msg = "prefs: " + path_ + " is not valid (" + problem + ")" + aside(name_);
+        const Read b = ReadFile(bak, loaded, problem);
+        if (b == Read::kOk) {
+            values_ = std::move(loaded);
+            msg += " and loaded the backup " + Full(bak);
+        } else if (b == Read::kMissing) {
+            msg += "; there is no backup, so starting with empty preferences";
+        } else {
+            msg += "; the backup " + Full(bak) + " is not valid either (" + problem + ")" + aside(bak) +
+                   "; starting with empty preferences";
+        }
+    }
+    if (blocked_) msg += saveNothing;
+    Tell(msg);
+}
+
+// --- saving -----------------------------------------------------------------------------------
+
+bool FilePrefs::Write() {
+    if (blocked_) return false;  // told when loading
+    for (const auto& [key, value] : values_) {
+        const std::string why = fmt::Unstorable(key, value);
+        if (!why.empty() && unstorable_.insert(key).second) {
+            Tell("prefs: " + fmt::Quote(key) + " is kept for this run only, not saved to " + path_ +
+                 ": " + why);
+        }
+    }
+    const std::string cannot = "prefs: could not save " + path_ + ": ";
+    const std::string unchanged = "; the file on disk is unchanged";
+    std::string error;
+    if (!OpenDir(error))
+        return Fail(cannot + "cannot open the directory " + dir_ + " (" + error + ")");
+    const std::string text = fmt::Serialize(values_);
+    if (text.size() > kMaxFileBytes) {
+        return Fail(cannot + "the preferences would take " + std::to_string(text.size()) +
+                    " bytes, over the limit of " + std::to_string(kMaxFileBytes) + unchanged);
+    }
+
+    // 1. The new contents, complete and flushed, under a temporary name.
+    const std::string tmp = name_ + ".tmp";
+    const int fd = ::openat(dirFd_, tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return Fail(cannot + "cannot create " + Full(tmp) + " (" + ErrorText(errno) + ")" + unchanged);
+    }
+    const char* step = nullptr;
+    int err = 0;
+    if (!WriteAll(fd, text)) {
+        step = "write";
+        err = errno;
+    } else if (::fsync(fd) != 0) {
+        step = "flush";
+        err = errno;
+    }
+    if (::close(fd) != 0 && !step) {
+        step = "close";
+        err = errno;
+    }
+    if (step) {
+        ::unlinkat(dirFd_, tmp.c_str(), 0);
+        return Fail(cannot + "cannot " + step + " " + Full(tmp) + " (" + ErrorText(err) + ")" +
+                    unchanged);
+    }
+
+    // 2. The current file, which is good (it was loaded or written by us), becomes the backup.
+    //    A hard link keeps it in place, so the file is never missing; without hard links it is
+    //    renamed, and a crash before step 3 leaves only the backup, which loading then uses.
+    const std::string bak = name_ + ".bak", bakTmp = name_ + ".bak.tmp";
+    bool clean = true, movedMain = false;
+    ::unlinkat(dirFd_, bakTmp.c_str(), 0);  // a leftover of a crash, if any
+    if (::linkat(dirFd_, name_.c_str(), dirFd_, bakTmp.c_str(), 0) == 0) {
+        if (::renameat(dirFd_, bakTmp.c_str(), dirFd_, bak.c_str()) != 0) {
+            clean = false;
+            Fail("prefs: could not update the backup " + Full(bak) + " (" + ErrorText(errno) + ")");
+            ::unlinkat(dirFd_, bakTmp.c_str(), 0);
+        }
+    } else if (errno != ENOENT) {  // ENOENT: no file yet, nothing to keep
+        if (::renameat(dirFd_, name_.c_str(), dirFd_, bak.c_str()) == 0) {
+            movedMain = true;
+        } else {
+            clean = false;
+            Fail("prefs: could not update the backup " + Full(bak) + " (" + ErrorText(errno) + ")");
+        }
+    }
+
+    // 3. The new file replaces the old one in a single step.
+    if (::renameat(dirFd_, tmp.c_str(), dirFd_, name_.c_str()) != 0) {
+        err = errno;
+        if (movedMain) ::renameat(dirFd_, bak.c_str(), dirFd_, name_.c_str());
+        ::unlinkat(dirFd_, tmp.c_str(), 0);
+        return Fail(cannot + "cannot rename " + Full(tmp) + " to it (" + ErrorText(err) + ")" +
+                    unchanged);
+    }
+    // 4. The renames reach the disk.
+    if (::fsync(dirFd_) != 0) {
+        return Fail("prefs: " + path_ + " was written, but its directory " + dir_ +
+                    " could not be flushed (" + ErrorText(errno) +
+                    "), so it may not survive a power loss");
+    }
+    dirty_ = false;
+    if (clean) {
+        if (failing_) Tell("prefs: " + path_ + " is saved again, with every change so far");
+        failing_ = false;
+        reported_.clear();
+    }
+    return true;
+}
+
+void FilePrefs::Store(std::string_view key, const fmt::Value& value) {
+    const auto it = values_.find(key);
+    if (it != values_.end()) {
+        if (fmt::SameValue(it->second, value) && !dirty_) return;
+        it->second = value;
+    } else {
+        values_.emplace(std::string(key), value);
+    }
+    dirty_ = true;
+    Write();
+}
+
+bool FilePrefs::Save() {
+    if (dirty_) Write();
+    return !dirty_;
+}
+
+// --- the four operations -----------------------------------------------------------------------
+
+std::int32_t FilePrefs::GetInt(std::string_view key) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return 0;
+    const auto* v = std::get_if<std::int32_t>(&it->second);
+    return v ? *v : 0;
+}
+
+float FilePrefs::GetFloat(std::string_view key) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return 0.0f;
+    const auto* v = std::get_if<float>(&it->second);
+    return v ? *v : 0.0f;
+}
+
+void FilePrefs::SetInt(std::string_view key, std::int32_t value) { Store(key, value); }
+
+void FilePrefs::SetFloat(std::string_view key, float value) { Store(key, value); }
+
+// --- where the file lives ----------------------------------------------------------------------
+
+std::string FilePrefs::DefaultPath() {
+    std::string base;
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') {  // the XDG spec says to ignore a relative path
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || !*home) {
+            const passwd* pw = ::getpwuid(::getuid());
+            home = pw ? pw->pw_dir : nullptr;
+        }
+        base = home && *home ? std::string(home) + "/.local/share" : std::string(".");
+    }
+    const std::string dir = base + "/lanedash";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return dir + "/prefs.json";
+}
+
+}  // namespace platform

@@ -1,0 +1,19 @@
+#include "platform/render/Sprite.h"
+
+#include "platform/render/EnumSlot.h"
+
+namespace platform {
+
+DrawMode FindDrawMode(std::string_view name) {
+    DrawMode m = DrawMode::Normal;
+    EnumFromName(name, m);
+    return m;
+}
+
+void Sprite::Describe(Fields& f) {
+    f.value("shape", shape).value("size", size).value("color", color);
+    f.value("visible", visible_).value("order", order).value("mode", mode_);
+    f.value("radius", radius).value("thickness", thickness).ref("art", art);
+}
+
+}  // namespace platform

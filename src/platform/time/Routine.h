@@ -1,0 +1,142 @@
+#pragma once
+// Stepped routines: C++20 coroutines that a component starts and may stop.
+//
+//   Routine Dash(float to) { ...; co_await WaitSeconds(0.1f); ...; co_await NextFrame(); }
+//   handle_ = StartRoutine(Dash(3));   // runs up to the first wait at once
+//
+// Creating a routine does not run it. A wait lasts scaled seconds, real seconds or one frame;
+// every wait lasts at least until the next frame. Stopping a routine that never started or has
+// ended does nothing; a routine stopped while it runs (by itself or by code it called) finishes
+// its current step and never resumes. Routines end with their owning component.
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+class Clock;
+class Scheduler;
+struct RoutineState;
+
+class Routine {
+public:
+    struct promise_type {
+        RoutineState* state = nullptr;
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { std::terminate(); }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    Routine(Routine&& o) noexcept : h_(o.h_) { o.h_ = nullptr; }
+    Routine& operator=(Routine&& o) noexcept;
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine();
+
+    Handle Release() {
+        Handle h = h_;
+        h_ = nullptr;
+        return h;
+    }
+
+private:
+    explicit Routine(Handle h) : h_(h) {}
+    Handle h_{};
+};
+
+enum class WaitKind : std::uint8_t { None, Frame, Scaled, Real };
+
+// Shared between the scheduler and the handles; owns the coroutine frame.
+struct RoutineState {
+    Routine::Handle coro{};
+    Scheduler* scheduler = nullptr;
+    const void* owner = nullptr;
+    WaitKind wait = WaitKind::None;
+    double until = 0;               // clock value (scaled or real) at which the wait ends
+    std::uint64_t sinceFrame = 0;   // the frame in which the routine last suspended
+    bool started = false;
+    bool stopped = false;
+    bool done = false;
+    bool resuming = false;
+
+    ~RoutineState();
+    void DestroyFrame();
+};
+
+// A component's grip on one routine. Empty ("none") until it designates one.
+class RoutineHandle {
+public:
+    RoutineHandle() = default;
+    explicit RoutineHandle(std::shared_ptr<RoutineState> s) : s_(std::move(s)) {}
+
+    bool IsNone() const { return !s_; }
+    explicit operator bool() const { return !IsNone(); }
+    // Started, not stopped and not ended.
+    bool Running() const { return s_ && s_->started && !s_->stopped && !s_->done; }
+    bool Started() const { return s_ && s_->started; }
+    bool Finished() const { return s_ && (s_->done || s_->stopped); }
+    void Start();
+    void Stop();
+    void Reset() { s_.reset(); }
+    friend bool operator==(const RoutineHandle& a, const RoutineHandle& b) { return a.s_ == b.s_; }
+
+private:
+    std::shared_ptr<RoutineState> s_;
+};
+
+// Awaitables.
+struct WaitSeconds {
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+struct WaitRealSeconds {
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+class Scheduler {
+public:
+    explicit Scheduler(const Clock& clock) : clock_(clock) {}
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    // Adopts a routine without running it.
+    RoutineHandle Create(Routine r, const void* owner);
+    // Adopts and runs its first step at once.
+    RoutineHandle Start(Routine r, const void* owner);
+    void Start(const std::shared_ptr<RoutineState>& s);
+    // Resumes every routine whose wait has passed (the routine step of the frame).
+    void Step();
+    // Ends every routine of an owner that is going away.
+    void EndOwnedBy(const void* owner);
+    void EndAll();
+    std::size_t RunningCount() const;
+    const Clock& clock() const { return clock_; }
+
+private:
+    bool Due(const RoutineState& s) const;
+    void Resume(RoutineState& s);
+    const Clock& clock_;
+    std::vector<std::shared_ptr<RoutineState>> running_;
+    std::vector<std::shared_ptr<RoutineState>> created_;  // adopted, never started
+};
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+#include "platform/ui/Button.h"
+
+#include "platform/core/Describe.h"
+#include "platform/core/World.h"
+#include "platform/ui/Image.h"
+
+namespace platform {
+
+void Button::Describe(Fields& f) {
+    f.ref("onDown", onDown).ref("onUp", onUp).ref("onClick", onClick);
+    f.value("keys", keys).value("interactable", interactable).value("size", size);
+    f.state("presses", presses_);
+}
+
+Vec2 Button::HitSize() const {
+    if (size.x > 0 && size.y > 0) return size;
+    if (const auto* img = object().Get<Image>()) return img->size;
+    return {0, 0};
+}
+
+bool Button::Reachable() const {
+    return interactable && enabled() && object().activeInHierarchy() && !object().pendingDestroy();
+}
+
+void Button::Press() {
+    ++presses_;
+    PlaySound();
+    Call(onDown);
+}
+
+void Button::Release(bool click) {
+    if (presses_ > 0) --presses_;
+    Call(onUp);
+    if (click) Call(onClick);
+}
+
+void Button::Call(const OpCalls& calls) {
+    lastError_ = Invoke(calls);
+    if (!lastError_.empty()) world().log().Write(object().Path() + ": Button: " + lastError_);
+}
+
+void Button::PlaySound() {}
+
+}  // namespace platform

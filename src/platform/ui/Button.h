@@ -1,0 +1,49 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/core/Bindings.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace platform {
+
+// An on-screen control: a press (a finger, the mouse or a bound key) calls onDown, its release
+// calls onUp, and a release over the same button also calls onClick. The hit box is `size`
+// reference pixels centred on the object, or the size of the object's Image when unset.
+// Routing is the UiSystem's; a non-interactable, disabled or inactive button gets nothing.
+class Button : public Component {
+public:
+    LD_COMPONENT(Button)
+    std::string_view PartName() const override { return "button"; }
+    void Describe(Fields& f) override;
+
+    // The hit box size: `size`, else the Image's, else nothing to hit.
+    Vec2 HitSize() const;
+    bool pressed() const { return presses_ > 0; }
+    // Whether routed input may reach it now.
+    bool Reachable() const;
+
+    // For the UiSystem (and tests): one press begins or ends. Each source (finger or key) is
+    // its own press, so two fingers on one button call onDown twice.
+    void Press();
+    void Release(bool click);
+    // A press forgotten without onUp (the scene is going away).
+    void Forget() { presses_ = 0; }
+    // The first fault of the last bound call, for the log; empty when all went well.
+    const std::string& lastError() const { return lastError_; }
+
+    OpCalls onDown, onUp, onClick;
+    std::vector<std::string> keys;
+    bool interactable = true;
+    Vec2 size{0, 0};
+
+private:
+    void Call(const OpCalls& calls);
+    void PlaySound();
+
+    int presses_ = 0;
+    std::string lastError_;
+};
+
+}  // namespace platform

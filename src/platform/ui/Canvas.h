@@ -1,0 +1,49 @@
+#pragma once
+// The on-screen layer. Everything below an object with a Canvas is placed in reference pixels:
+// the canvas is 1080 x 1920, origin at its centre, y up, whatever the window's size; the
+// backend scales it to the 9:16 game area.
+#include <optional>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace platform {
+
+class Object;
+
+inline constexpr float kCanvasWidth = 1080;
+inline constexpr float kCanvasHeight = 1920;
+
+class Canvas : public Component {
+public:
+    LD_COMPONENT(Canvas)
+    std::string_view PartName() const override { return "canvas"; }
+};
+
+// Where an element sits on its canvas: its node placement relative to the canvas object.
+struct CanvasPlacement {
+    const Canvas* canvas = nullptr;
+    Vec2 position;        // reference pixels, origin at the canvas centre, y up
+    Vec2 scale{1, 1};     // lossy scale relative to the canvas
+    float rotation = 0;   // degrees, the element's own
+};
+
+// Empty when the object is not below an enabled canvas.
+std::optional<CanvasPlacement> PlaceOnCanvas(const Object& o);
+
+// A pointer position (0..1 across the game area, y down) in canvas reference pixels.
+inline Vec2 PointerToCanvas(float x, float y) {
+    return {(x - 0.5f) * kCanvasWidth, (0.5f - y) * kCanvasHeight};
+}
+
+// An axis-aligned box on the canvas, as a control's hit area.
+struct CanvasRect {
+    Vec2 center;
+    Vec2 size;
+    bool Contains(Vec2 p) const {
+        return p.x >= center.x - size.x / 2 && p.x <= center.x + size.x / 2 &&
+               p.y >= center.y - size.y / 2 && p.y <= center.y + size.y / 2;
+    }
+};
+
+}  // namespace platform

@@ -1,0 +1,13 @@
+#include "platform/ui/Label.h"
+
+#include "platform/render/EnumSlot.h"
+
+namespace platform {
+
+void Label::Describe(Fields& f) {
+    f.value("text", text).value("fontSize", fontSize).value("color", color);
+    f.value("align", align).value("size", size).value("order", order);
+    f.op("SetText", &Label::SetText).op("SetFontSize", &Label::SetFontSize);
+}
+
+}  // namespace platform
