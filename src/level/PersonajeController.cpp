@@ -7,6 +7,7 @@
 #include "platform/core/Describe.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/EnumSlot.h"
 
 namespace game {
 
@@ -34,6 +35,7 @@ const char* GeneratorClass(int level) {
 
 void PersonajeController::Describe(platform::Fields& f) {
     f.state("myRenderer", myRenderer);
+    f.state("shaderGUItext", shaderGUItext).state("shaderSpritesDefault", shaderSpritesDefault);
     f.ref("DeathSound", DeathSound).ref("DashSound", DashSound).ref("RecordSound", RecordSound);
     f.ref("LvlScript", LvlScript).ref("MapScript", MapScript);
     f.value("Carriles", Carriles).value("DashSpeed", DashSpeed).value("MaxStay", MaxStay);

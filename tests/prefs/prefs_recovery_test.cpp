@@ -86,7 +86,8 @@ const BadFile kBadFiles[] = {
     {"Empty", "", "the file is empty"},
     {"Blank", " \n\t\n", "line 3: the file holds only blank space"},
     {"Truncated", kGood.substr(0, kGood.size() / 2), "line 5: a string is not closed"},
-    {"TruncatedAfterValue", kGood.substr(0, kGood.find("12") + 2), "line 5: expected '}' but found the end"},
+    {"TruncatedAfterValue", kGood.substr(0, kGood.find("12") + 2),
+     "line 5: expected '}' but found the end"},
     {"Garbage", Garbage(), "line 1: expected '{' but found"},
     {"ZeroBytes", std::string(64, '\0'), "line 1: expected '{' but found byte 0x00"},
     {"NotJsonText", "Language=2\nMusicVolume=0.8\n", "line 1: expected '{' but found 'L'"},
@@ -119,7 +120,8 @@ const BadFile kBadFiles[] = {
      "outside the 32-bit range"},
     {"FloatTooLarge", "{\"version\":1,\"floats\":{\"V\":1e39}}",
      "\"V\" in \"floats\" is not a finite 32-bit float (1e39)"},
-    {"FloatJustTooLarge", "{\"version\":1,\"floats\":{\"V\":-3.5e38}}", "not a finite 32-bit float"},
+    {"FloatJustTooLarge", "{\"version\":1,\"floats\":{\"V\":-3.5e38}}",
+     "not a finite 32-bit float"},
     {"NaN", "{\"version\":1,\"floats\":{\"V\":NaN}}", "is not a number (found 'N')"},
     {"Infinity", "{\"version\":1,\"floats\":{\"V\":Infinity}}", "is not a number (found 'I')"},
     {"MinusInfinity", "{\"version\":1,\"floats\":{\"V\":-Infinity}}", "expected a number"},
@@ -138,7 +140,8 @@ const BadFile kBadFiles[] = {
     {"OverlongUtf8", "{\"version\":1,\"ints\":{\"\xc0\xaf\":1}}", "not valid UTF-8"},
     {"Utf8Surrogate", "{\"version\":1,\"ints\":{\"\xed\xa0\x80\":1}}", "not valid UTF-8"},
     {"LoneSurrogateEscape", "{\"version\":1,\"ints\":{\"\\ud800\":1}}", "unpaired surrogate"},
-    {"RawNewlineInKey", "{\"version\":1,\"ints\":{\"A\nB\":1}}", "line 1: a string is not closed on its line"},
+    {"RawNewlineInKey", "{\"version\":1,\"ints\":{\"A\nB\":1}}",
+     "line 1: a string is not closed on its line"},
     {"ControlCharInKey", "{\"version\":1,\"ints\":{\"A\tB\":1}}", "control character"},
     {"BadEscape", "{\"version\":1,\"ints\":{\"\\x41\":1}}", "unknown escape"},
     {"ShortUnicodeEscape", "{\"version\":1,\"ints\":{\"\\u12\":1}}", "four hex digits"},
@@ -218,17 +221,22 @@ const GoodFile kGoodFiles[] = {
     {"Written", kGood, {{"Language", 2}, {"Lvl1SegRecord", 12}, {"MusicVolume", 0.8f}}},
     {"Minimal", "{\"version\":1}", {}},
     {"EmptySections", "{\"version\":1,\"ints\":{},\"floats\":{}}", {}},
-    {"VersionLast", " {\"floats\":{\"V\":0.5},\"ints\":{\"A\":-7},\"version\":1} ",
+    {"VersionLast",
+     " {\"floats\":{\"V\":0.5},\"ints\":{\"A\":-7},\"version\":1} ",
      {{"A", -7}, {"V", 0.5f}}},
     {"ByteOrderMark", "\xef\xbb\xbf{\"version\":1,\"ints\":{\"A\":1}}", {{"A", 1}}},
     {"WindowsLineEnds", "{\r\n\"version\": 1,\r\n\"ints\": {\"A\": 1}\r\n}\r\n", {{"A", 1}}},
-    {"IntegerFloat", "{\"version\":1,\"floats\":{\"V\":1,\"W\":-0,\"X\":2e2}}",
+    {"IntegerFloat",
+     "{\"version\":1,\"floats\":{\"V\":1,\"W\":-0,\"X\":2e2}}",
      {{"V", 1.0f}, {"W", -0.0f}, {"X", 200.0f}}},
-    {"Underflow", "{\"version\":1,\"floats\":{\"V\":1e-50,\"W\":-1e-9999999999999}}",
+    {"Underflow",
+     "{\"version\":1,\"floats\":{\"V\":1e-50,\"W\":-1e-9999999999999}}",
      {{"V", 0.0f}, {"W", -0.0f}}},
-    {"Limits", "{\"version\":1,\"ints\":{\"A\":2147483647,\"B\":-2147483648,\"C\":-0}}",
+    {"Limits",
+     "{\"version\":1,\"ints\":{\"A\":2147483647,\"B\":-2147483648,\"C\":-0}}",
      {{"A", INT32_MAX}, {"B", INT32_MIN}, {"C", 0}}},
-    {"Escapes", "{\"version\":1,\"ints\":{\"\\u00e9\\n\\\"\\/\":1,\"\\ud83c\\udfae\":2,\"\\u0000\":3}}",
+    {"Escapes",
+     "{\"version\":1,\"ints\":{\"\\u00e9\\n\\\"\\/\":1,\"\\ud83c\\udfae\":2,\"\\u0000\":3}}",
      {{"\xc3\xa9\n\"/", 1}, {"\xf0\x9f\x8e\xae", 2}, {std::string(1, '\0'), 3}}},
 };
 
@@ -438,7 +446,8 @@ TEST(FilePrefsWriteFailure, DiskFullKeepsValueInMemoryAndOldFile) {
     p.SetInt("Achievement1", 1);
     EXPECT_TRUE(p.Saved());
     ASSERT_EQ(m.list.size(), 2u) << m.All();
-    EXPECT_EQ(m.list[1], "prefs: " + dir / "prefs.json" + " is saved again, with every change so far");
+    EXPECT_EQ(m.list[1],
+              "prefs: " + dir / "prefs.json" + " is saved again, with every change so far");
     FilePrefs again(dir / "prefs.json");
     EXPECT_EQ(again.GetInt("Lvl1SegRecord"), 19);
     EXPECT_EQ(again.GetFloat("MusicVolume"), 0.5f);

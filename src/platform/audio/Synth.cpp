@@ -25,6 +25,7 @@ namespace {
 struct Range {
     double lo, hi;
     bool loOpen = false;  // lo itself is refused
+    bool hiOpen = false;
 };
 
 std::string Num(double v) {
@@ -34,7 +35,7 @@ std::string Num(double v) {
 }
 
 class Node {
-public:
+  public:
     Node(const Json& j, std::string path, const std::string& file)
         : j_(&j), path_(std::move(path)), file_(&file) {}
 
@@ -61,8 +62,8 @@ public:
     void Allow(std::initializer_list<const char*> keys) const {
         ExpectObject();
         for (const auto& [key, value] : j_->items()) {
-            const bool known = std::any_of(keys.begin(), keys.end(),
-                                           [&](const char* k) { return key == k; });
+            const bool known =
+                std::any_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; });
             if (!known) Child(key.c_str()).Fail("unknown field");
         }
     }
@@ -108,17 +109,17 @@ public:
         return Has(key) ? Child(key).Integer(r) : def;
     }
 
-private:
+  private:
     std::string Got() const { return std::string(" (got ") + j_->type_name() + ")"; }
 
     void CheckRange(double v, Range r) const {
         const bool low = r.loOpen ? v <= r.lo : v < r.lo;
-        if (!low && v <= r.hi) return;
-        if (r.hi == INFINITY)
-            Fail("must be " + std::string(r.loOpen ? "> " : ">= ") + Num(r.lo) + ", got " + Num(v));
-        if (v > r.hi && !low) Fail("must be at most " + Num(r.hi) + ", got " + Num(v));
-        Fail("must be " + std::string(r.loOpen ? "above " : "at least ") + Num(r.lo) + ", got " +
-             Num(v));
+        const bool high = r.hiOpen ? v >= r.hi : v > r.hi;
+        if (!low && !high) return;
+        const std::string from = (r.loOpen ? "> " : ">= ") + Num(r.lo);
+        if (r.hi == INFINITY) Fail("must be " + from + ", got " + Num(v));
+        const std::string to = (r.hiOpen ? "< " : "<= ") + Num(r.hi);
+        Fail("must be " + from + " and " + to + ", got " + Num(v));
     }
 
     const Json* j_;
@@ -126,10 +127,12 @@ private:
     const std::string* file_;
 };
 
-constexpr Range kPositive{0, INFINITY, true};
-constexpr Range kNonNegative{0, INFINITY};
-constexpr Range kUnit{0, 1};
-constexpr Range kHz{0, kSampleRate, true};
+constexpr Range kPositive{0, INFINITY, true, false};
+constexpr Range kNonNegative{0, INFINITY, false, false};
+constexpr Range kUnit{0, 1, false, false};
+constexpr Range kHz{0, kSampleRate, true, false};
+constexpr Range kCutoff{0, kSampleRate / 2.0, true, false};
+constexpr Range kSeed{0, 4294967295.0, false, false};
 constexpr double kMaxClipSeconds = 600;
 
 // ---------------------------------------------------------------------------------------------
@@ -154,7 +157,7 @@ struct Tone {
     double volume = 1;
     double duty = 0.5;
     double vibRate = 0, vibDepth = 0;  // Hz, semitones
-    Sweep lowpass;
+    Sweep lowpass, highpass;
     double pan = 0;
     double bendSemis = 0, bendTime = 0;
     std::uint32_t seed = 1;
@@ -168,14 +171,15 @@ struct Voice {
 };
 
 #define LD_TONE_KEYS \
-    "wave", "envelope", "volume", "duty", "vibrato", "lowpass", "pan", "bend", "seed"
+    "wave", "envelope", "volume", "duty", "vibrato", "lowpass", "highpass", "pan", "bend", "seed"
 
 Wave ReadWave(const Node& n) {
-    static constexpr std::array<std::pair<const char*, Wave>, 5> kWaves{{{"sine", Wave::Sine},
-                                                                         {"square", Wave::Square},
-                                                                         {"triangle", Wave::Triangle},
-                                                                         {"saw", Wave::Saw},
-                                                                         {"noise", Wave::Noise}}};
+    static constexpr std::array<std::pair<const char*, Wave>, 5> kWaves{
+        {{"sine", Wave::Sine},
+         {"square", Wave::Square},
+         {"triangle", Wave::Triangle},
+         {"saw", Wave::Saw},
+         {"noise", Wave::Noise}}};
     const std::string& name = n.Text();
     for (const auto& [k, w] : kWaves)
         if (name == k) return w;
@@ -218,23 +222,23 @@ Tone ReadTone(const Node& n, std::uint32_t defaultSeed) {
     t.wave = ReadWave(n.Child("wave"));
     if (n.Has("envelope")) t.env = ReadEnvelope(n.Child("envelope"));
     t.volume = n.Number("volume", 1, kUnit);
-    t.duty = n.Number("duty", 0.5, {0, 1, true});
-    if (t.duty >= 1) n.Child("duty").Fail("must be below 1, got " + Num(t.duty));
+    t.duty = n.Number("duty", 0.5, {0, 1, true, true});
     if (n.Has("vibrato")) {
         const Node v = n.Child("vibrato");
         v.Allow({"rate", "depth"});
         t.vibRate = v.Child("rate").Number(kNonNegative);
-        t.vibDepth = v.Child("depth").Number({0, 12});
+        t.vibDepth = v.Child("depth").Number({0, 12, false, false});
     }
-    if (n.Has("lowpass")) t.lowpass = ReadSweep(n.Child("lowpass"), {0, kSampleRate / 2.0, true});
-    t.pan = n.Number("pan", 0, {-1, 1});
+    if (n.Has("lowpass")) t.lowpass = ReadSweep(n.Child("lowpass"), kCutoff);
+    if (n.Has("highpass")) t.highpass = ReadSweep(n.Child("highpass"), kCutoff);
+    t.pan = n.Number("pan", 0, {-1, 1, false, false});
     if (n.Has("bend")) {
         const Node b = n.Child("bend");
         b.Allow({"semitones", "time"});
-        t.bendSemis = b.Child("semitones").Number({-96, 96});
+        t.bendSemis = b.Child("semitones").Number({-96, 96, false, false});
         t.bendTime = b.Child("time").Number(kPositive);
     }
-    t.seed = static_cast<std::uint32_t>(n.Integer("seed", defaultSeed, {0, 4294967295.0}));
+    t.seed = static_cast<std::uint32_t>(n.Integer("seed", defaultSeed, kSeed));
     return t;
 }
 
@@ -244,11 +248,11 @@ Voice ReadVoice(const Node& n, std::uint32_t defaultSeed) {
     v.tone = ReadTone(n, defaultSeed);
     v.duration = n.Child("duration").Number(kPositive);
     if (v.duration > kMaxClipSeconds)
-        n.Child("duration").Fail("must be at most " + Num(kMaxClipSeconds) + ", got " +
-                                 Num(v.duration));
+        n.Child("duration")
+            .Fail("must be at most " + Num(kMaxClipSeconds) + ", got " + Num(v.duration));
     // White noise needs no rate; every tone needs a pitch.
     if (n.Has("freq") || v.tone.wave != Wave::Noise) v.freq = ReadSweep(n.Child("freq"), kHz);
-    v.delay = n.Number("delay", 0, {0, kMaxClipSeconds});
+    v.delay = n.Number("delay", 0, {0, kMaxClipSeconds, false, false});
     return v;
 }
 
@@ -257,7 +261,7 @@ Voice ReadVoice(const Node& n, std::uint32_t defaultSeed) {
 
 // Table sine: std::sin per sample would eat the whole load-time budget on the music.
 class SineTable {
-public:
+  public:
     static constexpr int kSize = 4096;
     SineTable() {
         for (int i = 0; i <= kSize; ++i)
@@ -271,7 +275,7 @@ public:
         return t_[i] + (t_[i + 1] - t_[i]) * f;
     }
 
-private:
+  private:
     std::array<float, kSize + 1> t_;
 };
 
@@ -295,7 +299,7 @@ inline double PolyBlep(double t, double dt) {
 
 // A per-sample value that moves from start to end over n samples, then holds.
 class Glide {
-public:
+  public:
     Glide(const Sweep& s, std::size_t n) : v_(s.start), end_(s.end), exp_(s.exp), left_(n) {
         if (n == 0 || s.start == s.end) {
             left_ = 0;
@@ -307,137 +311,206 @@ public:
     double value() const { return v_; }
     void Next() {
         if (left_ == 0) return;
-        if (--left_ == 0) v_ = end_;  // land exactly on the end, whatever the rounding
-        else v_ = exp_ ? v_ * step_ : v_ + step_;
+        if (--left_ == 0)
+            v_ = end_;  // land exactly on the end, whatever the rounding
+        else
+            v_ = exp_ ? v_ * step_ : v_ + step_;
     }
 
-private:
+  private:
     double v_, end_, step_ = 0;
     bool exp_;
     std::size_t left_;
 };
 
+// A stretch of an envelope: the level starts at `level` and moves by `slope` per sample.
+struct Segment {
+    std::size_t begin, end;
+    float level, slope;
+};
+
 // Linear attack, decay to sustain, held until the gate closes, then a linear release from
 // whatever level it had reached (a note shorter than its attack still fades cleanly).
-class EnvelopeGen {
-public:
-    EnvelopeGen(const Envelope& e, std::size_t gate)
+class EnvelopeShape {
+  public:
+    EnvelopeShape(const Envelope& e, std::size_t gate)
         : a_(e.attack * kSampleRate),
           d_(e.decay * kSampleRate),
           r_(e.release * kSampleRate),
           s_(e.sustain),
-          gate_(static_cast<double>(gate)),
-          atGate_(Held(gate_)) {}
+          gate_(gate) {}
 
-    float At(std::size_t i) const {
-        const double t = static_cast<double>(i);
-        if (t < gate_) return static_cast<float>(Held(t));
-        if (r_ <= 0) return 0;
-        return static_cast<float>(std::max(0.0, atGate_ * (1 - (t - gate_) / r_)));
+    // Samples after which the tone is silent for good: a percussive envelope (no sustain)
+    // is over after its decay, however long the note is held.
+    std::size_t Audible(std::size_t total) const {
+        if (s_ == 0 && a_ + d_ <= static_cast<double>(gate_)) return std::min(total, Ceil(a_ + d_));
+        return total;
     }
 
-private:
+    // The stages within the first n samples. Each stage ends before its level would cross
+    // its target, so no level ever leaves 0..1.
+    std::vector<Segment> Segments(std::size_t n) const {
+        std::vector<Segment> out;
+        const std::size_t gate = std::min(n, gate_);
+        const std::size_t aEnd = std::min(gate, Ceil(a_));
+        const std::size_t dEnd = std::min(gate, Ceil(a_ + d_));
+        auto add = [&](std::size_t b, std::size_t e, double level, double slope) {
+            if (e > b) out.push_back({b, e, static_cast<float>(level), static_cast<float>(slope)});
+        };
+        add(0, aEnd, 0, a_ > 0 ? 1 / a_ : 0);
+        add(aEnd, dEnd, Held(static_cast<double>(aEnd)), d_ > 0 ? -(1 - s_) / d_ : 0);
+        add(dEnd, gate, s_, 0);
+        if (r_ > 0 && gate < n) {
+            const double from = Held(static_cast<double>(gate_));
+            add(gate, std::min(n, gate + Ceil(r_)), from, -from / r_);
+        }
+        return out;
+    }
+
+  private:
+    static std::size_t Ceil(double x) { return static_cast<std::size_t>(std::ceil(x)); }
     double Held(double t) const {
         if (t < a_) return t / a_;
         if (t < a_ + d_) return 1 - (1 - s_) * (t - a_) / d_;
         return s_;
     }
-    double a_, d_, r_, s_, gate_, atGate_;
+    double a_, d_, r_, s_;
+    std::size_t gate_;
 };
 
-class Oscillator {
-public:
-    Oscillator(const Tone& t) : tone_(t), rng_(t.seed * 2654435761u + 0x9E3779B9u) {
-        if (rng_ == 0) rng_ = 1;
-        held_ = Noise();
+// xorshift32: tiny, fast and seeded per voice, so a clip never depends on global state.
+class NoiseSource {
+  public:
+    explicit NoiseSource(std::uint32_t seed) : s_(seed * 2654435761u + 0x9E3779B9u) {
+        if (s_ == 0) s_ = 1;
+    }
+    float Next() {
+        s_ ^= s_ << 13;
+        s_ ^= s_ >> 17;
+        s_ ^= s_ << 5;
+        return static_cast<float>(s_ >> 8) * (2.0f / 16777216.0f) - 1.0f;
     }
 
-    // inc: cycles per sample
-    float Next(double inc, bool whiteNoise) {
-        float s = 0;
-        switch (tone_.wave) {
-            case Wave::Sine: s = Sine()(phase_); break;
-            case Wave::Triangle: s = static_cast<float>(4 * std::abs(phase_ - 0.5) - 1); break;
-            case Wave::Saw: s = static_cast<float>(2 * phase_ - 1 - PolyBlep(phase_, inc)); break;
-            case Wave::Square: s = Square(inc); break;
-            case Wave::Noise:
-                if (whiteNoise) return Noise();
-                s = held_;
-                break;
-        }
-        phase_ += inc;
-        if (phase_ >= 1) {
-            phase_ -= std::floor(phase_);
-            if (tone_.wave == Wave::Noise) held_ = Noise();
-        }
-        return s;
-    }
-
-private:
-    float Square(double inc) const {
-        const double d = tone_.duty;
-        double s = phase_ < d ? 1 : -1;
-        s += PolyBlep(phase_, inc);
-        double down = phase_ - d;
-        if (down < 0) down += 1;
-        s -= PolyBlep(down, inc);
-        return static_cast<float>(s);
-    }
-
-    // xorshift32: tiny, fast and seeded per voice, so a clip never depends on global state.
-    float Noise() {
-        rng_ ^= rng_ << 13;
-        rng_ ^= rng_ >> 17;
-        rng_ ^= rng_ << 5;
-        return static_cast<float>(rng_ >> 8) * (2.0f / 16777216.0f) - 1.0f;
-    }
-
-    const Tone& tone_;
-    double phase_ = 0;
-    std::uint32_t rng_;
-    float held_ = 0;
+  private:
+    std::uint32_t s_;
 };
 
-// Renders one tone of `total` samples (held for `gate`) at the given pitch into out (which it
-// adds to). The tone's volume is applied; pan is the caller's.
-void RenderTone(const Tone& t, const Sweep& freq, std::size_t gate, std::span<float> out) {
-    const std::size_t total = out.size();
-    const EnvelopeGen env(t.env, gate);
-    Oscillator osc(t);
-    Glide pitch(freq, gate);
-    const bool white = !freq.set;
-    const std::size_t bendN = static_cast<std::size_t>(t.bendTime * kSampleRate);
-    Glide bend({1, std::exp2(t.bendSemis / 12), true, true}, bendN);
-    // Small-depth vibrato: 2^(x/12) ~ 1 + x ln2/12, close enough for a few semitones.
-    const double vibK = t.vibDepth * std::numbers::ln2 / 12;
-    const double vibInc = t.vibRate / kSampleRate;
-    double vibPhase = 0;
-    Glide cutoff(t.lowpass, gate);
-    float lp = 0;
-    const float vol = static_cast<float>(t.volume);
-
-    for (std::size_t i = 0; i < total; ++i) {
-        double f = pitch.value() * bend.value();
-        if (vibK > 0) {
-            f *= 1 + vibK * Sine()(vibPhase);
-            vibPhase += vibInc;
-            vibPhase -= std::floor(vibPhase);
+// The raw wave, one function per shape so the sample loop carries no shape test. inc(i) is
+// the phase step (cycles per sample) at sample i.
+template <Wave W, class Inc>
+void Oscillate(const Tone& t, Inc inc, std::span<float> raw) {
+    double phase = 0;
+    NoiseSource noise(t.seed);
+    float held = noise.Next();
+    const double duty = t.duty;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const double dt = inc(i);
+        double s;
+        if constexpr (W == Wave::Sine) {
+            s = Sine()(phase);
+        } else if constexpr (W == Wave::Triangle) {
+            s = 4 * std::abs(phase - 0.5) - 1;
+        } else if constexpr (W == Wave::Saw) {
+            s = 2 * phase - 1 - PolyBlep(phase, dt);
+        } else if constexpr (W == Wave::Square) {
+            double down = phase - duty;
+            if (down < 0) down += 1;
+            s = (phase < duty ? 1 : -1) + PolyBlep(phase, dt) - PolyBlep(down, dt);
+        } else {
+            s = held;
         }
-        float s = osc.Next(std::min(f / kSampleRate, 0.5), white);
-        if (t.lowpass.set) {
-            const double w = 2 * std::numbers::pi * cutoff.value() / kSampleRate;
-            lp += static_cast<float>(w / (1 + w)) * (s - lp);
-            s = lp;
-            cutoff.Next();
+        raw[i] = static_cast<float>(s);
+        phase += dt;
+        if (phase >= 1) {
+            phase -= 1;
+            if constexpr (W == Wave::Noise) held = noise.Next();
         }
-        out[i] += s * env.At(i) * vol;
-        pitch.Next();
-        bend.Next();
     }
+}
+
+template <class Inc>
+void Oscillate(const Tone& t, Inc inc, std::span<float> raw) {
+    switch (t.wave) {
+        case Wave::Sine:
+            return Oscillate<Wave::Sine>(t, inc, raw);
+        case Wave::Square:
+            return Oscillate<Wave::Square>(t, inc, raw);
+        case Wave::Triangle:
+            return Oscillate<Wave::Triangle>(t, inc, raw);
+        case Wave::Saw:
+            return Oscillate<Wave::Saw>(t, inc, raw);
+        case Wave::Noise:
+            return Oscillate<Wave::Noise>(t, inc, raw);
+    }
+}
+
+// One-pole filter coefficient; w/(1+w) instead of 1-exp(-w) keeps exp out of the sample loop.
+inline float OnePole(double hz) {
+    const double w = 2 * std::numbers::pi * hz / kSampleRate;
+    return static_cast<float>(w / (1 + w));
+}
+
+template <bool High>
+void Filter(const Sweep& cutoff, std::size_t sweep, std::span<float> raw) {
+    Glide c(cutoff, sweep);
+    float y = 0;
+    for (float& x : raw) {
+        y += OnePole(c.value()) * (x - y);
+        x = High ? x - y : y;
+        c.Next();
+    }
+}
+
+constexpr double kInvRate = 1.0 / kSampleRate;
+
+// One tone's wave before its envelope: pitch, filters and their sweeps (over the first
+// `sweep` samples), in passes so each loop stays small.
+void RenderRaw(const Tone& t, const Sweep& freq, std::size_t sweep, std::span<float> raw) {
+    // Tones stop at Nyquist; held noise may go up to a new level every sample.
+    const double maxInc = t.wave == Wave::Noise ? 1.0 : 0.5;
+    const bool bends = t.bendSemis != 0 && t.bendTime > 0;
+    if (!freq.set) {
+        NoiseSource noise(t.seed);
+        for (float& x : raw) x = noise.Next();
+    } else if (freq.start == freq.end && !bends && t.vibDepth == 0) {
+        const double inc = std::min(freq.start * kInvRate, maxInc);
+        Oscillate(
+            t, [inc](std::size_t) { return inc; }, raw);
+    } else {
+        // The pitch moves: work out every sample's step first.
+        std::vector<double> incs(raw.size());
+        Glide pitch(freq, sweep);
+        Glide bend({1, std::exp2(t.bendSemis / 12), true, true},
+                   static_cast<std::size_t>(t.bendTime * kSampleRate));
+        // Small-depth vibrato: 2^(x/12) ~ 1 + x ln2/12, close enough for a few semitones.
+        const double vibK = t.vibDepth * std::numbers::ln2 / 12;
+        const double vibInc = t.vibRate * kInvRate;
+        double vibPhase = 0;
+        for (double& inc : incs) {
+            double f = pitch.value() * bend.value();
+            if (vibK > 0) {
+                f *= 1 + vibK * Sine()(vibPhase);
+                vibPhase += vibInc;
+                if (vibPhase >= 1) vibPhase -= 1;
+            }
+            inc = std::min(f * kInvRate, maxInc);
+            pitch.Next();
+            bend.Next();
+        }
+        Oscillate(
+            t, [&incs](std::size_t i) { return incs[i]; }, raw);
+    }
+    if (t.lowpass.set) Filter<false>(t.lowpass, sweep, raw);
+    if (t.highpass.set) Filter<true>(t.highpass, sweep, raw);
 }
 
 std::size_t Samples(double seconds) {
     return static_cast<std::size_t>(std::llround(seconds * kSampleRate));
+}
+
+// Every clip has at least one frame, so a backend never meets an empty sound.
+std::size_t AtLeastOne(std::size_t frames) {
+    return std::max<std::size_t>(frames, 1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -451,47 +524,66 @@ struct Mix {
         left.assign(frames, 0);
         if (stereo) right.assign(frames, 0);
     }
-    // Adds a mono sound at frame `at`; with wrap, what runs past the end continues at the start.
-    void Add(std::span<const float> src, std::size_t at, double pan, bool wrap) {
-        const float gl = static_cast<float>(std::min(1.0, 1 - pan));
-        const float gr = static_cast<float>(std::min(1.0, 1 + pan));
+    // Adds a mono sound at frame `at`, shaped by its envelope; with wrap, what runs past the
+    // end continues at the start (a looping song's last tails).
+    void AddNote(std::span<const float> raw, const std::vector<Segment>& env, float vol,
+                 std::size_t at, double pan, bool wrap) {
         const std::size_t n = left.size();
         if (n == 0) return;
-        std::size_t pos = at % n;
-        std::size_t done = 0;
-        while (done < src.size()) {
-            const std::size_t run = std::min(src.size() - done, n - pos);
-            for (std::size_t k = 0; k < run; ++k) {
+        const float gl = vol * static_cast<float>(std::min(1.0, 1 - pan));
+        const float gr = vol * static_cast<float>(std::min(1.0, 1 + pan));
+        for (const Segment& seg : env) {
+            std::size_t k = seg.begin;
+            while (k < seg.end) {
+                const std::size_t pos = (at + k) % n;
+                if (!wrap && at + k >= n) return;
+                const std::size_t run = std::min(seg.end - k, n - pos);
+                const float level = seg.level + seg.slope * static_cast<float>(k - seg.begin);
                 if (stereo) {
-                    left[pos + k] += src[done + k] * gl;
-                    right[pos + k] += src[done + k] * gr;
+                    AddRamp(&left[pos], &raw[k], run, level, seg.slope, gl);
+                    AddRamp(&right[pos], &raw[k], run, level, seg.slope, gr);
                 } else {
-                    left[pos + k] += src[done + k];
+                    AddRamp(&left[pos], &raw[k], run, level, seg.slope, vol);
                 }
+                k += run;
             }
-            done += run;
-            if (!wrap) break;
-            pos = 0;
         }
     }
 
+  private:
+    // dst[k] += src[k] * (level + slope * k) * gain. In blocks of 8 with the level worked out
+    // per block, so the compiler vectorises it: the mix of every note passes through here.
+    static void AddRamp(float* __restrict dst, const float* __restrict src, std::size_t n,
+                        float level, float slope, float gain) {
+        static constexpr float kStep[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+        std::size_t k = 0;
+        for (; k + 8 <= n; k += 8) {
+            const float base = level + slope * static_cast<float>(k);
+            for (int j = 0; j < 8; ++j)
+                dst[k + j] += src[k + j] * ((base + slope * kStep[j]) * gain);
+        }
+        for (; k < n; ++k) dst[k] += src[k] * ((level + slope * static_cast<float>(k)) * gain);
+    }
+
+  public:
     ClipSamples Finish(double volume, bool loops) const {
         ClipSamples c;
         c.channels = stereo ? 2 : 1;
         c.loops = loops;
         c.samples.resize(left.size() * c.channels);
         const float v = static_cast<float>(volume);
+        // Rounds by truncating a value made positive: no libm call per sample.
         auto to16 = [v](float x) {
-            const float y = std::clamp(x * v, -1.0f, 1.0f);
-            return static_cast<std::int16_t>(std::lrint(y * 32767.0f));
+            const float y = std::clamp(x * v, -1.0f, 1.0f) * 32767.0f + 32768.5f;
+            return static_cast<std::int16_t>(static_cast<int>(y) - 32768);
         };
-        for (std::size_t i = 0; i < left.size(); ++i) {
-            if (stereo) {
+        if (stereo) {
+            for (std::size_t i = 0; i < left.size(); ++i) {
                 c.samples[2 * i] = to16(left[i]);
                 c.samples[2 * i + 1] = to16(right[i]);
-            } else {
-                c.samples[i] = to16(left[i]);
             }
+        } else {
+            for (std::size_t i = 0; i < left.size(); ++i) c.samples[i] = to16(left[i]);
         }
         return c;
     }
@@ -506,7 +598,7 @@ ClipSamples SynthesizeEffect(const Node& root) {
     if (root.Has("voices")) {
         root.Allow({"voices", "volume", "seed"});
         volume = root.Number("volume", 1, kUnit);
-        const auto seed = static_cast<std::uint32_t>(root.Integer("seed", 1, {0, 4294967295.0}));
+        const auto seed = static_cast<std::uint32_t>(root.Integer("seed", 1, kSeed));
         const Node list = root.Child("voices");
         const std::size_t n = list.ArraySize(false);
         for (std::size_t i = 0; i < n; ++i)
@@ -521,14 +613,15 @@ ClipSamples SynthesizeEffect(const Node& root) {
         mix.stereo = mix.stereo || v.tone.pan != 0;
         frames = std::max(frames, Samples(v.delay) + Samples(v.duration));
     }
-    mix.Resize(frames);
-    std::vector<float> buf;
+    mix.Resize(AtLeastOne(frames));
     for (const Voice& v : voices) {
         const std::size_t total = Samples(v.duration);
         const std::size_t release = std::min(total, Samples(v.tone.env.release));
-        buf.assign(total, 0);
-        RenderTone(v.tone, v.freq, total - release, buf);
-        mix.Add(buf, Samples(v.delay), v.tone.pan, false);
+        const EnvelopeShape env(v.tone.env, total - release);
+        std::vector<float> raw(env.Audible(total));
+        RenderRaw(v.tone, v.freq, total, raw);
+        mix.AddNote(raw, env.Segments(raw.size()), static_cast<float>(v.tone.volume),
+                    Samples(v.delay), v.tone.pan, false);
     }
     return mix.Finish(volume, false);
 }
@@ -548,7 +641,9 @@ struct Track {
     double beats = 0;  // length, with repeats
 };
 
-int Midi(double hz) { return static_cast<int>(std::lround(69 + 12 * std::log2(hz / 440))); }
+int Midi(double hz) {
+    return static_cast<int>(std::lround(69 + 12 * std::log2(hz / 440)));
+}
 
 using Patterns = std::map<std::string, Node, std::less<>>;
 
@@ -591,10 +686,10 @@ Track ReadTrack(const Node& n, const Patterns& patterns, std::uint32_t seed) {
     const Node inst = n.Child("instrument");
     inst.Allow({LD_TONE_KEYS});
     t.tone = ReadTone(inst, seed);
-    t.gate = n.Number("gate", 0.9, {0, 1, true});
+    t.gate = n.Number("gate", 0.9, {0, 1, true, false});
     const double beat = n.Number("beat", 1, kPositive);
-    const long repeat = n.Integer("repeat", 1, {1, 1000});
-    const int transpose = static_cast<int>(n.Integer("transpose", 0, {-48, 48}));
+    const long repeat = n.Integer("repeat", 1, {1, 1000, false, false});
+    const int transpose = static_cast<int>(n.Integer("transpose", 0, {-48, 48, false, false}));
     Track once;
     double len = 0;
     ReadNotes(n.Child("notes"), &patterns, beat, transpose, once, len);
@@ -607,39 +702,60 @@ Track ReadTrack(const Node& n, const Patterns& patterns, std::uint32_t seed) {
     return t;
 }
 
-double MidiHz(int m) { return 440 * std::exp2((m - 69) / 12.0); }
+double MidiHz(int m) {
+    return 440 * std::exp2((m - 69) / 12.0);
+}
 
-// Renders a track's notes into the mix. A chiptune repeats the same few notes all song long,
-// so each distinct (pitch, length) is rendered once and copied after that.
+// Renders a track's notes into the mix. A chiptune plays the same few pitches all song long,
+// and a tone's wave does not depend on how long it is held, so each pitch is rendered once
+// (as long as its longest note needs) and every note is that wave under its own envelope.
 void RenderTrack(const Track& t, double samplesPerBeat, bool wrap, Mix& mix) {
-    std::map<std::tuple<int, std::size_t, std::size_t>, std::vector<float>> rendered;
+    struct Placed {
+        std::size_t at, gate, length;
+        int key;
+    };
+    // A swept filter moves over the held part of a note, so then the length matters too.
+    const bool sweeps = (t.tone.lowpass.set && t.tone.lowpass.start != t.tone.lowpass.end) ||
+                        (t.tone.highpass.set && t.tone.highpass.start != t.tone.highpass.end);
     const std::size_t release = Samples(t.tone.env.release);
+    std::vector<Placed> placed;
+    std::map<std::pair<int, std::size_t>, std::size_t> longest;  // (pitch, gate?) -> samples
     for (const NoteEvent& e : t.notes) {
-        const std::size_t gate =
-            static_cast<std::size_t>(std::llround(e.beats * samplesPerBeat * t.gate));
-        const auto key = std::make_tuple(e.semitone, gate, release);
-        auto it = rendered.find(key);
-        if (it == rendered.end()) {
-            std::vector<float> buf(gate + release, 0.0f);
-            const double hz = MidiHz(e.semitone);
-            RenderTone(t.tone, Sweep{hz, hz, false, true}, gate, buf);
-            it = rendered.emplace(key, std::move(buf)).first;
-        }
+        const auto gate = static_cast<std::size_t>(std::llround(e.beats * samplesPerBeat * t.gate));
+        const std::size_t length = EnvelopeShape(t.tone.env, gate).Audible(gate + release);
         const auto at = static_cast<std::size_t>(std::llround(e.beat * samplesPerBeat));
-        mix.Add(it->second, at, t.tone.pan, wrap);
+        placed.push_back({at, gate, length, e.semitone});
+        std::size_t& l = longest[{e.semitone, sweeps ? gate : 0}];
+        l = std::max(l, length);
+    }
+    std::map<std::pair<int, std::size_t>, std::vector<float>> waves;
+    for (const auto& [key, length] : longest) {
+        // A noise note's pitch picks how fast new levels come: C4 crunches, C8 hisses.
+        const double hz = MidiHz(key.first) * (t.tone.wave == Wave::Noise ? 16 : 1);
+        std::vector<float> raw(length);
+        RenderRaw(t.tone, Sweep{hz, hz, false, true}, sweeps ? key.second : length, raw);
+        waves.emplace(key, std::move(raw));
+    }
+    const auto vol = static_cast<float>(t.tone.volume);
+    for (const Placed& p : placed) {
+        const auto& raw = waves.at({p.key, sweeps ? p.gate : 0});
+        const EnvelopeShape env(t.tone.env, p.gate);
+        mix.AddNote(std::span(raw).first(p.length), env.Segments(p.length), vol, p.at, t.tone.pan,
+                    wrap);
     }
 }
 
 ClipSamples SynthesizeMusic(const Node& root) {
     root.Allow({"bpm", "loop", "volume", "patterns", "tracks"});
-    const double bpm = root.Child("bpm").Number({0, 1000, true});
+    const double bpm = root.Child("bpm").Number({0, 1000, true, false});
     const bool loop = root.Has("loop") ? root.Child("loop").Bool() : true;
     const double volume = root.Number("volume", 1, kUnit);
     Patterns patterns;
     if (root.Has("patterns")) {
         const Node p = root.Child("patterns");
         p.ExpectObject();
-        for (const auto& [name, value] : p.json().items()) patterns.emplace(name, p.Child(name.c_str()));
+        for (const auto& [name, value] : p.json().items())
+            patterns.emplace(name, p.Child(name.c_str()));
     }
     const Node list = root.Child("tracks");
     const std::size_t n = list.ArraySize(false);
@@ -666,7 +782,7 @@ ClipSamples SynthesizeMusic(const Node& root) {
                                           (e.beat + e.beats * t.gate) * samplesPerBeat)) +
                                           Samples(t.tone.env.release));
     }
-    mix.Resize(frames);
+    mix.Resize(AtLeastOne(frames));
     for (const Track& t : tracks) RenderTrack(t, samplesPerBeat, loop, mix);
     return mix.Finish(volume, loop);
 }
@@ -678,8 +794,10 @@ bool NoteFrequency(const std::string& name, double& hz) {
     if (name.size() < 2 || name.size() > 3 || name[0] < 'A' || name[0] > 'G') return false;
     int semi = kSemis[name[0] - 'A'];
     std::size_t i = 1;
-    if (name[i] == '#') ++semi, ++i;
-    else if (name[i] == 'b') --semi, ++i;
+    if (name[i] == '#')
+        ++semi, ++i;
+    else if (name[i] == 'b')
+        --semi, ++i;
     if (i + 1 != name.size() || name[i] < '0' || name[i] > '8') return false;
     const int midi = 12 * (name[i] - '0' + 1) + semi;
     hz = MidiHz(midi);

@@ -18,6 +18,7 @@
 //   duty      pulse width of a square, 0..1 exclusive (0.5)
 //   vibrato   rate in Hz, depth in semitones
 //   lowpass   cutoff in Hz, or a sweep like freq (a one-pole filter; softens noise and saws)
+//   highpass  the same, keeping what is above the cutoff (thins noise into a hat or a breath)
 //   delay     seconds of silence before the voice (layers make arpeggios and echoes)
 //   pan       -1 (left) .. 1 (right)
 //   seed      noise seed; voices differ by default, so layers of noise do not cancel
@@ -33,7 +34,8 @@
 //                "notes": ["*riff", "A4", "-:1.5", "C#5:0.25"]}]}
 //   notes     "NOTE[:BEATS]" with NOTE a letter A-G, an optional # or b and an octave 0-8
 //             ("C4" is middle C); "-" is a rest; "*NAME" plays a pattern; BEATS defaults to
-//             the track's "beat" (1)
+//             the track's "beat" (1). A noise instrument draws new levels at 16 times the
+//             note's Hz, so the note picks the colour: C4 crunches like a snare, C8 hisses.
 //   gate      the fraction of a note's length it is held before its release (0.9)
 //   bend      a per-note pitch glide (kicks, toms, zaps)
 //   repeat    plays the track's notes this many times (a one-bar drum loop under a long tune)

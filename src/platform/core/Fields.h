@@ -79,7 +79,13 @@ public:
         return *this;
     }
     template <class C, class R, class... A>
-    Fields& op(std::string_view name, R (C::*method)(A...));
+    Fields& op(std::string_view name, R (C::*method)(A...)) {
+        return MakeOp<C, R, A...>(name, method);
+    }
+    template <class C, class R, class... A>
+    Fields& op(std::string_view name, R (C::*method)(A...) const) {
+        return MakeOp<C, R, A...>(name, method);
+    }
 
     // The component being described; set by whoever runs Describe.
     Component* self = nullptr;
@@ -91,6 +97,8 @@ protected:
     virtual void Op(std::string_view name, OpSlot op) = 0;
 
 private:
+    template <class C, class R, class... A, class M>
+    Fields& MakeOp(std::string_view name, M method);
     template <class T>
     static FieldSlot Make(T& slot) {
         return FieldSlot{&slot, &SlotTraits<T>::kOps};
@@ -110,8 +118,8 @@ Value ResultOf(T&& v) {
     else return Value(D(std::forward<T>(v)));
 }
 
-template <class C, class R, class... A>
-Fields& Fields::op(std::string_view name, R (C::*method)(A...)) {
+template <class C, class R, class... A, class M>
+Fields& Fields::MakeOp(std::string_view name, M method) {
     if (!WantsOps(name)) return *this;
     C* target = static_cast<C*>(self);
     OpSlot slot;

@@ -179,6 +179,11 @@ void World::DestroyNow(std::vector<Object*>& doomed) {
 
 void World::FlushDestroyed() {
     if (!anyDestroyed_) return;
+    // Objects parented to a doomed one after Destroy was called (a clone spawned under it, a
+    // reparenting) go with it too; left behind they would point at a freed parent.
+    for (const auto& o : objects_)
+        if (o->pendingDestroy_)
+            for (Object* c : o->children_) Destroy(*c);
     anyDestroyed_ = false;
     std::vector<Object*> doomed;
     for (const auto& o : objects_)
@@ -203,14 +208,19 @@ void World::ReParented(Object& o, Object* from, Object* to) {
 }
 
 void World::RunStarts() {
-    // A start may enable other components; they start in this same step.
+    // A start may enable or add other components; they start in this same step. Added ones are
+    // appended and reached by this pass, but one enabled that was passed over earlier (it was
+    // still disabled) is only reached by another pass, so passes repeat while any start ran.
     bool any = false;
-    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
-        Component* c = pendingStart_[i];
-        if (c->started_ || !c->enabled_ || !c->object().activeInHierarchy()) continue;
-        c->started_ = true;
-        any = true;
-        c->Start();
+    for (bool progress = true; progress;) {
+        progress = false;
+        for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+            Component* c = pendingStart_[i];
+            if (c->started_ || !c->enabled_ || !c->object().activeInHierarchy()) continue;
+            c->started_ = true;
+            any = progress = true;
+            c->Start();
+        }
     }
     if (any) std::erase_if(pendingStart_, [](Component* c) { return c->started_; });
 }
@@ -230,6 +240,8 @@ void World::RunUpdates() {
 void World::Frame(double realDt) {
     clock_.Advance(realDt);
     for (auto& s : systems_) s->Input(*this);
+    // Events belong to the frame they were routed in; left queued they would be routed again.
+    input_.clear();
     for (auto& s : systems_) s->Collision(*this);
     ++collisionSteps_;
     RunStarts();

@@ -216,8 +216,8 @@ void FilePrefs::Load() {
         } else if (b == Read::kMissing) {
             msg += "; there is no backup, so starting with empty preferences";
         } else {
-            msg += "; the backup " + Full(bak) + " is not valid either (" + problem + ")" + aside(bak) +
-                   "; starting with empty preferences";
+            msg += "; the backup " + Full(bak) + " is not valid either (" + problem + ")" +
+                   aside(bak) + "; starting with empty preferences";
         }
     }
     if (blocked_) msg += saveNothing;
@@ -250,7 +250,8 @@ bool FilePrefs::Write() {
     const std::string tmp = name_ + ".tmp";
     const int fd = ::openat(dirFd_, tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        return Fail(cannot + "cannot create " + Full(tmp) + " (" + ErrorText(errno) + ")" + unchanged);
+        return Fail(cannot + "cannot create " + Full(tmp) + " (" + ErrorText(errno) + ")" +
+                    unchanged);
     }
     const char* step = nullptr;
     int err = 0;

@@ -23,8 +23,8 @@
 // messages go to stderr.
 //
 // An int and a float cannot share a key: the last Set decides the type, and reading the other type
-// gives 0, as with MemoryPrefs. Keys are any strings; a key that is not valid UTF-8, or a float that
-// is not finite, is kept in memory only (reported once) since the file cannot hold it.
+// gives 0, as with MemoryPrefs. Keys are any strings; a key that is not valid UTF-8, or a float
+// that is not finite, is kept in memory only (reported once) since the file cannot hold it.
 //
 // Not thread-safe (like MemoryPrefs), and one process at a time per file. POSIX only.
 #include <cstddef>

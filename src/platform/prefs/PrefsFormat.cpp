@@ -252,7 +252,8 @@ private:
             if (t_.substr(i_, 2) != "\\u") return Fail("a string has an unpaired surrogate escape");
             i_ += 2;
             if (!Hex4(lo)) return false;
-            if (lo < 0xdc00 || lo > 0xdfff) return Fail("a string has an unpaired surrogate escape");
+            if (lo < 0xdc00 || lo > 0xdfff)
+                return Fail("a string has an unpaired surrogate escape");
             cp = 0x10000 + ((cp - 0xd800) << 10) + (lo - 0xdc00);
         }
         AppendUtf8(out, cp);
@@ -301,22 +302,22 @@ private:
         SkipWs();
         const bool number = !AtEnd() && (Peek() == '-' || (Peek() >= '0' && Peek() <= '9'));
         if (!number) {
-            return Fail("the value of " + Quote(key) + " in " + section + " is not a number (found " +
-                        Found() + ")");
+            return Fail("the value of " + Quote(key) + " in " + section +
+                        " is not a number (found " + Found() + ")");
         }
         std::string_view tok;
         bool integral;
         if (!ParseNumber(tok, integral)) return false;
         if (isInt) {
             if (!integral) {
-                return Fail("the value of " + Quote(key) + " in \"ints\" is not an integer (found " +
-                            Token(tok) + ")");
+                return Fail("the value of " + Quote(key) +
+                            " in \"ints\" is not an integer (found " + Token(tok) + ")");
             }
             std::int32_t v = 0;
             const auto r = std::from_chars(tok.data(), tok.data() + tok.size(), v);
             if (r.ec != std::errc() || r.ptr != tok.data() + tok.size()) {
-                return Fail("the value of " + Quote(key) + " in \"ints\" is outside the 32-bit range (" +
-                            Token(tok) + ")");
+                return Fail("the value of " + Quote(key) +
+                            " in \"ints\" is outside the 32-bit range (" + Token(tok) + ")");
             }
             out = v;
             return true;
@@ -326,8 +327,8 @@ private:
         if (r.ec == std::errc::result_out_of_range && IsUnderflow(tok)) {
             v = tok[0] == '-' ? -0.0f : 0.0f;
         } else if (r.ec != std::errc() || r.ptr != tok.data() + tok.size() || !std::isfinite(v)) {
-            return Fail("the value of " + Quote(key) + " in \"floats\" is not a finite 32-bit float (" +
-                        Token(tok) + ")");
+            return Fail("the value of " + Quote(key) +
+                        " in \"floats\" is not a finite 32-bit float (" + Token(tok) + ")");
         }
         out = v;
         return true;
@@ -345,9 +346,10 @@ private:
             if (!ParseString(key)) return false;
             if (const auto it = values.find(key); it != values.end()) {
                 const bool otherSection = std::holds_alternative<std::int32_t>(it->second) != isInt;
-                return Fail(otherSection ? "the key " + Quote(key) + " is in both \"ints\" and \"floats\""
-                                         : "duplicate key " + Quote(key) + " in " +
-                                               (isInt ? "\"ints\"" : "\"floats\""));
+                return Fail(otherSection
+                                ? "the key " + Quote(key) + " is in both \"ints\" and \"floats\""
+                                : "duplicate key " + Quote(key) + " in " +
+                                      (isInt ? "\"ints\"" : "\"floats\""));
             }
             if (!Expect(':')) return false;
             Value v;
@@ -476,8 +478,9 @@ std::string Serialize(const Values& values) {
             AppendEscaped(out, key);
             out += "\": ";
             char buf[64];
-            const auto r = ints ? std::to_chars(buf, buf + sizeof buf, std::get<std::int32_t>(value))
-                                : std::to_chars(buf, buf + sizeof buf, std::get<float>(value));
+            const auto r = ints
+                               ? std::to_chars(buf, buf + sizeof buf, std::get<std::int32_t>(value))
+                               : std::to_chars(buf, buf + sizeof buf, std::get<float>(value));
             out.append(buf, r.ptr);
         }
         out += first ? "}" : "\n  }";

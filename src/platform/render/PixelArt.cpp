@@ -10,13 +10,18 @@ namespace platform {
 
 namespace {
 
+// Past the palette's end: the grid's way of saying "empty cell".
+constexpr std::uint8_t kEmpty = 255;
+
 bool Transparent(char c) { return c == '.' || c == ' '; }
 
-std::map<char, Color> ReadPalette(const Json& json, const std::string& file) {
+// Palette characters to grid indices, filling the grid's palette in file order.
+std::map<char, std::uint8_t> ReadPalette(const Json& json, const std::string& file,
+                                         PixelGrid& grid) {
     auto it = json.find("palette");
     if (it == json.end() || !it->is_object())
         throw LoadError(file + ": a sprite needs a \"palette\" object");
-    std::map<char, Color> palette;
+    std::map<char, std::uint8_t> index;
     for (const auto& [key, value] : it->items()) {
         if (key.size() != 1 || Transparent(key[0]))
             throw LoadError(file + ": palette key \"" + key +
@@ -24,9 +29,10 @@ std::map<char, Color> ReadPalette(const Json& json, const std::string& file) {
         Color c;
         if (auto e = slot_detail::LoadColor(c, value); !e.empty())
             throw LoadError(file + ": palette \"" + key + "\": " + e);
-        palette[key[0]] = c;
+        index[key[0]] = static_cast<std::uint8_t>(grid.palette.size());
+        grid.palette.push_back(c);
     }
-    return palette;
+    return index;
 }
 
 }  // namespace
@@ -34,38 +40,38 @@ std::map<char, Color> ReadPalette(const Json& json, const std::string& file) {
 std::shared_ptr<const PixelArt> ParsePixelArt(const Json& json, const std::string& file,
                                               const std::string& name) {
     if (!json.is_object()) throw LoadError(file + ": a sprite must be an object");
-    const auto palette = ReadPalette(json, file);
+    auto grid = std::make_shared<PixelGrid>();
+    const auto index = ReadPalette(json, file, *grid);
     auto rows = json.find("rows");
     if (rows == json.end() || !rows->is_array() || rows->empty())
         throw LoadError(file + ": a sprite needs a non-empty \"rows\" array");
 
-    auto art = std::make_shared<PixelArt>();
-    art->name = name;
-    art->height = static_cast<int>(rows->size());
-    for (int y = 0; y < art->height; ++y) {
+    grid->height = static_cast<int>(rows->size());
+    for (int y = 0; y < grid->height; ++y) {
         const Json& row = (*rows)[static_cast<std::size_t>(y)];
-        if (!row.is_string()) throw LoadError(file + ": row " + std::to_string(y) + " is not text");
+        const std::string where = file + ": row " + std::to_string(y);
+        if (!row.is_string()) throw LoadError(where + " is not text");
         const auto text = row.get<std::string>();
-        if (y == 0) art->width = static_cast<int>(text.size());
-        if (static_cast<int>(text.size()) != art->width)
-            throw LoadError(file + ": row " + std::to_string(y) + " is " +
-                            std::to_string(text.size()) + " wide, row 0 is " +
-                            std::to_string(art->width));
-        for (int x = 0; x < art->width;) {
-            const char c = text[static_cast<std::size_t>(x)];
-            int end = x + 1;
-            while (end < art->width && text[static_cast<std::size_t>(end)] == c) ++end;
-            if (!Transparent(c)) {
-                auto p = palette.find(c);
-                if (p == palette.end())
-                    throw LoadError(file + ": row " + std::to_string(y) + ": '" +
-                                    std::string(1, c) + "' is not in the palette");
-                art->runs.push_back({x, y, end - x, p->second});
+        if (y == 0) grid->width = static_cast<int>(text.size());
+        if (static_cast<int>(text.size()) != grid->width)
+            throw LoadError(where + " is " + std::to_string(text.size()) + " wide, row 0 is " +
+                            std::to_string(grid->width));
+        for (char c : text) {
+            if (Transparent(c)) {
+                grid->cells.push_back(kEmpty);
+                continue;
             }
-            x = end;
+            auto p = index.find(c);
+            if (p == index.end())
+                throw LoadError(where + ": '" + std::string(1, c) + "' is not in the palette");
+            grid->cells.push_back(p->second);
         }
     }
-    if (art->width == 0) throw LoadError(file + ": rows are empty");
+    if (grid->width == 0) throw LoadError(file + ": rows are empty");
+
+    auto art = std::make_shared<PixelArt>();
+    art->name = name;
+    art->grid = std::move(grid);
     return art;
 }
 

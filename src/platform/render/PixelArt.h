@@ -2,8 +2,8 @@
 // Small pixel-art pictures from content/sprites:
 //   {"palette": {"a": "#ff00aa", "b": "#22ddff80"}, "rows": ["..aa..", ".abba."]}
 // '.' and ' ' are transparent; every other character must be in the palette. The picture is
-// kept as horizontal runs of one colour, so drawing it is a handful of rectangles that stay
-// crisp at any window size (no texture filtering, no resampling).
+// kept as one shared palette grid, so every sprite showing it hands the draw list the same grid
+// and the backend keeps a single texture for it, drawn with hard cell edges at any size.
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +11,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/Color.h"
+#include "platform/render/DrawList.h"
 
 namespace platform {
 
@@ -19,15 +20,8 @@ class Content;
 struct PixelArt {
     static constexpr const char* kKind = "sprites";
 
-    struct Run {
-        int x = 0, y = 0;  // from the top-left pixel, y down
-        int length = 1;
-        Color color;
-    };
-
     std::string name;
-    int width = 0, height = 0;
-    std::vector<Run> runs;  // row by row, left to right
+    std::shared_ptr<const PixelGrid> grid;
 };
 
 // Throws LoadError naming the file and the fault.

@@ -39,7 +39,8 @@ void RoutineHandle::Start() {
 }
 
 void RoutineHandle::Stop() {
-    if (!s_ || s_->done) return;
+    // A routine that never started is left as it is: starting it later still runs it.
+    if (!s_ || s_->done || !s_->started) return;
     s_->stopped = true;
     // The frame is freed by the scheduler: the routine may be the one running right now.
 }

@@ -3,12 +3,14 @@
 #include "platform/core/Describe.h"
 #include "platform/core/World.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UiSystem.h"
 
 namespace platform {
 
 void Button::Describe(Fields& f) {
     f.ref("onDown", onDown).ref("onUp", onUp).ref("onClick", onClick);
     f.value("keys", keys).value("interactable", interactable).value("size", size);
+    f.ref("sound", sound);
     f.state("presses", presses_);
 }
 
@@ -18,8 +20,8 @@ Vec2 Button::HitSize() const {
     return {0, 0};
 }
 
-bool Button::Reachable() const {
-    return interactable && enabled() && object().activeInHierarchy() && !object().pendingDestroy();
+bool Button::Present() const {
+    return enabled() && object().activeInHierarchy() && !object().pendingDestroy();
 }
 
 void Button::Press() {
@@ -39,6 +41,9 @@ void Button::Call(const OpCalls& calls) {
     if (!lastError_.empty()) world().log().Write(object().Path() + ": Button: " + lastError_);
 }
 
-void Button::PlaySound() {}
+void Button::PlaySound() {
+    if (!sound) return;
+    if (auto* ui = world().GetSystem<UiSystem>()) ui->PlaySound(sound.ptr);
+}
 
 }  // namespace platform

@@ -2,8 +2,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Bindings.h"
 #include "platform/core/Component.h"
+#include "platform/core/Content.h"
 #include "platform/core/Math.h"
 
 namespace platform {
@@ -21,15 +23,20 @@ public:
     // The hit box size: `size`, else the Image's, else nothing to hit.
     Vec2 HitSize() const;
     bool pressed() const { return presses_ > 0; }
+    // Whether it takes part in hit-testing now: a non-interactable button still covers what is
+    // below it, so a greyed-out menu button never lets a tap through to the field.
+    bool Present() const;
     // Whether routed input may reach it now.
-    bool Reachable() const;
+    bool Reachable() const { return interactable && Present(); }
 
     // For the UiSystem (and tests): one press begins or ends. Each source (finger or key) is
     // its own press, so two fingers on one button call onDown twice.
     void Press();
     void Release(bool click);
-    // A press forgotten without onUp (the scene is going away).
-    void Forget() { presses_ = 0; }
+    // A press that ends without onUp: the button could no longer be reached at its release.
+    void Drop() {
+        if (presses_ > 0) --presses_;
+    }
     // The first fault of the last bound call, for the log; empty when all went well.
     const std::string& lastError() const { return lastError_; }
 
@@ -37,6 +44,7 @@ public:
     std::vector<std::string> keys;
     bool interactable = true;
     Vec2 size{0, 0};
+    Asset<AudioClip> sound;  // played on each press, through the UiSystem's sound player
 
 private:
     void Call(const OpCalls& calls);

@@ -6,13 +6,11 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/render/Viewport.h"
 
 namespace platform {
 
 class Object;
-
-inline constexpr float kCanvasWidth = 1080;
-inline constexpr float kCanvasHeight = 1920;
 
 class Canvas : public Component {
 public:
@@ -34,6 +32,12 @@ std::optional<CanvasPlacement> PlaceOnCanvas(const Object& o);
 // A pointer position (0..1 across the game area, y down) in canvas reference pixels.
 inline Vec2 PointerToCanvas(float x, float y) {
     return {(x - 0.5f) * kCanvasWidth, (0.5f - y) * kCanvasHeight};
+}
+
+// Element space (origin at the centre, y up) to the draw list's UI space (origin top-left,
+// y down), both in reference pixels.
+inline Vec2 CanvasToDrawSpace(Vec2 p) {
+    return {p.x + kCanvasWidth / 2, kCanvasHeight / 2 - p.y};
 }
 
 // An axis-aligned box on the canvas, as a control's hit area.

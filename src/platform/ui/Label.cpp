@@ -6,7 +6,7 @@ namespace platform {
 
 void Label::Describe(Fields& f) {
     f.value("text", text).value("fontSize", fontSize).value("color", color);
-    f.value("align", align).value("size", size).value("order", order);
+    f.value("align", align).value("size", size).value("order", order).value("wrap", wrap);
     f.op("SetText", &Label::SetText).op("SetFontSize", &Label::SetFontSize);
 }
 

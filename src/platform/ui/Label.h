@@ -21,8 +21,9 @@ struct EnumNames<TextAlign> {
 };
 
 // Text on the canvas, in a box of `size` reference pixels centred on the object; lines are
-// aligned within the box and the block is centred in it vertically. "\n" (or "\r\n") breaks a
-// line. The component's enabled flag shows or hides it.
+// aligned within the box and the block is centred in it vertically. "\r\n" (or a lone "\n")
+// breaks a line; with `wrap`, spaces do too where a line would leave the box. The component's
+// enabled flag shows or hides it.
 class Label : public Component {
 public:
     LD_COMPONENT(Label)
@@ -39,6 +40,7 @@ public:
     TextAlign align = TextAlign::Center;
     Vec2 size{800, 120};
     int order = 0;
+    bool wrap = false;  // also break lines at spaces to fit the box width
 };
 
 }  // namespace platform

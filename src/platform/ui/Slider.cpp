@@ -78,8 +78,8 @@ float Slider::ValueAt(float canvasX, float centerX, float width) const {
 
 float Slider::Fraction() const { return max > min ? (value - min) / (max - min) : 0.0f; }
 
-bool Slider::Reachable() const {
-    return interactable && enabled() && object().activeInHierarchy() && !object().pendingDestroy();
+bool Slider::Present() const {
+    return enabled() && object().activeInHierarchy() && !object().pendingDestroy();
 }
 
 void Slider::Notify() {

@@ -27,7 +27,8 @@ public:
     float ValueAt(float canvasX, float centerX, float width) const;
     // 0..1 along the track.
     float Fraction() const;
-    bool Reachable() const;
+    bool Present() const;
+    bool Reachable() const { return interactable && Present(); }
     bool dragging() const { return dragging_; }
     void SetDragging(bool d) { dragging_ = d; }
 

@@ -1,0 +1,20 @@
+// The program: parses the command line and hands over to the mode asked for.
+#include <iostream>
+
+#include "app/CommandLine.h"
+#include "app/ScriptRunner.h"
+
+int main(int argc, char** argv) {
+    const app::ParsedCommandLine parsed = app::ParseCommandLine(argc, argv);
+    if (!parsed.error.empty()) {
+        std::cerr << "lanedash: " << parsed.error << " (see lanedash --help)\n";
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::cout << app::HelpText();
+        return 0;
+    }
+    if (parsed.options.script) return app::RunScriptMode(parsed.options);
+    std::cout << "desktop game not built yet\n";
+    return 0;
+}

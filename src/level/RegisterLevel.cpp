@@ -1,0 +1,22 @@
+#include "level/RegisterLevel.h"
+
+#include "field/MapManager.h"
+#include "field/ObstacleDestroyer.h"
+#include "level/LevelManager.h"
+#include "level/PauseButton.h"
+#include "level/PersonajeController.h"
+#include "level/Reset.h"
+#include "platform/core/Registry.h"
+
+namespace game {
+
+void RegisterLevel(platform::Registry& registry) {
+    registry.Add<LevelManager>();
+    registry.Add<PersonajeController>();
+    registry.Add<Reset>();
+    registry.Add<PauseButton>();
+    registry.Add<ObstacleDestroyer>();
+    registry.Add<MapManager>();
+}
+
+}  // namespace game

@@ -1,0 +1,61 @@
+#pragma once
+// Plays one clip for a scene object: music, a character's dash, a menu's steps.
+//   fields  clip (a content/sounds name), volume 0..1, loop, playOnStart
+//   state   playing (sounding now; false while paused), paused (stopped part-way, resumable)
+//   ops     Play (from the start), Stop, Pause, Resume, SetVolume
+// Volume changes (SetVolume, or the field written by an animation or a tool) reach what is
+// playing within the frame; a loop change takes effect at the next Play. The sound stops when
+// the player is disabled or its object destroyed (so a scene load stops every player that is
+// not on a persistent object).
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/core/Component.h"
+#include "platform/core/Content.h"
+
+namespace platform {
+
+class AudioSystem;
+
+class AudioPlayer final : public Component {
+  public:
+    LD_COMPONENT(AudioPlayer)
+    std::string_view PartName() const override { return "audio"; }
+    void Describe(Fields& f) override;
+    void Start() override;
+    void OnEnabledChanged(bool enabled) override;
+    void OnDestroy() override;
+
+    // Changing the clip stops the old one.
+    void SetClip(Asset<AudioClip> clip);
+    const Asset<AudioClip>& clip() const { return clip_; }
+    void SetVolume(float volume);
+    float volume() const { return volume_; }
+    void SetLoop(bool loop) { loop_ = loop; }
+    bool loop() const { return loop_; }
+
+    void Play();
+    void Stop();
+    void Pause();
+    void Resume();
+    bool IsPlaying() const { return playing_; }
+    bool IsPaused() const { return paused_; }
+
+    // For the audio system, once a frame: reads back whether the sound ended and pushes a
+    // changed volume. False once the player has nothing playing or paused.
+    bool Sync(AudioDevice& device);
+
+  private:
+    AudioSystem* System() const;
+    void Forget();
+
+    Asset<AudioClip> clip_;
+    float volume_ = 1;
+    bool loop_ = false;
+    bool playOnStart_ = false;
+    bool playing_ = false;
+    bool paused_ = false;
+    Voice voice_;
+    float appliedVolume_ = 1;
+};
+
+}  // namespace platform

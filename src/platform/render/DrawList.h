@@ -1,0 +1,121 @@
+#pragma once
+// One frame's drawing, independent of any backend. Components fill it each frame; a backend
+// (the SDL renderer, a headless recorder) turns it into pixels.
+//
+// Two spaces:
+//   World  units of the level camera (see WorldCamera), y up
+//   Ui     reference canvas pixels, 1080 x 1920, y down, origin top-left
+// Draw order: every world command before every UI command; within a space, lower sorting order
+// first, and equal orders in insertion order.
+//
+// Rotation is in degrees, counter-clockwise as seen on screen, about the command's centre, in
+// both spaces (a UI designer and a level designer both see a positive angle turn the same way).
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Color.h"
+#include "platform/core/Math.h"
+#include "platform/render/Viewport.h"
+
+namespace platform {
+
+enum class DrawSpace : std::uint8_t { World, Ui };
+enum class DrawShape : std::uint8_t { Rect, RoundRect, Ellipse, Triangle, Outline, Pixels, Text };
+enum class HAlign : std::uint8_t { Left, Center, Right };
+enum class VAlign : std::uint8_t { Top, Middle, Bottom };
+
+// Palette-indexed pixel art, drawn with hard cell edges at any size. Shared and immutable so a
+// sprite hands the same grid to the draw list every frame and the backend can keep one texture
+// for it: to change the art, make a new grid.
+struct PixelGrid {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> cells;  // row-major, top row first
+    std::vector<Color> palette;       // an index past the end, or alpha 0, leaves the cell empty
+    bool valid() const {
+        return width > 0 && height > 0 && cells.size() == std::size_t(width) * std::size_t(height);
+    }
+};
+
+struct TextStyle {
+    float fontSize = 64;  // em size in the space's units (reference pixels for UI text)
+    HAlign hAlign = HAlign::Center;
+    VAlign vAlign = VAlign::Middle;
+    bool wrap = false;  // also break lines at spaces so that each fits the box width
+};
+
+struct DrawCommand {
+    DrawShape shape = DrawShape::Rect;
+    DrawSpace space = DrawSpace::Ui;
+    int order = 0;
+    Color color;
+    Vec2 centre;            // box shapes, pixel art, the text box; a triangle's centroid
+    Vec2 size;              // full width and height (an ellipse's diameters)
+    float rotation = 0;     // degrees, counter-clockwise on screen, about centre
+    float radius = 0;       // RoundRect corners
+    float thickness = 0;    // Outline, drawn inside the box
+    std::array<Vec2, 3> points{};  // Triangle
+    std::shared_ptr<const PixelGrid> pixels;
+    bool flat = false;  // Pixels: every filled cell in `color` (a silhouette) instead of tinted
+    std::string text;   // lines split at "\r\n" (or a lone '\n' or '\r'); UTF-8
+    TextStyle style;
+
+    // For chaining after an Add: list.AddRect(...).Rotated(30).
+    DrawCommand& Rotated(float degrees) {
+        rotation = degrees;
+        return *this;
+    }
+};
+
+class DrawList {
+public:
+    // Drops this frame's commands; the camera and background stay.
+    void Clear() { commands_.clear(); }
+
+    void SetCamera(const WorldCamera& camera) { camera_ = camera; }
+    const WorldCamera& camera() const { return camera_; }
+    // Fills the game area and the letterbox bars.
+    void SetBackground(Color c) { background_ = c; }
+    Color background() const { return background_; }
+
+    // Each Add returns the new command, valid until the next Add or Clear.
+    DrawCommand& AddRect(DrawSpace space, Vec2 centre, Vec2 size, Color color, int order = 0);
+    DrawCommand& AddRoundRect(DrawSpace space, Vec2 centre, Vec2 size, float radius, Color color,
+                              int order = 0);
+    DrawCommand& AddEllipse(DrawSpace space, Vec2 centre, Vec2 size, Color color, int order = 0);
+    DrawCommand& AddCircle(DrawSpace space, Vec2 centre, float radius, Color color,
+                           int order = 0) {
+        return AddEllipse(space, centre, {radius * 2, radius * 2}, color, order);
+    }
+    DrawCommand& AddTriangle(DrawSpace space, Vec2 a, Vec2 b, Vec2 c, Color color,
+                             int order = 0);
+    DrawCommand& AddOutline(DrawSpace space, Vec2 centre, Vec2 size, float thickness, Color color,
+                            int order = 0);
+    // `color` tints the art (white leaves it as drawn); see DrawCommand::flat.
+    DrawCommand& AddPixels(DrawSpace space, Vec2 centre, Vec2 size,
+                           std::shared_ptr<const PixelGrid> grid, Color color = Color::White(),
+                           int order = 0);
+    // Text laid out inside the box centred at `centre` of `boxSize`.
+    DrawCommand& AddText(DrawSpace space, std::string_view text, Vec2 centre, Vec2 boxSize,
+                         const TextStyle& style, Color color, int order = 0);
+
+    const std::vector<DrawCommand>& commands() const { return commands_; }
+    std::size_t size() const { return commands_.size(); }
+    bool empty() const { return commands_.empty(); }
+
+    // Indices into commands() in draw order. Fills a caller-owned vector so a backend reuses
+    // its storage frame after frame.
+    void DrawOrder(std::vector<std::uint32_t>& out) const;
+
+private:
+    DrawCommand& Add(DrawShape shape, DrawSpace space, Color color, int order);
+
+    std::vector<DrawCommand> commands_;
+    WorldCamera camera_;
+    Color background_{0.05f, 0.05f, 0.08f, 1};
+};
+
+}  // namespace platform

@@ -1,0 +1,178 @@
+#include "platform/render/RenderPass.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Slider.h"
+
+namespace platform {
+
+namespace {
+
+// A held button darkens so the player sees the press; a switched-off one fades.
+constexpr float kPressedShade = 0.75f;
+constexpr float kDisabledAlpha = 0.45f;
+
+Vec2 Abs(Vec2 v) { return {std::fabs(v.x), std::fabs(v.y)}; }
+Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
+
+Vec2 Rotate(Vec2 v, float degrees) {
+    const float r = degrees * std::numbers::pi_v<float> / 180.0f;
+    const float c = std::cos(r), s = std::sin(r);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+void SetCamera(World& world, DrawList& list) {
+    WorldCamera cam;
+    Color background{0.035f, 0.039f, 0.078f, 1};
+    if (Object* o = world.MainCamera()) {
+        if (const auto* c = o->Get<Camera>(); c && c->enabled()) {
+            cam.centre = o->position().xy();
+            if (c->viewHeight > 0) cam.viewHeight = c->viewHeight;
+            background = c->background;
+        }
+    }
+    list.SetCamera(cam);
+    list.SetBackground(background);
+}
+
+void AddTriangle(DrawList& list, const Sprite& s, Vec2 centre, Vec2 size, float rotation) {
+    // Pointing up from the base; turned about the object's pivot, not the centroid.
+    const Vec2 corners[3] = {{-size.x / 2, -size.y / 2}, {size.x / 2, -size.y / 2},
+                             {0, size.y / 2}};
+    Vec2 p[3];
+    for (int i = 0; i < 3; ++i) {
+        const Vec2 r = Rotate(corners[i], rotation);
+        p[i] = {centre.x + r.x, centre.y + r.y};
+    }
+    list.AddTriangle(DrawSpace::World, p[0], p[1], p[2], s.color, s.order);
+}
+
+void AddSprite(DrawList& list, const Object& o, const Sprite& s) {
+    if (!s.visible() || s.color.a <= 0) return;
+    const Vec3 scale = o.lossyScale();
+    const Vec2 size = Abs(Mul(s.size, {scale.x, scale.y}));
+    const Vec2 centre = o.position().xy();
+    const float rotation = o.localRotation();
+    const float unit = std::fabs(scale.x);  // strokes and corners follow the width
+    constexpr auto W = DrawSpace::World;
+    switch (s.shape) {
+        case SpriteShape::Rect: list.AddRect(W, centre, size, s.color, s.order).Rotated(rotation); break;
+        case SpriteShape::RoundRect:
+            list.AddRoundRect(W, centre, size, s.radius * unit, s.color, s.order).Rotated(rotation);
+            break;
+        case SpriteShape::Circle:
+            list.AddEllipse(W, centre, size, s.color, s.order).Rotated(rotation);
+            break;
+        case SpriteShape::Triangle: AddTriangle(list, s, centre, size, rotation); break;
+        case SpriteShape::Outline:
+            list.AddOutline(W, centre, size, s.thickness * unit, s.color, s.order)
+                .Rotated(rotation);
+            break;
+        case SpriteShape::Pixels:
+            if (!s.art) return;
+            list.AddPixels(W, centre, size, s.art->grid, s.color, s.order).Rotated(rotation).flat =
+                s.mode() == DrawMode::Silhouette;
+            break;
+    }
+}
+
+Color ButtonShade(const Object& o, Color c) {
+    const auto* b = o.Get<Button>();
+    if (!b) return c;
+    if (!b->interactable) return {c.r, c.g, c.b, c.a * kDisabledAlpha};
+    if (b->pressed()) return {c.r * kPressedShade, c.g * kPressedShade, c.b * kPressedShade, c.a};
+    return c;
+}
+
+void AddImage(DrawList& list, const Object& o, const Image& img, const CanvasPlacement& at) {
+    const Color color = ButtonShade(o, img.color);
+    if (color.a <= 0) return;
+    const Vec2 centre = CanvasToDrawSpace(at.position);
+    const Vec2 size = Mul(img.size, at.scale);
+    constexpr auto U = DrawSpace::Ui;
+    switch (img.shape) {
+        case ImageShape::Rect: list.AddRect(U, centre, size, color, img.order).Rotated(at.rotation); break;
+        case ImageShape::RoundRect:
+            list.AddRoundRect(U, centre, size, img.radius * at.scale.x, color, img.order)
+                .Rotated(at.rotation);
+            break;
+        case ImageShape::Circle:
+            list.AddEllipse(U, centre, size, color, img.order).Rotated(at.rotation);
+            break;
+    }
+}
+
+HAlign ToHAlign(TextAlign a) {
+    switch (a) {
+        case TextAlign::Left: return HAlign::Left;
+        case TextAlign::Right: return HAlign::Right;
+        case TextAlign::Center: break;
+    }
+    return HAlign::Center;
+}
+
+void AddLabel(DrawList& list, const Label& label, const CanvasPlacement& at) {
+    if (label.text.empty() || label.color.a <= 0) return;
+    TextStyle style;
+    style.fontSize = label.fontSize * at.scale.y;
+    style.hAlign = ToHAlign(label.align);
+    style.vAlign = VAlign::Middle;
+    style.wrap = label.wrap;
+    list.AddText(DrawSpace::Ui, label.text, CanvasToDrawSpace(at.position),
+                 Mul(label.size, at.scale), style, label.color, label.order)
+        .Rotated(at.rotation);
+}
+
+// A track, the part of it up to the value, and a knob on top.
+void AddSlider(DrawList& list, const Slider& s, const CanvasPlacement& at) {
+    const Vec2 size = Mul(s.size, at.scale);
+    const Vec2 centre = CanvasToDrawSpace(at.position);
+    const float trackH = size.y * 0.3f;
+    const float left = centre.x - size.x / 2;
+    const float filled = size.x * s.Fraction();
+    Color fill = s.color;
+    if (!s.interactable) fill.a *= kDisabledAlpha;
+    constexpr auto U = DrawSpace::Ui;
+    list.AddRoundRect(U, centre, {size.x, trackH}, trackH / 2, s.trackColor, s.order);
+    if (filled > 0)
+        list.AddRoundRect(U, {left + filled / 2, centre.y}, {filled, trackH}, trackH / 2, fill,
+                          s.order);
+    const float knob = size.y * (s.dragging() ? 0.95f : 0.8f);
+    list.AddEllipse(U, {left + filled, centre.y}, {knob, knob}, fill, s.order);
+}
+
+void AddUi(DrawList& list, const Object& o, const Component& c) {
+    if (auto* img = dynamic_cast<const Image*>(&c)) {
+        if (auto at = PlaceOnCanvas(o)) AddImage(list, o, *img, *at);
+    } else if (auto* label = dynamic_cast<const Label*>(&c)) {
+        if (auto at = PlaceOnCanvas(o)) AddLabel(list, *label, *at);
+    } else if (auto* slider = dynamic_cast<const Slider*>(&c)) {
+        if (auto at = PlaceOnCanvas(o)) AddSlider(list, *slider, *at);
+    }
+}
+
+}  // namespace
+
+void BuildDrawList(World& world, DrawList& list) {
+    list.Clear();
+    SetCamera(world, list);
+    for (const auto& obj : world.objects()) {
+        if (obj->pendingDestroy() || !obj->activeInHierarchy()) continue;
+        for (const auto& c : obj->components()) {
+            if (!c->enabled()) continue;
+            if (auto* s = dynamic_cast<const Sprite*>(c.get())) AddSprite(list, *obj, *s);
+            else AddUi(list, *obj, *c);
+        }
+    }
+}
+
+}  // namespace platform

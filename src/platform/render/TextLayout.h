@@ -1,0 +1,30 @@
+#pragma once
+// Text layout that needs no font library: line splitting, word wrapping against a measuring
+// function, and placing lines inside a box. The backend measures; this decides where things go.
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "platform/render/DrawList.h"
+
+namespace platform {
+
+// Lines of `text`, split at "\r\n", '\n' or a lone '\r' (content written on any system breaks
+// the same way). An empty text is one empty line; a trailing break adds an empty last line.
+std::vector<std::string_view> SplitLines(std::string_view text);
+
+// Breaks one line at spaces so that each piece measures at most `maxWidth`. A single word wider
+// than that stays whole on its own line (cutting a word mid-way reads worse than overflowing).
+// The spaces at a break are dropped.
+using MeasureText = std::function<float(std::string_view)>;
+std::vector<std::string_view> WrapLine(std::string_view line, float maxWidth,
+                                       const MeasureText& measure);
+
+// Top-left corner of each line, aligned inside `box` (top-left corner plus size, y down).
+// Lines start `lineAdvance` apart and each is `lineHeight` tall (a font's line skip is larger
+// than its glyph height; counting the skip below the last line would push centred text up).
+// Corners are whole numbers so glyphs stay crisp.
+std::vector<Vec2> AlignLines(const Box& box, const std::vector<float>& lineWidths,
+                             float lineAdvance, float lineHeight, HAlign h, VAlign v);
+
+}  // namespace platform

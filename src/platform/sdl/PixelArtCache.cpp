@@ -1,0 +1,53 @@
+#include "platform/sdl/PixelArtCache.h"
+
+#include <algorithm>
+
+namespace platform {
+
+SdlPtr<SDL_Texture> PixelArtCache::Make(const PixelGrid& grid, bool flat) const {
+    SdlPtr<SDL_Surface> surface{
+        SDL_CreateRGBSurfaceWithFormat(0, grid.width, grid.height, 32, SDL_PIXELFORMAT_RGBA32)};
+    if (!surface) return nullptr;
+    for (int y = 0; y < grid.height; ++y) {
+        auto* row = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
+        for (int x = 0; x < grid.width; ++x) {
+            const std::size_t index = grid.cells[std::size_t(y) * grid.width + x];
+            const Color c = index < grid.palette.size() ? grid.palette[index] : Color::Clear();
+            // A silhouette keeps each cell's coverage and takes its colour from the tint.
+            const Color out = flat ? Color{1, 1, 1, c.a} : c;
+            Uint8* p = row + x * 4;
+            p[0] = ColorByte(out.r);
+            p[1] = ColorByte(out.g);
+            p[2] = ColorByte(out.b);
+            p[3] = ColorByte(out.a);
+        }
+    }
+    SdlPtr<SDL_Texture> texture{SDL_CreateTextureFromSurface(renderer_, surface.get())};
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeNearest);
+    return texture;
+}
+
+SDL_Texture* PixelArtCache::Get(const std::shared_ptr<const PixelGrid>& grid, bool flat) {
+    if (!grid || !grid->valid()) return nullptr;
+    const Key key{grid.get(), flat};
+    auto it = entries_.find(key);
+    if (it != entries_.end() && it->second.owner.expired()) {
+        entries_.erase(it);
+        it = entries_.end();
+    }
+    if (it == entries_.end()) it = entries_.emplace(key, Entry{grid, Make(*grid, flat), 0}).first;
+    it->second.lastUsed = frame_;
+    return it->second.texture.get();
+}
+
+void PixelArtCache::EndFrame(int maxIdleFrames) {
+    std::erase_if(entries_, [&](const auto& kv) {
+        return kv.second.owner.expired() ||
+               frame_ - kv.second.lastUsed > std::uint64_t(std::max(maxIdleFrames, 0));
+    });
+    ++frame_;
+}
+
+}  // namespace platform

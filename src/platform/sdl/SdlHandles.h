@@ -1,0 +1,58 @@
+#pragma once
+// Ownership of SDL and SDL_ttf resources: every handle the backend creates lives in one of these,
+// so an early return or an exception never leaks a texture or leaves a library initialised.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+
+struct SdlDeleter {
+    void operator()(SDL_Window* p) const noexcept { SDL_DestroyWindow(p); }
+    void operator()(SDL_Renderer* p) const noexcept { SDL_DestroyRenderer(p); }
+    void operator()(SDL_Texture* p) const noexcept { SDL_DestroyTexture(p); }
+    void operator()(SDL_Surface* p) const noexcept { SDL_FreeSurface(p); }
+    void operator()(TTF_Font* p) const noexcept { TTF_CloseFont(p); }
+};
+
+template <class T>
+using SdlPtr = std::unique_ptr<T, SdlDeleter>;
+
+// A failed SDL call, with SDL's own explanation appended.
+class SdlError : public std::runtime_error {
+public:
+    explicit SdlError(const std::string& what) : std::runtime_error(what + ": " + SDL_GetError()) {}
+};
+
+// SDL subsystems are reference counted by SDL itself, so several owners (a window, the audio
+// backend) can each hold their own.
+class SdlSubsystem {
+public:
+    explicit SdlSubsystem(Uint32 flags);
+    ~SdlSubsystem() { SDL_QuitSubSystem(flags_); }
+    SdlSubsystem(const SdlSubsystem&) = delete;
+    SdlSubsystem& operator=(const SdlSubsystem&) = delete;
+
+private:
+    Uint32 flags_;
+};
+
+// SDL_ttf counts its initialisations too; each font owner holds one of these for as long as its
+// fonts are open.
+class TtfLibrary {
+public:
+    TtfLibrary();
+    ~TtfLibrary() { TTF_Quit(); }
+    TtfLibrary(const TtfLibrary&) = delete;
+    TtfLibrary& operator=(const TtfLibrary&) = delete;
+};
+
+// Float 0..1 colour channels to SDL's bytes.
+inline Uint8 ColorByte(float v) {
+    return Uint8(v <= 0.0f ? 0 : v >= 1.0f ? 255 : int(v * 255.0f + 0.5f));
+}
+
+}  // namespace platform

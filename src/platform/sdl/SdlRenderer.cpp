@@ -1,0 +1,304 @@
+#include "platform/sdl/SdlRenderer.h"
+
+#include <cmath>
+
+#include "platform/render/ShapeGeometry.h"
+#include "platform/render/TextLayout.h"
+
+namespace platform {
+namespace {
+
+SDL_Color ToSdl(Color c, float alphaScale = 1.0f) {
+    return {ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a * alphaScale)};
+}
+
+bool Unrotated(float degrees) { return std::fmod(degrees, 360.0f) == 0.0f; }
+
+int Px(float v) { return int(std::lround(v)); }
+
+Vec2 Add(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
+Vec2 Sub(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
+Vec2 Mul(Vec2 a, float s) { return {a.x * s, a.y * s}; }
+
+Vec2 Normalised(Vec2 v) {
+    const float len = std::hypot(v.x, v.y);
+    return len > 0 ? Vec2{v.x / len, v.y / len} : Vec2{0, 0};
+}
+
+// Twice the signed area; positive when the points run clockwise on a y-down screen.
+float SignedArea2(const std::vector<Vec2>& p) {
+    float a = 0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const Vec2 u = p[i], v = p[(i + 1) % p.size()];
+        a += u.x * v.y - v.x * u.y;
+    }
+    return a;
+}
+
+// How far to move each corner outward so that every edge moves half a pixel: along the corner's
+// bisector, longer at sharp corners (capped, so a needle-thin triangle does not grow spikes).
+void HalfPixelOffsets(const std::vector<Vec2>& p, std::vector<Vec2>& out) {
+    const float side = SignedArea2(p) >= 0 ? 1.0f : -1.0f;
+    const std::size_t n = p.size();
+    out.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec2 prev = p[(i + n - 1) % n], here = p[i], next = p[(i + 1) % n];
+        const Vec2 e0 = Normalised(Sub(here, prev)), e1 = Normalised(Sub(next, here));
+        const Vec2 n0{e0.y * side, -e0.x * side}, n1{e1.y * side, -e1.x * side};
+        const Vec2 bisector = Normalised(Add(n0, n1));
+        const float cosHalf = bisector.x * n0.x + bisector.y * n0.y;
+        const float miter = cosHalf > 0.25f ? 1.0f / cosHalf : 4.0f;
+        out[i] = Mul(bisector, 0.5f * miter);
+    }
+}
+
+}  // namespace
+
+Vec2 SdlRenderer::Mapping::Point(const DrawCommand& c, Vec2 p) const {
+    return c.space == DrawSpace::World ? viewport.WorldToOutput(p, camera)
+                                       : viewport.CanvasToOutput(p);
+}
+
+float SdlRenderer::Mapping::Scale(const DrawCommand& c) const {
+    return c.space == DrawSpace::World ? viewport.scale() * camera.PixelsPerUnit()
+                                       : viewport.scale();
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::string& fontFile)
+    : renderer_(renderer), text_(renderer, fontFile), pixels_(renderer) {}
+
+void SdlRenderer::SetMaxIdleFrames(int frames) {
+    maxIdleFrames_ = frames;
+    text_.SetMaxIdleFrames(frames);
+}
+
+void SdlRenderer::Draw(const DrawList& list, const Viewport& viewport) {
+    map_ = {viewport, list.camera()};
+    const SDL_Color bg = ToSdl(list.background());
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
+    SDL_RenderClear(renderer_);  // the bars, and the game area's background
+    if (!viewport.empty()) {
+        const Box area = viewport.gameArea();
+        const SDL_Rect clip{Px(area.x), Px(area.y), Px(area.w), Px(area.h)};
+        SDL_RenderSetClipRect(renderer_, &clip);
+        list.DrawOrder(order_);
+        for (std::uint32_t i : order_) DrawOne(list.commands()[i]);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    text_.EndFrame();
+    pixels_.EndFrame(maxIdleFrames_);
+}
+
+void SdlRenderer::DrawOne(const DrawCommand& c) {
+    if (c.color.a <= 0.0f) return;
+    switch (c.shape) {
+        case DrawShape::Rect: return DrawRect(c);
+        case DrawShape::RoundRect: return DrawRoundRect(c);
+        case DrawShape::Ellipse: return DrawEllipse(c);
+        case DrawShape::Triangle: return DrawTriangle(c);
+        case DrawShape::Outline: return DrawOutline(c);
+        case DrawShape::Pixels: return DrawPixels(c);
+        case DrawShape::Text: return DrawText(c);
+    }
+}
+
+void SdlRenderer::DrawRect(const DrawCommand& c) {
+    const Vec2 centre = map_.Point(c, c.centre);
+    const Vec2 size = Mul(c.size, map_.Scale(c));
+    if (Unrotated(c.rotation)) {
+        const float hx = std::abs(size.x) * 0.5f, hy = std::abs(size.y) * 0.5f;
+        return FillAxisRect(centre.x - hx, centre.y - hy, centre.x + hx, centre.y + hy, c.color);
+    }
+    RectPolygon(centre, size, c.rotation, polygon_);
+    FillPolygon(c.color, antiAlias_);
+}
+
+void SdlRenderer::DrawRoundRect(const DrawCommand& c) {
+    const float scale = map_.Scale(c);
+    RoundRectPolygon(map_.Point(c, c.centre), Mul(c.size, scale), c.radius * scale, c.rotation,
+                     polygon_);
+    FillPolygon(c.color, antiAlias_);
+}
+
+void SdlRenderer::DrawEllipse(const DrawCommand& c) {
+    EllipsePolygon(map_.Point(c, c.centre), Mul(c.size, map_.Scale(c)), c.rotation, polygon_);
+    FillPolygon(c.color, antiAlias_);
+}
+
+void SdlRenderer::DrawTriangle(const DrawCommand& c) {
+    const Vec2 centre = map_.Point(c, c.centre);
+    polygon_.clear();
+    for (Vec2 p : c.points) polygon_.push_back(RotateOnScreen(map_.Point(c, p), centre, c.rotation));
+    FillPolygon(c.color, antiAlias_);
+}
+
+void SdlRenderer::DrawOutline(const DrawCommand& c) {
+    const float scale = map_.Scale(c);
+    const Vec2 centre = map_.Point(c, c.centre);
+    const Vec2 size{std::abs(c.size.x) * scale, std::abs(c.size.y) * scale};
+    const float t = c.thickness * scale;
+    if (t <= 0.0f) return;
+    if (2.0f * t >= std::min(size.x, size.y)) {  // so thick that nothing is left inside
+        DrawCommand solid = c;
+        solid.shape = DrawShape::Rect;
+        return DrawRect(solid);
+    }
+    if (Unrotated(c.rotation)) {
+        // Whole-pixel edges, so the four bands meet without gaps or overlaps.
+        const float l = std::round(centre.x - size.x * 0.5f), r = std::round(centre.x + size.x * 0.5f);
+        const float top = std::round(centre.y - size.y * 0.5f);
+        const float bottom = std::round(centre.y + size.y * 0.5f);
+        const float ti = std::max(1.0f, std::round(t));
+        FillAxisRect(l, top, r, top + ti, c.color);
+        FillAxisRect(l, bottom - ti, r, bottom, c.color);
+        FillAxisRect(l, top + ti, l + ti, bottom - ti, c.color);
+        FillAxisRect(r - ti, top + ti, r, bottom - ti, c.color);
+        return;
+    }
+    RectPolygon(centre, size, c.rotation, polygon_);
+    RectPolygon(centre, {size.x - 2 * t, size.y - 2 * t}, c.rotation, inner_);
+    FillBand(polygon_, inner_, c.color);
+}
+
+void SdlRenderer::DrawPixels(const DrawCommand& c) {
+    SDL_Texture* texture = pixels_.Get(c.pixels, c.flat);
+    if (!texture) return;
+    const SDL_Color tint = ToSdl(c.color);
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    const Vec2 centre = map_.Point(c, c.centre);
+    const float scale = map_.Scale(c);
+    const float w = std::abs(c.size.x) * scale, h = std::abs(c.size.y) * scale;
+    // A negative size mirrors the art, as a sprite scaled by -1 does.
+    const int flip = (c.size.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (c.size.y < 0 ? SDL_FLIP_VERTICAL : 0);
+    if (Unrotated(c.rotation) && flip == 0) {
+        // Whole-pixel placement keeps every cell the same width.
+        const int x0 = Px(centre.x - w * 0.5f), y0 = Px(centre.y - h * 0.5f);
+        const SDL_Rect dst{x0, y0, Px(centre.x + w * 0.5f) - x0, Px(centre.y + h * 0.5f) - y0};
+        SDL_RenderCopy(renderer_, texture, nullptr, &dst);
+        return;
+    }
+    const SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -c.rotation, nullptr,
+                      SDL_RendererFlip(flip));
+}
+
+void SdlRenderer::DrawText(const DrawCommand& c) {
+    const float scale = map_.Scale(c);
+    const int px = Px(c.style.fontSize * scale);
+    if (px < TextCache::kMinPixelSize || c.text.empty()) return;
+    const Vec2 centre = map_.Point(c, c.centre);
+    const float w = std::abs(c.size.x) * scale, h = std::abs(c.size.y) * scale;
+    const Box box{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+
+    lines_.clear();
+    for (std::string_view line : SplitLines(c.text)) {
+        if (!c.style.wrap) {
+            lines_.push_back(line);
+            continue;
+        }
+        auto measure = [&](std::string_view s) { return text_.Measure(s, px); };
+        for (std::string_view piece : WrapLine(line, w, measure)) lines_.push_back(piece);
+    }
+    rendered_.clear();
+    widths_.clear();
+    for (std::string_view line : lines_) {
+        rendered_.push_back(text_.Get(line, px));
+        widths_.push_back(float(rendered_.back().width));
+    }
+    const std::vector<Vec2> corners = AlignLines(box, widths_, float(text_.LineAdvance(px)),
+                                                 float(text_.LineHeight(px)), c.style.hAlign,
+                                                 c.style.vAlign);
+    const SDL_Color tint = ToSdl(c.color);
+    for (std::size_t i = 0; i < rendered_.size(); ++i) {
+        const TextCache::Line& line = rendered_[i];
+        if (!line.texture) continue;
+        SDL_SetTextureColorMod(line.texture, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(line.texture, tint.a);
+        const SDL_Rect dst{Px(corners[i].x), Px(corners[i].y), line.width, line.height};
+        if (Unrotated(c.rotation)) {
+            SDL_RenderCopy(renderer_, line.texture, nullptr, &dst);
+        } else {
+            // Every line turns about the box centre, so a rotated paragraph stays together.
+            const SDL_Point pivot{Px(centre.x) - dst.x, Px(centre.y) - dst.y};
+            SDL_RenderCopyEx(renderer_, line.texture, nullptr, &dst, -c.rotation, &pivot,
+                             SDL_FLIP_NONE);
+        }
+    }
+}
+
+void SdlRenderer::SetDrawBlend(Color color) {
+    SDL_SetRenderDrawBlendMode(renderer_, color.a < 1.0f ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+}
+
+void SdlRenderer::FillAxisRect(float left, float top, float right, float bottom, Color color) {
+    const int x0 = Px(left), y0 = Px(top), x1 = Px(right), y1 = Px(bottom);
+    if (x1 <= x0 || y1 <= y0) return;
+    const SDL_Color k = ToSdl(color);
+    SetDrawBlend(color);
+    SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
+    const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderFillRect(renderer_, &r);
+}
+
+void SdlRenderer::FillPolygon(Color color, bool feather) {
+    const std::size_t n = polygon_.size();
+    if (n < 3) return;
+    const SDL_Color solid = ToSdl(color), clear = ToSdl(color, 0.0f);
+    vertices_.clear();
+    indices_.clear();
+    Vec2 mid{0, 0};
+    for (Vec2 p : polygon_) mid = Add(mid, p);
+    mid = Mul(mid, 1.0f / float(n));
+    vertices_.push_back({{mid.x, mid.y}, solid, {0, 0}});
+    if (feather) HalfPixelOffsets(polygon_, offsets_);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec2 p = feather ? Sub(polygon_[i], offsets_[i]) : polygon_[i];
+        vertices_.push_back({{p.x, p.y}, solid, {0, 0}});
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        indices_.insert(indices_.end(), {0, int(1 + i), int(1 + (i + 1) % n)});
+    }
+    if (feather) {
+        // A band from the half-pixel inset (opaque) to the half-pixel outset (clear): the edge
+        // pixels get about the coverage they really have.
+        const int outer = int(vertices_.size());
+        for (std::size_t i = 0; i < n; ++i) {
+            const Vec2 p = Add(polygon_[i], offsets_[i]);
+            vertices_.push_back({{p.x, p.y}, clear, {0, 0}});
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            const int a = int(1 + i), b = int(1 + (i + 1) % n);
+            const int oa = outer + int(i), ob = outer + int((i + 1) % n);
+            indices_.insert(indices_.end(), {a, oa, ob, a, ob, b});
+        }
+    }
+    SDL_SetRenderDrawBlendMode(renderer_,
+                               feather || color.a < 1.0f ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SubmitGeometry();
+}
+
+void SdlRenderer::FillBand(const std::vector<Vec2>& outer, const std::vector<Vec2>& inner,
+                           Color color) {
+    const std::size_t n = outer.size();
+    if (n < 3 || inner.size() != n) return;
+    const SDL_Color k = ToSdl(color);
+    vertices_.clear();
+    indices_.clear();
+    for (Vec2 p : outer) vertices_.push_back({{p.x, p.y}, k, {0, 0}});
+    for (Vec2 p : inner) vertices_.push_back({{p.x, p.y}, k, {0, 0}});
+    for (std::size_t i = 0; i < n; ++i) {
+        const int o0 = int(i), o1 = int((i + 1) % n), i0 = int(n + i), i1 = int(n + (i + 1) % n);
+        indices_.insert(indices_.end(), {o0, o1, i1, o0, i1, i0});
+    }
+    SetDrawBlend(color);
+    SubmitGeometry();
+}
+
+void SdlRenderer::SubmitGeometry() {
+    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), int(vertices_.size()),
+                       indices_.data(), int(indices_.size()));
+}
+
+}  // namespace platform

@@ -1,0 +1,79 @@
+#pragma once
+// Draws a DrawList with an SDL_Renderer: a window's, or a software one on a surface (the
+// screenshot and test path, which needs no display).
+//
+// The canvas is letterboxed into the renderer's output: the whole output is cleared to the
+// background colour, and drawing is clipped to the game area so nothing spills into the bars.
+// Unrotated rectangles go through SDL's rectangle fill (the fast path of every SDL renderer);
+// everything else is triangles, with an optional half-pixel feather at the edges for light
+// anti-aliasing.
+#include <string>
+#include <vector>
+
+#include "platform/render/DrawList.h"
+#include "platform/render/Viewport.h"
+#include "platform/sdl/PixelArtCache.h"
+#include "platform/sdl/SdlHandles.h"
+#include "platform/sdl/TextCache.h"
+
+namespace platform {
+
+class SdlRenderer {
+public:
+    // `renderer` must outlive this. Throws std::runtime_error if the font cannot be loaded.
+    SdlRenderer(SDL_Renderer* renderer, const std::string& fontFile);
+
+    // Draws one frame into the whole output; the caller presents (or reads back).
+    void Draw(const DrawList& list, const Viewport& viewport);
+
+    void SetAntiAlias(bool on) { antiAlias_ = on; }
+    bool antiAlias() const { return antiAlias_; }
+    // Textures of text and pixel art unused for this many frames are freed.
+    void SetMaxIdleFrames(int frames);
+
+    TextCache& textCache() { return text_; }
+    PixelArtCache& pixelArt() { return pixels_; }
+    SDL_Renderer* native() const { return renderer_; }
+
+private:
+    struct Mapping {
+        Viewport viewport;
+        WorldCamera camera;
+        Vec2 Point(const DrawCommand& c, Vec2 p) const;
+        float Scale(const DrawCommand& c) const;  // output pixels per unit of c's space
+    };
+
+    void DrawOne(const DrawCommand& c);
+    void DrawRect(const DrawCommand& c);
+    void DrawRoundRect(const DrawCommand& c);
+    void DrawEllipse(const DrawCommand& c);
+    void DrawTriangle(const DrawCommand& c);
+    void DrawOutline(const DrawCommand& c);
+    void DrawPixels(const DrawCommand& c);
+    void DrawText(const DrawCommand& c);
+
+    // Fills the convex polygon in polygon_ (output pixels), feathered if anti-aliasing is on.
+    void FillPolygon(Color color, bool feather);
+    // Fills the band between two polygons with the same number of points.
+    void FillBand(const std::vector<Vec2>& outer, const std::vector<Vec2>& inner, Color color);
+    void FillAxisRect(float left, float top, float right, float bottom, Color color);
+    void SetDrawBlend(Color color);
+    void SubmitGeometry();
+
+    SDL_Renderer* renderer_;
+    TextCache text_;
+    PixelArtCache pixels_;
+    bool antiAlias_ = true;
+    int maxIdleFrames_ = 120;
+    Mapping map_;
+    // Reused frame to frame so a steady scene allocates nothing.
+    std::vector<std::uint32_t> order_;
+    std::vector<Vec2> polygon_, inner_, offsets_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<std::string_view> lines_;
+    std::vector<float> widths_;
+    std::vector<TextCache::Line> rendered_;
+};
+
+}  // namespace platform

@@ -1,0 +1,137 @@
+#include "platform/sdl/SdlWindow.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "platform/sdl/WindowIcon.h"
+
+namespace platform {
+namespace {
+
+// Keeps 9:16 and leaves room for the desktop's own panels.
+void FitToScreen(int& w, int& h) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+    const float limit = std::min(float(usable.h) * 0.92f / float(h), float(usable.w) / float(w));
+    if (limit >= 1.0f) return;
+    h = std::max(1, int(float(h) * limit));
+    w = std::max(1, h * 9 / 16);
+}
+
+SdlPtr<SDL_Window> MakeWindow(const WindowOptions& o) {
+    int w = std::max(o.width, 1), h = std::max(o.height, 1);
+    FitToScreen(w, h);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SdlPtr<SDL_Window> window{SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                               SDL_WINDOWPOS_CENTERED, w, h, flags)};
+    if (!window) throw SdlError("cannot open the window");
+    // Small enough to squeeze, big enough that text stays legible.
+    SDL_SetWindowMinimumSize(window.get(), 180, 320);
+    return window;
+}
+
+SdlPtr<SDL_Renderer> MakeRenderer(SDL_Window* window, bool vsync) {
+    const Uint32 flags = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    SdlPtr<SDL_Renderer> r{SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | flags)};
+    if (!r) r.reset(SDL_CreateRenderer(window, -1, flags));  // any renderer will do
+    if (!r) r.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+    if (!r) throw SdlError("cannot make a renderer for the window");
+    return r;
+}
+
+}  // namespace
+
+SdlWindow::SdlWindow(const WindowOptions& options)
+    : window_(MakeWindow(options)),
+      renderer_(MakeRenderer(window_.get(), options.vsync)),
+      draw_(renderer_.get(), options.fontFile),
+      fullscreen_(options.fullscreen) {
+    SDL_RendererInfo info;
+    vsync_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 &&
+             (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(window_.get(), &mode) == 0) refreshRate_ = mode.refresh_rate;
+    SetIcon(MakeWindowIcon());
+    RefreshViewport();
+}
+
+void SdlWindow::RefreshViewport() {
+    int ow = 0, oh = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &ow, &oh);
+    SDL_GetWindowSize(window_.get(), &ww, &wh);
+    viewport_ = Viewport::Fit(ow, oh, ww, wh);
+}
+
+WindowSignals SdlWindow::PollEvents(InputQueue& out) {
+    WindowSignals signals;
+    // High-DPI moves between monitors change the pixel size without a resize of the window.
+    RefreshViewport();
+    for (SDL_Event e; SDL_PollEvent(&e);) {
+        WindowSignals these;
+        events_.Translate(e, viewport_, out, these);
+        if (these.resized) RefreshViewport();  // later events in this batch use the new size
+        signals.quit |= these.quit;
+        signals.focusLost |= these.focusLost;
+        signals.focusGained |= these.focusGained;
+        signals.resized |= these.resized;
+    }
+    return signals;
+}
+
+void SdlWindow::Present(const DrawList& list) {
+    RefreshViewport();
+    draw_.Draw(list, viewport_);
+    SDL_RenderPresent(renderer_.get());
+    Pace();
+}
+
+bool SdlWindow::LimiterInCharge() const {
+    if (!vsync_) return true;
+    // Vsync at 60 Hz would not hold a lower target rate on its own.
+    return refreshRate_ > 0 && targetFps() > 0 && targetFps() * 10 < refreshRate_ * 9;
+}
+
+void SdlWindow::Pace() {
+    const auto now = FramePacer::Clock::now();
+    if (vsync_ && pacer_.period() > FramePacer::Clock::duration::zero()) {
+        // A present that returns well inside a refresh period did not wait for the display.
+        // Several in a row mean vsync is not happening here, and the limiter takes over.
+        const bool tooSoon = now - lastPresent_ < pacer_.period() / 2;
+        fastPresents_ = tooSoon ? fastPresents_ + 1 : 0;
+        if (fastPresents_ >= 30) vsync_ = false;
+    }
+    lastPresent_ = now;
+    if (!LimiterInCharge()) return;
+    const auto next = pacer_.NextFrameStart(now);
+    if (next > now) std::this_thread::sleep_until(next);
+    lastPresent_ = FramePacer::Clock::now();
+}
+
+void SdlWindow::SetFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(window_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+        fullscreen_ = on;
+    RefreshViewport();
+}
+
+void SdlWindow::Apply(const Display& display) {
+    if (display.targetFrameRate != targetFps()) SetTargetFps(display.targetFrameRate);
+    if (display.fullscreen != fullscreen_) SetFullscreen(display.fullscreen);
+    SetOrientation(display.orientation);
+}
+
+void SdlWindow::SetIcon(const RgbaImage& icon) {
+    if (icon.empty()) return;
+    // SDL copies the pixels, so the surface can borrow the image's for the call.
+    SdlPtr<SDL_Surface> surface{SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(icon.pixels.data()), icon.width, icon.height, 32,
+        icon.width * 4, SDL_PIXELFORMAT_RGBA32)};
+    if (surface) SDL_SetWindowIcon(window_.get(), surface.get());
+}
+
+void SdlWindow::SetTitle(const std::string& title) {
+    SDL_SetWindowTitle(window_.get(), title.c_str());
+}
+
+}  // namespace platform

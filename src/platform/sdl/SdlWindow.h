@@ -1,0 +1,85 @@
+#pragma once
+// The desktop window: portrait 9:16, resizable, high-DPI aware, the game letterboxed in it at
+// any size. Vsync paces frames where the display gives it; otherwise (or when it turns out not
+// to block, as on some virtual displays and minimised windows) a frame limiter holds the target
+// rate.
+#include <string>
+
+#include "platform/core/Display.h"
+#include "platform/core/Input.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/FramePacer.h"
+#include "platform/render/RgbaImage.h"
+#include "platform/render/Viewport.h"
+#include "platform/sdl/FontFile.h"
+#include "platform/sdl/SdlEvents.h"
+#include "platform/sdl/SdlHandles.h"
+#include "platform/sdl/SdlRenderer.h"
+
+namespace platform {
+
+struct WindowOptions {
+    std::string title = "Lane Dash";
+    // Logical size (window points); shrunk, keeping 9:16, to fit the screen's usable height.
+    int width = 540, height = 960;
+    bool vsync = true;
+    bool fullscreen = false;
+    bool hidden = false;  // for tests: a window that never shows
+    std::string fontFile = DefaultFontFile();
+};
+
+class SdlWindow {
+public:
+    // Throws std::runtime_error (SdlError) when SDL cannot make the window or its renderer.
+    explicit SdlWindow(const WindowOptions& options = {});
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // Everything waiting in SDL's queue, translated; see SdlEvents.h.
+    WindowSignals PollEvents(InputQueue& out);
+    // Draws the list, shows it, then waits as the frame limiter says (when it is in charge).
+    void Present(const DrawList& list);
+
+    void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
+    // Fullscreen at the desktop's resolution: no mode switch, instant to toggle.
+    void SetFullscreen(bool on);
+    bool fullscreen() const { return fullscreen_; }
+
+    void SetTargetFps(int fps) { pacer_.SetTargetFps(fps); }
+    int targetFps() const { return pacer_.targetFps(); }
+    // Kept for the game to read back; a desktop window is portrait whatever is asked.
+    void SetOrientation(Orientation o) { orientation_ = o; }
+    Orientation orientation() const { return orientation_; }
+    // The game's display settings: target rate, fullscreen, orientation.
+    void Apply(const Display& display);
+
+    void SetIcon(const RgbaImage& icon);
+    void SetTitle(const std::string& title);
+
+    // True while the display's vsync is pacing frames (false: the frame limiter is).
+    bool vsync() const { return vsync_; }
+    const Viewport& viewport() const { return viewport_; }
+    SdlRenderer& renderer() { return draw_; }
+    SDL_Window* native() const { return window_.get(); }
+
+private:
+    void RefreshViewport();
+    void Pace();
+    bool LimiterInCharge() const;
+
+    SdlSubsystem video_{SDL_INIT_VIDEO | SDL_INIT_EVENTS};
+    SdlPtr<SDL_Window> window_;
+    SdlPtr<SDL_Renderer> renderer_;
+    SdlRenderer draw_;  // after renderer_: its textures go before the renderer does
+    EventTranslator events_;
+    Viewport viewport_;
+    FramePacer pacer_;
+    FramePacer::Clock::time_point lastPresent_{};
+    int fastPresents_ = 0;  // presents in a row that came back too soon for vsync to be real
+    int refreshRate_ = 0;   // of the window's display; 0 when unknown
+    bool vsync_ = false;
+    bool fullscreen_ = false;
+    Orientation orientation_ = Orientation::Portrait;
+};
+
+}  // namespace platform

@@ -1,0 +1,210 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/core/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Slider.h"
+
+namespace platform {
+
+bool SameKey(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+namespace {
+
+// A button is as high as what it shows: its Image's order, else its Label's.
+int ButtonOrder(const Button& b) {
+    if (const auto* img = b.object().Get<Image>()) return img->order;
+    if (const auto* label = b.object().Get<Label>()) return label->order;
+    return 0;
+}
+
+std::optional<CanvasRect> RectOf(const Object& o, Vec2 size) {
+    auto place = PlaceOnCanvas(o);
+    if (!place) return std::nullopt;
+    return CanvasRect{place->position, {size.x * place->scale.x, size.y * place->scale.y}};
+}
+
+}  // namespace
+
+UiSystem::Hit UiSystem::ControlAt(const World& world, Vec2 p) const {
+    Hit best;
+    int bestOrder = 0;
+    bool bestReachable = false;
+    // Later in scene order wins ties, so a plain forward scan keeps the last of equal orders.
+    for (const auto& obj : world.objects()) {
+        if (obj->pendingDestroy() || !obj->activeInHierarchy()) continue;
+        for (const auto& c : obj->components()) {
+            Hit h;
+            int order = 0;
+            std::optional<CanvasRect> rect;
+            bool reachable = false;
+            if (auto* b = dynamic_cast<Button*>(c.get())) {
+                if (!b->Present()) continue;
+                rect = RectOf(*obj, b->HitSize());
+                h.button = b;
+                order = ButtonOrder(*b);
+                reachable = b->Reachable();
+            } else if (auto* s = dynamic_cast<Slider*>(c.get())) {
+                if (!s->Present()) continue;
+                rect = RectOf(*obj, s->size);
+                h.slider = s;
+                order = s->order;
+                reachable = s->Reachable();
+            } else {
+                continue;
+            }
+            if (!rect || !rect->Contains(p)) continue;
+            if (best && order < bestOrder) continue;
+            h.rect = *rect;
+            best = h;
+            bestOrder = order;
+            bestReachable = reachable;
+        }
+    }
+    // A non-interactable control on top swallows the touch.
+    return bestReachable ? best : Hit{};
+}
+
+void UiSystem::Input(World& world) {
+    // Routing may push nothing new, but a bound call could; index rather than iterate.
+    auto& queue = world.input();
+    routed_ = 0;
+    while (routed_ < queue.size()) {
+        const InputEvent e = queue[routed_++];
+        Route(world, e);
+    }
+}
+
+void UiSystem::Animate(World& world) {
+    auto& queue = world.input();
+    const auto n = std::min(routed_, queue.size());
+    queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(n));
+    routed_ = 0;
+}
+
+void UiSystem::SceneUnloading(World&) {
+    // The scene's controls are going away with their presses; persistent ones forget theirs.
+    for (auto& f : fingers_)
+        if (f.button) f.button->Drop();
+    for (auto& k : keys_)
+        if (k.button) k.button->Drop();
+    fingers_.clear();
+    keys_.clear();
+}
+
+void UiSystem::Route(World& world, const InputEvent& e) {
+    using T = InputEvent::Type;
+    switch (e.type) {
+        case T::PointerDown: PointerDown(world, e); break;
+        case T::PointerMove: PointerMove(world, e); break;
+        case T::PointerUp: PointerUp(world, e); break;
+        case T::KeyDown: KeyDown(world, e); break;
+        case T::KeyUp: KeyUp(e); break;
+        case T::FocusLost: ReleaseAll(); break;
+    }
+}
+
+void UiSystem::Drag(Slider& s, Vec2 p) const {
+    if (!s.Reachable()) return;
+    auto rect = RectOf(s.object(), s.size);
+    if (!rect) return;
+    s.SetValue(s.ValueAt(p.x, rect->center.x, rect->size.x));
+}
+
+void UiSystem::PointerDown(World& world, const InputEvent& e) {
+    // A down on a finger that is still held means its up was lost: end that press unclicked.
+    EndFinger(world, e.finger, std::nullopt);
+    const Vec2 p = PointerToCanvas(e.x, e.y);
+    const Hit hit = ControlAt(world, p);
+    if (!hit) return;
+    FingerHold hold{e.finger, MakeRef(hit.button), MakeRef(hit.slider)};
+    fingers_.push_back(hold);
+    if (hit.button) {
+        hit.button->Press();
+    } else {
+        hit.slider->SetDragging(true);
+        Drag(*hit.slider, p);
+    }
+}
+
+void UiSystem::PointerMove(World&, const InputEvent& e) {
+    for (auto& f : fingers_)
+        if (f.finger == e.finger && f.slider) Drag(*f.slider, PointerToCanvas(e.x, e.y));
+}
+
+void UiSystem::PointerUp(World& world, const InputEvent& e) {
+    EndFinger(world, e.finger, PointerToCanvas(e.x, e.y));
+}
+
+void UiSystem::EndFinger(World& world, int finger, std::optional<Vec2> at) {
+    auto it = std::find_if(fingers_.begin(), fingers_.end(),
+                           [&](const FingerHold& f) { return f.finger == finger; });
+    if (it == fingers_.end()) return;
+    const FingerHold hold = *it;
+    fingers_.erase(it);
+    if (Slider* s = hold.slider.get()) {
+        if (at) Drag(*s, *at);
+        s->SetDragging(false);
+    }
+    if (Button* b = hold.button.get()) {
+        if (!b->Reachable()) return b->Drop();
+        b->Release(at && ControlAt(world, *at).button == b);
+    }
+}
+
+void UiSystem::KeyDown(World& world, const InputEvent& e) {
+    for (const auto& k : keys_)
+        if (SameKey(k.key, e.key)) return;  // a held key repeating
+    Button* best = nullptr;
+    int bestOrder = 0;
+    for (const auto& obj : world.objects()) {
+        if (obj->pendingDestroy() || !obj->activeInHierarchy()) continue;
+        for (const auto& c : obj->components()) {
+            auto* b = dynamic_cast<Button*>(c.get());
+            if (!b || !b->Reachable()) continue;
+            const bool bound = std::any_of(b->keys.begin(), b->keys.end(),
+                                           [&](const std::string& k) { return SameKey(k, e.key); });
+            if (!bound || !PlaceOnCanvas(*obj)) continue;  // a hidden canvas takes no keys
+            const int order = ButtonOrder(*b);
+            if (best && order < bestOrder) continue;
+            best = b;
+            bestOrder = order;
+        }
+    }
+    if (!best) return;
+    keys_.push_back({e.key, MakeRef(best)});
+    best->Press();
+}
+
+void UiSystem::KeyUp(const InputEvent& e) {
+    auto it = std::find_if(keys_.begin(), keys_.end(),
+                           [&](const KeyHold& k) { return SameKey(k.key, e.key); });
+    if (it == keys_.end()) return;
+    const Ref<Button> button = it->button;
+    keys_.erase(it);
+    if (Button* b = button.get()) b->Reachable() ? b->Release(true) : b->Drop();
+}
+
+void UiSystem::ReleaseAll() {
+    auto fingers = std::move(fingers_);
+    auto keys = std::move(keys_);
+    fingers_.clear();
+    keys_.clear();
+    for (auto& f : fingers) {
+        if (Slider* s = f.slider.get()) s->SetDragging(false);
+        if (Button* b = f.button.get()) b->Reachable() ? b->Release(false) : b->Drop();
+    }
+    for (auto& k : keys)
+        if (Button* b = k.button.get()) b->Reachable() ? b->Release(false) : b->Drop();
+}
+
+}  // namespace platform

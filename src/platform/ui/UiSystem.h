@@ -1,0 +1,91 @@
+#pragma once
+// Routes the frame's input (World::input()) to on-screen controls in phase 1 of the frame.
+//
+// Pointers: a finger (or the mouse, finger 0) that goes down on a control belongs to it until
+// that finger goes up, wherever it is by then: a button gets onDown on the press and onUp on
+// the release, plus onClick when the release is over the same button; a slider follows the
+// finger. The topmost control under the pointer wins: higher order on top, then later in scene
+// order. Keys: a key down presses the topmost button bound to it (repeats of a held key are
+// ignored), its key up releases it with a click. A control that is not interactable, disabled,
+// inactive or destroyed gets nothing, though a non-interactable one still covers what is below
+// it. Losing focus releases every press without a click.
+//
+// The events stay readable in World::input() by the rest of the frame (a game component may
+// pause on FocusLost) and are dropped in the animate phase.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Handle.h"
+#include "platform/core/Input.h"
+#include "platform/core/System.h"
+#include "platform/ui/Canvas.h"
+
+namespace platform {
+
+class Button;
+class Slider;
+struct AudioClip;
+
+class UiSystem : public System {
+public:
+    void Input(World& world) override;
+    void Animate(World& world) override;
+    void SceneUnloading(World& world) override;
+
+    // Routes one event now (Input routes the queue through this).
+    void Route(World& world, const InputEvent& e);
+
+    // The topmost reachable control under a canvas point.
+    struct Hit {
+        Button* button = nullptr;
+        Slider* slider = nullptr;
+        CanvasRect rect;
+        explicit operator bool() const { return button || slider; }
+    };
+    Hit ControlAt(const World& world, Vec2 canvasPoint) const;
+
+    // Buttons' press sounds go through this; the engine points it at its audio system (this
+    // library does not link audio, and a silent world simply leaves it unset).
+    using SoundPlayer = std::function<void(const std::shared_ptr<const AudioClip>&)>;
+    void SetSoundPlayer(SoundPlayer player) { playSound_ = std::move(player); }
+    void PlaySound(const std::shared_ptr<const AudioClip>& clip) const {
+        if (playSound_ && clip) playSound_(clip);
+    }
+
+    // How many fingers and keys hold a control now.
+    std::size_t HeldCount() const { return fingers_.size() + keys_.size(); }
+
+private:
+    struct FingerHold {
+        int finger = 0;
+        Ref<Button> button;
+        Ref<Slider> slider;
+    };
+    struct KeyHold {
+        std::string key;
+        Ref<Button> button;
+    };
+
+    void PointerDown(World& world, const InputEvent& e);
+    void PointerMove(World& world, const InputEvent& e);
+    void PointerUp(World& world, const InputEvent& e);
+    // Ends a finger's hold; `at` is where it went up, empty when the up was lost.
+    void EndFinger(World& world, int finger, std::optional<Vec2> at);
+    void KeyDown(World& world, const InputEvent& e);
+    void KeyUp(const InputEvent& e);
+    void ReleaseAll();
+    void Drag(Slider& s, Vec2 canvasPoint) const;
+
+    std::vector<FingerHold> fingers_;
+    std::vector<KeyHold> keys_;
+    std::size_t routed_ = 0;
+    SoundPlayer playSound_;
+};
+
+// Key names compare without regard to case ("a" is "A").
+bool SameKey(std::string_view a, std::string_view b);
+
+}  // namespace platform

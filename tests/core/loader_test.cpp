@@ -1,0 +1,136 @@
+// Scene loading: faults named by file and object path, refused scenes leaving nothing behind,
+// deferred loads and objects kept across loads.
+#include <gtest/gtest.h>
+
+#include "CoreTestKit.h"
+
+using namespace platform;
+using testcomp::CoreFixture;
+using testcomp::Counter;
+
+namespace {
+
+struct LoadFault {
+    const char* scene;
+    const char* message;  // the whole reason, after the file name
+};
+
+// A world running the "basic" scene (A and B, each with a Counter) when a bad scene arrives.
+class RefusedSceneTest : public CoreFixture, public ::testing::WithParamInterface<LoadFault> {
+protected:
+    void SetUp() override {
+        world.LoadSceneNow("basic");
+        Step();
+    }
+    std::string Expected() const {
+        return std::string("content/scenes/") + GetParam().scene + ".json: " + GetParam().message;
+    }
+    // The previous scene is exactly as it was and keeps running.
+    void ExpectBasicSceneRunsOn() {
+        EXPECT_EQ(world.ActiveScene(), "basic");
+        ASSERT_EQ(world.objects().size(), 2u);
+        EXPECT_EQ(world.roots().size(), 2u);
+        Counter& a = On<Counter>("A");
+        const int before = a.updates;
+        Step();
+        EXPECT_EQ(a.updates, before + 1);
+        EXPECT_EQ(a.starts, 1);
+    }
+};
+
+TEST_P(RefusedSceneTest, LoadNowThrowsNamingFileAndPathAndLeavesNothing) {
+    try {
+        world.LoadSceneNow(GetParam().scene);
+        ADD_FAILURE() << "loaded";
+    } catch (const LoadError& e) {
+        EXPECT_EQ(std::string(e.what()), Expected());
+    }
+    ExpectBasicSceneRunsOn();
+}
+
+TEST_P(RefusedSceneTest, DeferredLoadLogsTheFaultAndLeavesNothing) {
+    world.LoadScene(GetParam().scene);
+    Step();
+    ASSERT_FALSE(world.log().lines().empty());
+    EXPECT_EQ(world.log().lines().back(), "scene not loaded: " + Expected());
+    ExpectBasicSceneRunsOn();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, RefusedSceneTest,
+    ::testing::Values(
+        LoadFault{"bad_component", "A/Kid: unknown component \"Nope\""},
+        LoadFault{"bad_field", "A/Kid: Counter: unknown field \"sped\""},
+        LoadFault{"bad_type", "A: Counter: field \"speed\": expected a whole number (got string)"},
+        LoadFault{"bad_ref", "A: Counter: field \"target\": no object at \"@A/Missing\""},
+        LoadFault{"bad_ref_component", "A: Counter: field \"other\": \"@B\" has no Counter"},
+        LoadFault{"bad_state", "A: Counter: field \"starts\" is game state, not set by content"},
+        LoadFault{"bad_template",
+                  "A: Counter: field \"rows\": [1]: content/templates/Nope.json: no such "
+                  "templates file"},
+        LoadFault{"bad_in_template",
+                  "A: Counter: field \"rows\": [0]: content/templates/BadRow.json: BadRow/Piece: "
+                  "Counter: field \"other\": no object at \"@Ghost\""},
+        LoadFault{"missing", "no such scene"}),
+    [](const auto& info) { return std::string(info.param.scene); });
+
+using SceneTest = CoreFixture;
+
+TEST_F(SceneTest, UnparsableSceneIsRefusedNamingTheFile) {
+    try {
+        world.LoadSceneNow("bad_json");
+        ADD_FAILURE() << "loaded";
+    } catch (const LoadError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("content/scenes/bad_json.json: not valid JSON", 0),
+                  0u)
+            << e.what();
+    }
+    EXPECT_TRUE(world.objects().empty());
+    EXPECT_EQ(world.ActiveScene(), "");
+}
+
+TEST_F(SceneTest, LoadSceneTakesEffectAtTheEndOfTheFrame) {
+    world.LoadSceneNow("basic");
+    Step();
+    Counter& a = On<Counter>("A");
+    world.LoadScene("second");
+    EXPECT_EQ(world.ActiveScene(), "basic");
+    EXPECT_EQ(world.PendingScene(), "second");
+    const ObjectHandle ha = a.object().handle();
+
+    Step();
+    EXPECT_FALSE(ha.Exists());
+    EXPECT_EQ(world.ActiveScene(), "second");
+    Counter& c = On<Counter>("C");
+    EXPECT_EQ(c.label, "second");
+    EXPECT_EQ(c.starts, 0);  // joined at the end of the frame: starts with the next one
+    Step();
+    EXPECT_EQ(c.starts, 1);
+    EXPECT_EQ(c.updates, 1);
+}
+
+TEST_F(SceneTest, ObjectKeptAliveCarriesOnAcrossSceneLoads) {
+    world.LoadSceneNow("basic");
+    Step();
+    Object& b = *world.Find("B");
+    Object& kid = world.CreateObject("Kid", &b);
+    world.DontDestroyOnLoad(kid);  // keeps the whole tree it belongs to
+    const ObjectHandle hb = b.handle(), hkid = kid.handle(), ha = world.Find("A")->handle();
+    Counter& counter = *b.Get<Counter>();
+
+    world.LoadSceneNow("second");
+    EXPECT_FALSE(ha.Exists());
+    EXPECT_TRUE(hb.Exists());
+    EXPECT_TRUE(hkid.Exists());
+    EXPECT_EQ(b.childCount(), 1);
+    EXPECT_EQ(world.roots().size(), 2u);
+    Step();
+    EXPECT_EQ(counter.starts, 1);
+    EXPECT_EQ(counter.updates, 2);
+
+    world.LoadSceneNow("basic");
+    EXPECT_TRUE(hb.Exists());
+    EXPECT_EQ(world.CountName("B"), 2);  // the kept one and the scene's own
+}
+
+}  // namespace

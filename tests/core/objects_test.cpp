@@ -1,0 +1,173 @@
+// Objects: clones, deferred destruction and handles, the node hierarchy.
+#include <gtest/gtest.h>
+
+#include "CoreTestKit.h"
+
+using namespace platform;
+using testcomp::CoreFixture;
+using testcomp::Counter;
+using testcomp::Hook;
+
+namespace {
+
+using ObjectTest = CoreFixture;
+
+void ExpectNear(Vec3 a, Vec3 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-5f);
+    EXPECT_NEAR(a.y, b.y, 1e-5f);
+    EXPECT_NEAR(a.z, b.z, 1e-5f);
+}
+
+TEST_F(ObjectTest, ClonesAreNamedAfterTheirTemplateAndStartBeforeTheirFirstFrame) {
+    const auto row = content.Get<TemplateAsset>("Counted");
+    Object& parent = world.CreateObject("Field");
+    parent.SetLocalPosition({0, 10});
+    Object& a = world.Instantiate(*row, &parent);
+    Object& b = world.Instantiate(*row);
+
+    EXPECT_EQ(a.name(), "Counted(Clone)");
+    EXPECT_EQ(b.name(), "Counted(Clone)");
+    EXPECT_EQ(world.CountName("Counted(Clone)"), 2);
+    EXPECT_EQ(world.CountTag("Obstaculo"), 2);
+    // Template placement is local to the parent given.
+    ExpectNear(a.position(), {0, 15, 0});
+    ExpectNear(b.position(), {0, 5, 0});
+    // References inside a template point into the same clone.
+    EXPECT_EQ(a.Get<Counter>()->target.get(), a.FindChild("Piece"));
+    EXPECT_EQ(b.Get<Counter>()->target.get(), b.FindChild("Piece"));
+
+    Counter& c = *a.Get<Counter>();
+    EXPECT_EQ(c.starts, 0);
+    Step();
+    EXPECT_EQ(c.starts, 1);
+    EXPECT_EQ(c.updates, 1);
+    EXPECT_EQ(c.speed, 4);
+}
+
+// Three objects in a chain, with handles to each and a reference to a component on the child.
+struct DestroyTest : CoreFixture {
+    Object& a = world.CreateObject("A");
+    Object& b = world.CreateObject("B", &a);
+    Object& c = world.CreateObject("C", &b);
+    ObjectHandle ha = a.handle(), hb = b.handle(), hc = c.handle();
+    Ref<Counter> counterOnB = MakeRef(&b.Add<Counter>());
+};
+
+TEST_F(DestroyTest, ObjectReadsAsExistingUntilTheEndOfTheFrameThenHandlesAreEmpty) {
+    std::vector<bool> seenByLaterObject;
+    int destroyed = 0;
+    a.Add<Hook>().onDestroy = [&] { ++destroyed; };
+    world.CreateObject("Killer").Add<Hook>().onUpdate = [&](Hook& self) {
+        if (self.updates == 2) world.Destroy(a);
+    };
+    world.CreateObject("Watcher").Add<Hook>().onUpdate = [&](Hook&) {
+        seenByLaterObject.push_back(ha.Exists() && hc.Exists() && counterOnB);
+    };
+
+    Step(2);
+    // Destroyed during frame 2: still there for the rest of that frame.
+    EXPECT_EQ(seenByLaterObject, (std::vector<bool>{true, true}));
+    EXPECT_FALSE(ha.Exists());
+    EXPECT_FALSE(hb.Exists());
+    EXPECT_FALSE(hc.Exists());
+    EXPECT_FALSE(counterOnB);
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(world.objects().size(), 2u);
+    EXPECT_EQ(world.roots().size(), 2u);
+    EXPECT_EQ(world.Find("A"), nullptr);
+}
+
+TEST_F(DestroyTest, DestroyingAChildDetachesItAndKeepsTheParent) {
+    world.Destroy(b);
+    EXPECT_TRUE(hb.Exists());
+    EXPECT_EQ(a.childCount(), 1);
+    Step();
+    EXPECT_TRUE(ha.Exists());
+    EXPECT_FALSE(hb.Exists());
+    EXPECT_FALSE(hc.Exists());
+    EXPECT_EQ(a.childCount(), 0);
+}
+
+TEST_F(DestroyTest, ChildAddedToADoomedObjectLaterInTheFrameGoesWithIt) {
+    world.Destroy(a);
+    Object& late = world.CreateObject("Late", &b);
+    const ObjectHandle hl = late.handle();
+    Object& moved = world.CreateObject("Moved");
+    moved.SetParent(&c);
+    const ObjectHandle hm = moved.handle();
+    Step();
+    EXPECT_FALSE(hl.Exists());
+    EXPECT_FALSE(hm.Exists());
+    EXPECT_TRUE(world.objects().empty());
+    EXPECT_TRUE(world.roots().empty());
+}
+
+TEST_F(ObjectTest, ParentingKeepsWorldPlacementUnderAScaledParent) {
+    Object& parent = world.CreateObject("Parent");
+    parent.SetLocalPosition({2, 3});
+    parent.SetLocalScale({2, 4, 1});
+    Object& o = world.CreateObject("O");
+    o.SetLocalPosition({4, 7});
+    o.SetLocalScale({1, 2, 1});
+
+    o.SetParent(&parent);
+    ExpectNear(o.position(), {4, 7, 0});
+    ExpectNear(o.lossyScale(), {1, 2, 1});
+    ExpectNear(o.localPosition(), {1, 1, 0});
+    ExpectNear(o.localScale(), {0.5f, 0.5f, 1});
+    EXPECT_EQ(world.roots().size(), 1u);
+
+    // Moving the parent now carries the child.
+    parent.SetLocalPosition({0, 0});
+    ExpectNear(o.position(), {2, 4, 0});
+
+    o.SetParent(nullptr);
+    ExpectNear(o.position(), {2, 4, 0});
+    ExpectNear(o.localPosition(), {2, 4, 0});
+    ExpectNear(o.localScale(), {1, 2, 1});
+    EXPECT_EQ(o.parent(), nullptr);
+    EXPECT_EQ(parent.childCount(), 0);
+    EXPECT_EQ(world.roots().size(), 2u);
+    EXPECT_EQ(world.FindPath("O"), &o);
+}
+
+TEST_F(ObjectTest, ParentingWithoutKeepingWorldPlacementKeepsTheLocalOne) {
+    Object& parent = world.CreateObject("Parent");
+    parent.SetLocalPosition({2, 3});
+    parent.SetLocalScale({2, 2, 1});
+    Object& o = world.CreateObject("O");
+    o.SetLocalPosition({1, 1});
+    o.SetParent(&parent, false);
+    ExpectNear(o.localPosition(), {1, 1, 0});
+    ExpectNear(o.position(), {4, 5, 0});
+    // A world placement set under a scaled parent lands where asked.
+    o.SetPosition({0, 0});
+    ExpectNear(o.localPosition(), {-1, -1.5f, 0});
+}
+
+TEST_F(ObjectTest, ChildrenKeepTheOrderTheyJoinedIn) {
+    Object& root = world.CreateObject("Root");
+    Object& x = world.CreateObject("X", &root);
+    Object& y = world.CreateObject("Y");
+    Object& z = world.CreateObject("Z", &root);
+    y.SetParent(&root);
+    ASSERT_EQ(root.childCount(), 3);
+    EXPECT_EQ(root.child(0), &x);
+    EXPECT_EQ(root.child(1), &z);
+    EXPECT_EQ(root.child(2), &y);
+    EXPECT_EQ(root.child(3), nullptr);
+    EXPECT_EQ(root.child(-1), nullptr);
+
+    z.SetParent(&x);
+    EXPECT_EQ(root.childCount(), 2);
+    EXPECT_EQ(root.child(1), &y);
+    EXPECT_EQ(world.FindPath("Root/X/Z"), &z);
+    EXPECT_EQ(z.Path(), "Root/X/Z");
+
+    // A parent cannot become its own descendant.
+    root.SetParent(&z);
+    EXPECT_EQ(root.parent(), nullptr);
+    EXPECT_EQ(z.parent(), &x);
+}
+
+}  // namespace

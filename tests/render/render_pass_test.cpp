@@ -1,0 +1,351 @@
+// The render pass: what the world's sprites, camera and canvas turn into in the draw list.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <nlohmann/json.hpp>
+
+#include "RenderFixture.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/RenderPass.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Label.h"
+
+// Counts allocations while armed, to show a steady frame allocates nothing.
+namespace {
+std::atomic<bool> gCounting{false};
+std::atomic<long> gAllocations{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+    if (gCounting) ++gAllocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+using namespace platform;
+using namespace rendertest;
+
+namespace {
+
+struct PassFixture : UiFixture {
+    DrawList list;
+
+    Sprite& AddSprite(const std::string& name, Vec3 at, Object* parent = nullptr) {
+        Object& o = world.CreateObject(name, parent);
+        o.SetLocalPosition(at);
+        return o.Add<Sprite>();
+    }
+    Label& AddLabel(const std::string& name, Vec2 at, Object* parent = nullptr) {
+        Object& o = world.CreateObject(name, parent ? parent : canvas);
+        o.SetLocalPosition(at);
+        return o.Add<Label>();
+    }
+    const std::vector<DrawCommand>& Build() {
+        BuildDrawList(world, list);
+        return list.commands();
+    }
+    std::vector<const DrawCommand*> InDrawOrder() {
+        std::vector<std::uint32_t> order;
+        list.DrawOrder(order);
+        std::vector<const DrawCommand*> out;
+        for (auto i : order) out.push_back(&list.commands()[i]);
+        return out;
+    }
+};
+
+TEST_F(PassFixture, SpritesArePlacedByTheirNodeInWorldUnits) {
+    Object& parent = world.CreateObject("Parent");
+    parent.SetLocalPosition({2, 3});
+    parent.SetLocalScale({2, 2, 1});
+    auto& s = AddSprite("Child", {1, 0.5f}, &parent);
+    s.object().SetLocalScale({1, -1, 1});  // a flip still draws a positive size
+    s.object().SetLocalRotation(30);
+    s.size = {1, 0.5f};
+    s.color = Color::Red();
+    s.order = 4;
+    const auto& cmds = Build();
+    ASSERT_EQ(cmds.size(), 1u);
+    const auto& c = cmds[0];
+    EXPECT_EQ(c.space, DrawSpace::World);
+    EXPECT_EQ(c.shape, DrawShape::Rect);
+    EXPECT_EQ(c.centre, (Vec2{4, 4}));
+    EXPECT_EQ(c.size, (Vec2{2, 1}));
+    EXPECT_FLOAT_EQ(c.rotation, 30);
+    EXPECT_EQ(c.color, Color::Red());
+    EXPECT_EQ(c.order, 4);
+}
+
+TEST_F(PassFixture, ShapesMapToTheirCommands) {
+    struct Case {
+        SpriteShape shape;
+        DrawShape expect;
+    } cases[] = {{SpriteShape::Rect, DrawShape::Rect},
+                 {SpriteShape::RoundRect, DrawShape::RoundRect},
+                 {SpriteShape::Circle, DrawShape::Ellipse},
+                 {SpriteShape::Triangle, DrawShape::Triangle},
+                 {SpriteShape::Outline, DrawShape::Outline}};
+    auto& s = AddSprite("S", {0, 0});
+    s.object().SetLocalScale({2, 2, 1});
+    s.radius = 0.25f;
+    s.thickness = 0.1f;
+    for (const auto& c : cases) {
+        s.shape = c.shape;
+        const auto& cmds = Build();
+        ASSERT_EQ(cmds.size(), 1u);
+        EXPECT_EQ(cmds[0].shape, c.expect);
+    }
+    s.shape = SpriteShape::RoundRect;
+    EXPECT_FLOAT_EQ(Build()[0].radius, 0.5f);  // corners scale with the node
+    s.shape = SpriteShape::Outline;
+    EXPECT_FLOAT_EQ(Build()[0].thickness, 0.2f);
+}
+
+TEST_F(PassFixture, TrianglePointsUpAndTurnsAboutTheObjectNotItsCentroid) {
+    auto& s = AddSprite("T", {1, 1});
+    s.shape = SpriteShape::Triangle;
+    s.size = {2, 2};
+    auto apex = [&] {
+        const auto& c = Build()[0];
+        EXPECT_FLOAT_EQ(c.rotation, 0);
+        return c.points[2];
+    };
+    EXPECT_EQ(apex(), (Vec2{1, 2}));
+    s.object().SetLocalRotation(180);
+    const Vec2 down = apex();
+    EXPECT_NEAR(down.x, 1, 1e-5);
+    EXPECT_NEAR(down.y, 0, 1e-5);
+}
+
+TEST_F(PassFixture, PixelArtKeepsItsGridAndModeChoosesTintOrSilhouette) {
+    auto& s = AddSprite("Hero", {0, 0});
+    s.shape = SpriteShape::Pixels;
+    s.art.name = "hero";
+    s.art.ptr = content.Get<PixelArt>("hero");
+    s.color = Color::Cyan();
+    const auto& normal = Build()[0];
+    EXPECT_EQ(normal.shape, DrawShape::Pixels);
+    EXPECT_EQ(normal.pixels, s.art->grid);
+    EXPECT_FALSE(normal.flat);
+    EXPECT_EQ(normal.color, Color::Cyan());
+    s.SetMode(FindDrawMode("silhouette"));
+    EXPECT_TRUE(Build()[0].flat);
+    s.SetMode(FindDrawMode("normal"));
+    EXPECT_FALSE(Build()[0].flat);
+    EXPECT_EQ(FindDrawMode("no such mode"), DrawMode::Normal);
+    s.art = {};
+    EXPECT_TRUE(Build().empty());  // "pixels" with no art draws nothing rather than a guess
+}
+
+TEST_F(PassFixture, HiddenThingsDrawNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(Sprite&, Label&)> hide;
+    } cases[] = {
+        {"sprite invisible", [](Sprite& s, Label&) { s.SetVisible(false); }},
+        {"sprite disabled", [](Sprite& s, Label&) { s.SetEnabled(false); }},
+        {"sprite clear", [](Sprite& s, Label&) { s.color = Color::Clear(); }},
+        {"parent inactive", [](Sprite& s, Label&) { s.object().parent()->SetActive(false); }},
+        {"label disabled", [](Sprite&, Label& l) { l.SetEnabled(false); }},
+        {"label empty", [](Sprite&, Label& l) { l.SetText(""); }},
+        {"canvas disabled", [](Sprite&, Label& l) { l.object().parent()->Get<Canvas>()->SetEnabled(false); }},
+    };
+    Object& parent = world.CreateObject("Parent");
+    for (const auto& c : cases) {
+        auto& s = AddSprite(std::string("S-") + c.what, {0, 0}, &parent);
+        auto& l = AddLabel(std::string("L-") + c.what, {0, 0});
+        l.SetText("hola");
+        ASSERT_EQ(Build().size(), 2u) << c.what;
+        c.hide(s, l);
+        EXPECT_EQ(Build().size(), 1u) << c.what;
+        world.Destroy(s.object());
+        world.Destroy(l.object());
+        parent.SetActive(true);
+        canvas->Get<Canvas>()->SetEnabled(true);
+        Step();
+    }
+}
+
+TEST_F(PassFixture, WorldDrawsByOrderThenSceneOrderAndTheCanvasOnTop) {
+    auto& label = AddLabel("Label", {0, 0});
+    label.SetText("x");
+    label.order = -100;  // canvas orders never mix with world ones
+    const int orders[] = {2, 0, 2, 1, 0};
+    for (int i = 0; i < 5; ++i) AddSprite("S" + std::to_string(i), {float(i), 0}).order = orders[i];
+    Build();
+    std::vector<float> xs;
+    for (const auto* c : InDrawOrder()) xs.push_back(c->space == DrawSpace::Ui ? -1 : c->centre.x);
+    EXPECT_EQ(xs, (std::vector<float>{1, 4, 3, 0, 2, -1}));
+}
+
+TEST_F(PassFixture, MainCameraSetsTheViewWhereverItIsParented) {
+    Build();
+    EXPECT_EQ(list.camera(), WorldCamera{});  // no camera: the origin, 20 units high
+    Object& pivot = world.CreateObject("Pivot");
+    pivot.SetLocalPosition({0, 5, -10});
+    Object& cam = world.CreateObject("Main Camera", &pivot);
+    cam.SetTag("MainCamera");
+    cam.SetLocalPosition({1, 2, 0});
+    auto& c = cam.Add<Camera>();
+    c.viewHeight = 12;
+    c.background = Color::Blue();
+    Build();
+    EXPECT_EQ(list.camera().centre, (Vec2{1, 7}));
+    EXPECT_FLOAT_EQ(list.camera().viewHeight, 12);
+    EXPECT_EQ(list.background(), Color::Blue());
+    pivot.SetLocalPosition({3, 0, 0});  // moving the parent moves the view
+    Build();
+    EXPECT_EQ(list.camera().centre, (Vec2{4, 2}));
+    Object& other = world.CreateObject("Untagged");
+    other.Add<Camera>().viewHeight = 99;  // only the tagged camera counts
+    Build();
+    EXPECT_FLOAT_EQ(list.camera().viewHeight, 12);
+}
+
+TEST_F(PassFixture, CanvasElementsLandInReferencePixelsFromTheTopLeft) {
+    Object& panel = world.CreateObject("Panel", canvas);
+    panel.SetLocalPosition({100, 200});
+    panel.SetLocalScale({2, 2, 1});
+    auto& label = AddLabel("Title", {10, -20}, &panel);  // canvas (120, 160)
+    label.SetText("Hola\r\nmañana");
+    label.fontSize = 40;
+    label.size = {300, 100};
+    label.align = TextAlign::Right;
+    label.color = Color::Yellow();
+    const auto& cmds = Build();
+    ASSERT_EQ(cmds.size(), 1u);
+    const auto& t = cmds[0];
+    EXPECT_EQ(t.shape, DrawShape::Text);
+    EXPECT_EQ(t.space, DrawSpace::Ui);
+    EXPECT_EQ(t.centre, (Vec2{540 + 120, 960 - 160}));
+    EXPECT_EQ(t.size, (Vec2{600, 200}));
+    EXPECT_FLOAT_EQ(t.style.fontSize, 80);
+    EXPECT_EQ(t.style.hAlign, HAlign::Right);
+    EXPECT_EQ(t.style.vAlign, VAlign::Middle);
+    EXPECT_EQ(t.text, "Hola\r\nmañana");  // the backend breaks the lines
+    EXPECT_EQ(t.color, Color::Yellow());
+}
+
+TEST_F(PassFixture, ButtonFacesShowPressesAndSwitchedOffButtons) {
+    Button& b = AddButton("Play", {0, 0}, {200, 100}, 3);
+    b.object().Get<Image>()->color = {0.8f, 0.4f, 1.0f, 1};
+    auto face = [&] {
+        const auto& cmds = Build();
+        EXPECT_EQ(cmds.size(), 1u);
+        return cmds.at(0).color;
+    };
+    const Color up = face();
+    EXPECT_EQ(up, (Color{0.8f, 0.4f, 1.0f, 1}));
+    Down(1, 0.5f, 0.5f);
+    Step();
+    const Color held = face();
+    EXPECT_LT(held.r, up.r);
+    EXPECT_FLOAT_EQ(held.a, 1);
+    Up(1, 0.5f, 0.5f);
+    Step();
+    EXPECT_EQ(face(), up);
+    b.interactable = false;
+    EXPECT_LT(face().a, 1);
+}
+
+TEST_F(PassFixture, SliderDrawsTrackFillAndKnobAtItsValue) {
+    auto& s = AddSlider("Volume", {0, 0}, {600, 80}, 0, 4);
+    s.SetValueWithoutNotify(1);
+    const auto& cmds = Build();
+    ASSERT_EQ(cmds.size(), 3u);
+    EXPECT_EQ(cmds[0].size.x, 600);                // track
+    EXPECT_FLOAT_EQ(cmds[1].size.x, 150);          // fill to a quarter
+    EXPECT_FLOAT_EQ(cmds[2].centre.x, 240 + 150);  // knob at the value
+    s.SetValueWithoutNotify(0);
+    EXPECT_EQ(Build().size(), 2u);  // nothing to fill
+}
+
+TEST_F(PassFixture, SteadyFramesAllocateNothing) {
+    for (int i = 0; i < 50; ++i) AddSprite("S" + std::to_string(i), {float(i % 7), 0}).order = i % 3;
+    for (int i = 0; i < 5; ++i) AddLabel("L" + std::to_string(i), {0, float(i) * 100}).SetText("Go");
+    AddButton("B", {0, -500}, {300, 100});
+    AddSlider("V", {0, -700}, {600, 80}, 0, 1);
+    Build();
+    Build();
+    gAllocations = 0;
+    gCounting = true;
+    for (int i = 0; i < 3; ++i) Build();
+    gCounting = false;
+    EXPECT_EQ(gAllocations.load(), 0);
+}
+
+TEST(PixelArtTest, RowsBecomeAPaletteGrid) {
+    const auto art = ParsePixelArt(nlohmann::ordered_json::parse(R"({
+        "palette": {"a": "#ff0000", "b": "#00ff0080"},
+        "rows": [".ab", "b a"]})"),
+                                   "sprites/x.json", "x");
+    const PixelGrid& g = *art->grid;
+    EXPECT_EQ(g.width, 3);
+    EXPECT_EQ(g.height, 2);
+    ASSERT_EQ(g.palette.size(), 2u);
+    EXPECT_EQ(g.palette[0], Color::Red());
+    EXPECT_NEAR(g.palette[1].a, 128.0f / 255, 1e-6);
+    ASSERT_TRUE(g.valid());
+    // Transparent cells point past the palette.
+    EXPECT_GE(g.cells[0], g.palette.size());
+    EXPECT_EQ(g.cells[1], 0);
+    EXPECT_EQ(g.cells[2], 1);
+    EXPECT_EQ(g.cells[3], 1);
+    EXPECT_GE(g.cells[4], g.palette.size());
+    EXPECT_EQ(g.cells[5], 0);
+}
+
+TEST(PixelArtTest, BadArtIsRefusedWithTheFileAndTheReason) {
+    struct Case {
+        const char* json;
+        const char* reason;
+    } cases[] = {
+        {R"({"rows": ["a"]})", "needs a \"palette\""},
+        {R"({"palette": {"a": "#fff"}, "rows": ["a"]})", "palette \"a\""},
+        {R"({"palette": {"ab": "red"}, "rows": ["a"]})", "must be one character"},
+        {R"({"palette": {".": "red"}, "rows": ["a"]})", "must be one character"},
+        {R"({"palette": {"a": "red"}, "rows": []})", "non-empty \"rows\""},
+        {R"({"palette": {"a": "red"}, "rows": ["aa", "a"]})", "row 1 is 1 wide, row 0 is 2"},
+        {R"({"palette": {"a": "red"}, "rows": ["ax"]})", "row 0: 'x' is not in the palette"},
+        {R"({"palette": {"a": "red"}, "rows": [3]})", "row 0 is not text"},
+        {R"({"palette": {"a": "red"}, "rows": [""]})", "rows are empty"},
+        {R"([1])", "must be an object"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ParsePixelArt(nlohmann::ordered_json::parse(c.json), "sprites/bad.json", "bad");
+            ADD_FAILURE() << c.json;
+        } catch (const LoadError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find("sprites/bad.json: "), std::string::npos) << what;
+            EXPECT_NE(what.find(c.reason), std::string::npos) << what;
+        }
+    }
+}
+
+TEST_F(UiFixture, ScenesNameABadShapeModeOrAlign) {
+    struct Case {
+        const char* scene;
+        const char* reason;
+    } cases[] = {
+        {"bad_shape", "Thing: Sprite: field \"shape\": \"hexagon\" is not one of \"rect\""},
+        {"bad_mode", "Thing: Sprite: field \"mode\": \"ghost\" is not one of \"normal\", "
+                     "\"silhouette\""},
+        {"bad_align", "Canvas/Text: Label: field \"align\": \"middle\" is not one of"},
+        {"bad_art", "Thing: Sprite: field \"art\": "},
+    };
+    for (const auto& c : cases) {
+        try {
+            world.LoadSceneNow(c.scene);
+            ADD_FAILURE() << c.scene;
+        } catch (const LoadError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+        }
+    }
+}
+
+}  // namespace

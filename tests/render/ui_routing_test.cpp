@@ -1,0 +1,378 @@
+// Input routing to on-screen controls: hit-testing through the canvas, presses and releases per
+// finger and per key, and which control wins when several could.
+#include <gtest/gtest.h>
+
+#include "RenderFixture.h"
+#include "platform/render/Viewport.h"
+
+using namespace platform;
+using namespace rendertest;
+using T = InputEvent::Type;
+
+namespace {
+
+// The game's layout: two invisible halves under a menu button.
+struct HalvesFixture : UiFixture {
+    Button* left = nullptr;
+    Button* right = nullptr;
+    Button* menu = nullptr;
+    HalvesFixture() {
+        left = &AddButton("Left", {-270, 0}, {540, 1920});
+        right = &AddButton("Right", {270, 0}, {540, 1920});
+        menu = &AddButton("Menu", {0, 600}, {300, 150}, 5);
+        left->keys = {"Left", "A"};
+        right->keys = {"Right", "D"};
+        menu->keys = {"Escape"};
+    }
+    // Which button a pointer at (x, y) reaches: the name of whoever got onDown, or "".
+    std::string Tap(float x, float y, int finger = 1) {
+        Down(finger, x, y);
+        Up(finger, x, y);
+        Step();
+        auto calls = TakeCalls();
+        if (calls.empty()) return "";
+        return calls.front().substr(calls.front().find(':') + 1);
+    }
+};
+
+struct HitCase {
+    float x, y;
+    const char* expect;
+};
+
+TEST_F(HalvesFixture, TouchCoordinatesReachTheButtonUnderThemThroughTheCanvas) {
+    const float menuY = 0.5f - 600.0f / 1920.0f;  // canvas y 600, y up
+    const HitCase cases[] = {
+        {0.25f, 0.5f, "Left"},
+        {0.75f, 0.5f, "Right"},
+        {0.01f, 0.99f, "Left"},
+        {0.99f, 0.01f, "Right"},
+        {0.5f, menuY, "Menu"},                        // on top of both halves
+        {0.5f + 149.0f / 1080, menuY, "Menu"},        // just inside its right edge
+        {0.5f + 151.0f / 1080, menuY, "Right"},       // just outside it
+        {0.5f, menuY + 74.0f / 1920, "Menu"},         // just inside its bottom edge
+        {0.5f, menuY + 76.0f / 1920, "Right"},        // the halves meet at x 0, the later wins
+        {1.2f, 0.5f, ""},                             // past the game area (a letterbox bar)
+        {-0.05f, 0.5f, ""},
+        {0.5f, 1.01f, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Tap(c.x, c.y), c.expect) << c.x << ", " << c.y;
+}
+
+TEST_F(UiFixture, HitBoxFollowsParentPlacementAndScaleNotTheCanvasObjects) {
+    // The canvas object itself moved and scaled: elements stay put relative to it.
+    canvas->SetLocalPosition({500, -300});
+    canvas->SetLocalScale({3, 3, 1});
+    Object& panel = world.CreateObject("Panel", canvas);
+    panel.SetLocalPosition({200, 300});
+    panel.SetLocalScale({2, 2, 1});
+    AddButton("Small", {50, 0}, {100, 50}, 0, &panel);  // canvas (300, 300), 200 x 100
+    auto at = [](float cx, float cy) {
+        return std::pair{0.5f + cx / 1080, 0.5f - cy / 1920};
+    };
+    struct Case {
+        float cx, cy;
+        bool hit;
+    } cases[] = {{300, 300, true}, {399, 349, true}, {201, 251, true},
+                 {401, 300, false}, {300, 351, false}, {199, 300, false}};
+    for (const auto& c : cases) {
+        auto [x, y] = at(c.cx, c.cy);
+        Down(1, x, y);
+        Up(1, x, y);
+        Step();
+        EXPECT_EQ(!TakeCalls().empty(), c.hit) << c.cx << ", " << c.cy;
+    }
+}
+
+// The desktop loop maps a window point to the game area through the viewport; the same point
+// must land on the same button whatever the window's shape.
+TEST_F(HalvesFixture, WindowPointsHitTheSameButtonsInLetterboxedWindows) {
+    struct Window {
+        int w, h;
+    } windows[] = {{1080, 1920}, {540, 960}, {800, 600}, {400, 1000}, {1920, 1080}};
+    struct Target {
+        Vec2 canvas;  // draw space: top-left origin, y down
+        const char* expect;
+    } targets[] = {{{540, 360}, "Menu"}, {{100, 1800}, "Left"}, {{1000, 100}, "Right"},
+                   {{540 + 140, 360 + 70}, "Menu"}};
+    for (const auto& win : windows) {
+        const Viewport vp = Viewport::Fit(win.w, win.h);
+        for (const auto& t : targets) {
+            const Vec2 window = vp.CanvasToOutput(t.canvas);
+            const Vec2 unit = CanvasToUnit(vp.WindowToCanvas(window));
+            EXPECT_EQ(Tap(unit.x, unit.y), t.expect) << win.w << "x" << win.h;
+        }
+        // A bar, where there is one, reaches nothing.
+        const Box area = vp.gameArea();
+        if (area.x >= 2) {
+            const Vec2 unit = CanvasToUnit(vp.WindowToCanvas({area.x / 2, area.y + area.h / 2}));
+            EXPECT_EQ(Tap(unit.x, unit.y), "") << win.w << "x" << win.h;
+        }
+        if (area.y >= 2) {
+            const Vec2 unit = CanvasToUnit(vp.WindowToCanvas({area.x + area.w / 2, area.y / 2}));
+            EXPECT_EQ(Tap(unit.x, unit.y), "") << win.w << "x" << win.h;
+        }
+    }
+}
+
+TEST_F(HalvesFixture, PressAndReleaseCallTheBoundOperationsInOrder) {
+    Down(1, 0.25f, 0.5f);
+    Step();
+    EXPECT_EQ(TakeCalls(), (Calls{"Down:Left"}));
+    EXPECT_TRUE(left->pressed());
+    Up(1, 0.3f, 0.6f);
+    Step();
+    EXPECT_EQ(TakeCalls(), (Calls{"Up:Left", "Click:Left"}));
+    EXPECT_FALSE(left->pressed());
+}
+
+TEST_F(HalvesFixture, ReleaseElsewhereEndsThePressWithoutAClick) {
+    Down(1, 0.25f, 0.5f);
+    Move(1, 0.75f, 0.5f);
+    Up(1, 0.75f, 0.5f);  // over the other half
+    Step();
+    EXPECT_EQ(TakeCalls(), (Calls{"Down:Left", "Up:Left"}));
+    Down(1, 0.25f, 0.5f);
+    Up(1, 3.0f, 0.5f);  // off the game area altogether
+    Step();
+    EXPECT_EQ(TakeCalls(), (Calls{"Down:Left", "Up:Left"}));
+}
+
+TEST_F(HalvesFixture, EachFingerReleasesTheButtonItPressed) {
+    Down(1, 0.2f, 0.5f);
+    Down(2, 0.8f, 0.5f);
+    Step();
+    EXPECT_EQ(TakeCalls(), (Calls{"Down:Left", "Down:Right"}));
+    // Finger 2 slides onto the left half; finger 1 lifts first.
+    Move(2, 0.2f, 0.4f);
+    Up(1, 0.2f, 0.5f);
+    Step();
+    EXPECT_EQ(TakeCalls(), (Calls{"Up:Left", "Click:Left"}));
+    EXPECT_FALSE(left->pressed());
+    EXPECT_TRUE(right->pressed());
+    Up(2, 0.2f, 0.4f);
+    Step();
+    EXPECT_EQ(TakeCalls(), (Calls{"Up:Right"}));
+    EXPECT_EQ(world.GetSystem<UiSystem>()->HeldCount(), 0u);
+}
+
+TEST_F(HalvesFixture, TwoFingersOnOneButtonAreTwoPresses) {
+    Down(1, 0.2f, 0.5f);
+    Down(2, 0.3f, 0.5f);
+    Up(1, 0.2f, 0.5f);
+    Step();
+    EXPECT_EQ(TakeCalls(), (Calls{"Down:Left", "Down:Left", "Up:Left", "Click:Left"}));
+    EXPECT_TRUE(left->pressed());  // finger 2 still holds it
+    Up(2, 0.3f, 0.5f);
+    Step();
+    EXPECT_FALSE(left->pressed());
+}
+
+// A mouse click arrives as pointer 0 only (the backend drops the touch events SDL makes up for
+// it); it must count once, and alongside a real finger each counts for itself.
+TEST_F(HalvesFixture, MouseClickCountsOnceAndBesideAFingerEachCounts) {
+    Down(0, 0.25f, 0.5f);
+    Up(0, 0.25f, 0.5f);
+    Step();
+    EXPECT_EQ(TakeCalls(), (Calls{"Down:Left", "Up:Left", "Click:Left"}));
+    Down(0, 0.25f, 0.5f);
+    Down(1, 0.75f, 0.5f);
+    Up(1, 0.75f, 0.5f);
+    Up(0, 0.25f, 0.5f);
+    Step();
+    EXPECT_EQ(TakeCalls(),
+              (Calls{"Down:Left", "Down:Right", "Up:Right", "Click:Right", "Up:Left", "Click:Left"}));
+    // The mouse moving with no button held is a hover: nothing.
+    Move(0, 0.5f, 0.2f);
+    Up(0, 0.5f, 0.2f);
+    Step();
+    EXPECT_TRUE(TakeCalls().empty());
+}
+
+TEST_F(HalvesFixture, ADownOnAHeldFingerEndsTheLostPressFirst) {
+    Down(1, 0.25f, 0.5f);
+    Down(1, 0.75f, 0.5f);  // the up in between never came
+    Up(1, 0.75f, 0.5f);
+    Step();
+    EXPECT_EQ(TakeCalls(), (Calls{"Down:Left", "Up:Left", "Down:Right", "Up:Right", "Click:Right"}));
+    EXPECT_FALSE(left->pressed());
+}
+
+struct KeyCase {
+    const char* key;
+    const char* expect;
+};
+
+TEST_F(HalvesFixture, KeysPressTheirButtonsAndReleaseWithAClick) {
+    const KeyCase cases[] = {{"Left", "Left"}, {"A", "Left"},  {"a", "Left"},
+                             {"Right", "Right"}, {"D", "Right"}, {"Escape", "Menu"},
+                             {"Space", ""},     {"F11", ""}};
+    for (const auto& c : cases) {
+        Key(T::KeyDown, c.key);
+        Step();
+        const std::string who = c.expect;
+        EXPECT_EQ(TakeCalls(), who.empty() ? Calls{} : Calls{"Down:" + who}) << c.key;
+        Key(T::KeyUp, c.key);
+        Step();
+        EXPECT_EQ(TakeCalls(), who.empty() ? Calls{} : (Calls{"Up:" + who, "Click:" + who}))
+            << c.key;
+    }
+}
+
+TEST_F(HalvesFixture, AHeldKeyRepeatingPressesOnceAndKeysMixWithFingers) {
+    Key(T::KeyDown, "Left");
+    Key(T::KeyDown, "Left");
+    Key(T::KeyDown, "Left");
+    Down(1, 0.25f, 0.5f);
+    Key(T::KeyUp, "Left");
+    Step();
+    EXPECT_EQ(TakeCalls(), (Calls{"Down:Left", "Down:Left", "Up:Left", "Click:Left"}));
+    EXPECT_TRUE(left->pressed());  // the finger still holds it
+    Key(T::KeyUp, "Left");         // no longer held: nothing
+    Step();
+    EXPECT_TRUE(TakeCalls().empty());
+}
+
+TEST_F(UiFixture, TopmostControlWinsByOrderThenSceneOrder) {
+    AddButton("Low", {0, 0}, {400, 400}, 3);
+    AddButton("High", {0, 0}, {200, 200}, 7);
+    AddButton("Later", {0, 0}, {400, 400}, 3);
+    auto who = [&](float cx) {
+        Down(1, 0.5f + cx / 1080, 0.5f);
+        Up(1, 0.5f + cx / 1080, 0.5f);
+        Step();
+        auto calls = TakeCalls();
+        return calls.empty() ? std::string() : calls.front();
+    };
+    EXPECT_EQ(who(0), "Down:High");
+    EXPECT_EQ(who(150), "Down:Later");  // equal orders: later in scene order is on top
+}
+
+TEST_F(UiFixture, KeysGoToTheTopmostBoundButton) {
+    AddButton("Under", {0, 0}, {100, 100}, 9).keys = {"Return"};
+    AddButton("Over", {300, 0}, {100, 100}, 1).keys = {"Return"};
+    Key(T::KeyDown, "Return");
+    Key(T::KeyUp, "Return");
+    Step();
+    EXPECT_EQ(TakeCalls(), (Calls{"Down:Under", "Up:Under", "Click:Under"}));
+}
+
+// Controls that are switched off get nothing; a non-interactable one still covers what is
+// below it, an inactive or disabled one does not.
+TEST_F(HalvesFixture, SwitchedOffControlsGetNothing) {
+    const float menuX = 0.5f, menuY = 0.5f - 600.0f / 1920.0f;
+    struct Case {
+        const char* what;
+        std::function<void(HalvesFixture&, bool)> set;
+        const char* underMenu;  // who a tap on the menu reaches while switched off
+        const char* escape;     // who the menu's key reaches
+    } cases[] = {
+        {"not interactable", [](HalvesFixture& f, bool on) { f.menu->interactable = on; }, "", ""},
+        {"button disabled", [](HalvesFixture& f, bool on) { f.menu->SetEnabled(on); }, "Right", ""},
+        {"object inactive", [](HalvesFixture& f, bool on) { f.menu->object().SetActive(on); },
+         "Right", ""},
+        {"canvas inactive", [](HalvesFixture& f, bool on) { f.canvas->SetActive(on); }, "", ""},
+        {"canvas disabled",
+         [](HalvesFixture& f, bool on) { f.canvas->Get<Canvas>()->SetEnabled(on); }, "", ""},
+    };
+    for (const auto& c : cases) {
+        c.set(*this, false);
+        EXPECT_EQ(Tap(menuX, menuY), c.underMenu) << c.what;
+        Key(T::KeyDown, "Escape");
+        Key(T::KeyUp, "Escape");
+        Step();
+        EXPECT_TRUE(TakeCalls().empty()) << c.what;
+        c.set(*this, true);
+        EXPECT_EQ(Tap(menuX, menuY), "Menu") << c.what;
+    }
+}
+
+TEST_F(HalvesFixture, AButtonSwitchedOffWhileHeldGetsNoRelease) {
+    Down(1, 0.25f, 0.5f);
+    Key(T::KeyDown, "D");
+    Step();
+    TakeCalls();
+    left->interactable = false;
+    world.Destroy(right->object());
+    Step();
+    Up(1, 0.25f, 0.5f);
+    Key(T::KeyUp, "D");
+    Step();
+    EXPECT_TRUE(TakeCalls().empty());
+    EXPECT_FALSE(left->pressed());
+    EXPECT_EQ(world.GetSystem<UiSystem>()->HeldCount(), 0u);
+}
+
+TEST_F(HalvesFixture, LosingFocusReleasesEveryPressWithoutAClickAndTheGameSeesIt) {
+    Down(1, 0.25f, 0.5f);
+    Key(T::KeyDown, "Right");
+    Step();
+    TakeCalls();
+    world.input().push_back(InputEvent{T::FocusLost, 0, 0, 0, {}});
+    Step();
+    EXPECT_EQ(TakeCalls(), (Calls{"Up:Left", "Up:Right"}));
+    EXPECT_TRUE(probe->sawFocusLost);
+    // The ups that follow when focus returns find nothing held.
+    Up(1, 0.25f, 0.5f);
+    Key(T::KeyUp, "Right");
+    Step();
+    EXPECT_TRUE(TakeCalls().empty());
+}
+
+TEST_F(HalvesFixture, EventsAreRoutedOnceAndDroppedAfterTheFrame) {
+    Down(1, 0.25f, 0.5f);
+    Step();
+    EXPECT_TRUE(world.input().empty());
+    Step(3);
+    EXPECT_EQ(TakeCalls(), (Calls{"Down:Left"}));
+}
+
+TEST_F(UiFixture, SliderFollowsItsFingerAndReportsEachChange) {
+    auto& s = AddSlider("Volume", {0, -300}, {600, 80}, 0, 10);  // canvas x -300..300
+    const float y = 0.5f + 300.0f / 1920;
+    auto x = [](float cx) { return 0.5f + cx / 1080; };
+    Down(1, x(0), y);          // middle: 5
+    Move(1, x(150), y + 0.2f); // off the track vertically still drags: 7.5
+    Move(1, x(150), y);        // no change, no call
+    Move(1, x(900), y);        // past the end: clamped to 10
+    Up(1, x(-300), y);         // released at the left end: 0
+    Step();
+    EXPECT_EQ(probe->levels, (std::vector<float>{5, 7.5f, 10, 0}));
+    EXPECT_EQ(probe->pings, 4);  // an operation with no argument is called bare
+    EXPECT_FLOAT_EQ(s.value, 0);
+    EXPECT_FALSE(s.dragging());
+    // A finger that went down elsewhere does not drag it by passing over.
+    Down(2, x(-500), 0.9f);
+    Move(2, x(100), y);
+    Up(2, x(100), y);
+    Step();
+    EXPECT_EQ(probe->pings, 4);
+}
+
+TEST_F(UiFixture, SliderSetValueClampsAndNotifiesOnlyOnChange) {
+    auto& s = AddSlider("Volume", {0, 0}, {600, 80}, -1, 1);
+    s.SetValue(5);
+    s.SetValue(1);
+    s.SetValueWithoutNotify(-0.5f);
+    EXPECT_EQ(probe->levels, (std::vector<float>{1}));
+    EXPECT_FLOAT_EQ(s.value, -0.5f);
+    EXPECT_FLOAT_EQ(s.Fraction(), 0.25f);
+}
+
+TEST_F(UiFixture, ControlsLoadedFromAScene) {
+    world.LoadSceneNow("controls");
+    probe = world.FindPath("Probe")->Get<Probe>();
+    Key(T::KeyDown, "Return");
+    Key(T::KeyUp, "Return");
+    Down(3, 0.5f, 0.5f);
+    Up(3, 0.5f, 0.5f);
+    Step();
+    EXPECT_EQ(TakeCalls(), (Calls{"Down:Go", "Up:Go", "Click:Go", "Down:Go", "Up:Go", "Click:Go"}));
+    auto* s = world.FindPath("Canvas/Level")->Get<Slider>();
+    Down(4, 0.5f + 300.0f / 1080, 0.5f + 400.0f / 1920);  // the slider's right end
+    Step();
+    EXPECT_FLOAT_EQ(s->value, 100);
+    EXPECT_EQ(probe->levels, (std::vector<float>{100}));
+}
+
+}  // namespace
