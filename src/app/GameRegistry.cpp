@@ -1,10 +1,13 @@
 #include "app/GameRegistry.h"
 
+#include "frontend/RegisterFrontend.h"
+#include "level/RegisterLevel.h"
+
 namespace game {
 
 void RegisterGameComponents(platform::Registry& registry) {
-    // game components are added here
-    (void)registry;
+    RegisterLevel(registry);
+    RegisterFrontend(registry);
 }
 
 }  // namespace game

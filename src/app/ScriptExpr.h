@@ -43,7 +43,11 @@ public:
 
 private:
     platform::Value Walk(const Path& p);
+    // The one live component the head of the path names.
     platform::Component& FindComponent(const Path& p);
+    void SetComponentMember(platform::Component& c, const std::string& name,
+                            std::span<const Word> value, const std::string& where);
+    platform::Value ValueFor(std::string_view slotType, std::span<const Word> value);
 
     platform::Engine& engine_;
 };

@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "app/CommandLine.h"
+#include "app/Desktop.h"
 #include "app/ScriptRunner.h"
 
 int main(int argc, char** argv) {
@@ -15,6 +16,5 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (parsed.options.script) return app::RunScriptMode(parsed.options);
-    std::cout << "desktop game not built yet\n";
-    return 0;
+    return app::RunDesktop(parsed.options);
 }

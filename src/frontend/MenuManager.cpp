@@ -239,7 +239,7 @@ void MenuManager::Llegar(bool right) {
     CarrilSprite->SetColor({c.r, c.g, c.b - kHighlightBlue, 1});
     // The lane left behind gets its base colour back: even lanes Color1, odd lanes Color2.
     const int left = CarrilActual + (right ? -1 : 1);
-    Mapa->child(left)->Get<platform::Sprite>()->SetColor(left % 2 == 0 ? Color1 : Color2);
+    Mapa->child(left)->Get<platform::Sprite>()->SetColor(left % 2 == 0 ? Color2 : Color1);
 }
 
 void MenuManager::PlayButton() {

@@ -4,6 +4,7 @@
 // clip times land exactly on key times.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -22,7 +23,7 @@ using namespace platform;
 constexpr double kDt = 1.0 / 64.0;
 
 class FakeSprite : public Component {
-public:
+  public:
     LD_COMPONENT(FakeSprite)
     std::string_view PartName() const override { return "sprite"; }
     Color color = Color::White();
@@ -37,7 +38,7 @@ public:
 };
 
 class FakeLabel : public Component {
-public:
+  public:
     LD_COMPONENT(FakeLabel)
     std::string_view PartName() const override { return "label"; }
     Color color = Color::White();
@@ -49,7 +50,7 @@ public:
 };
 
 class FakeImage : public Component {
-public:
+  public:
     LD_COMPONENT(FakeImage)
     std::string_view PartName() const override { return "image"; }
     Color color = Color::White();
@@ -58,20 +59,24 @@ public:
 
 // Stands in for the game's level loader, which screen transitions call when they cover.
 class LoadLevelStub : public Component {
-public:
+  public:
     LD_COMPONENT(LoadLevel)
     int loads = 0;
-    void LoadNewLevel() { ++loads; }
+    std::function<void()> onLoad;  // to look at the scene at the moment of the call
+    void LoadNewLevel() {
+        ++loads;
+        if (onLoad) onLoad();
+    }
     void Describe(Fields& f) override { f.op("LoadNewLevel", &LoadLevelStub::LoadNewLevel); }
 };
 
-struct AnimWorld : ::testing::Test {
+struct TestWorld {
     Registry registry;
     Content content;
     MemoryPrefs prefs;
     World world;
 
-    explicit AnimWorld(std::string root = LD_SOURCE_DIR "/content")
+    explicit TestWorld(std::string root = LD_SOURCE_DIR "/content")
         : content(std::move(root)), world(registry, content, prefs) {
         registry.Add<FakeSprite>();
         registry.Add<FakeLabel>();
@@ -82,7 +87,8 @@ struct AnimWorld : ::testing::Test {
     }
 
     Asset<AnimController> Controller(const std::string& json) {
-        return {"Test", ParseAnimController(Json::parse(json), "anims/Test.json", "Test", registry)};
+        return {"Test",
+                ParseAnimController(Json::parse(json), "anims/Test.json", "Test", registry)};
     }
     Animator& Animate(Object& o, const std::string& json) {
         auto& a = o.Add<Animator>();
@@ -94,10 +100,14 @@ struct AnimWorld : ::testing::Test {
     }
     int LogCount(const std::string& part) {
         int n = 0;
-        for (const auto& l : world.log().lines())
-            n += l.find(part) != std::string::npos;
+        for (const auto& l : world.log().lines()) n += l.find(part) != std::string::npos;
         return n;
     }
+};
+
+struct AnimWorld : ::testing::Test, TestWorld {
+    AnimWorld() = default;
+    explicit AnimWorld(std::string root) : TestWorld(std::move(root)) {}
 };
 
 }  // namespace animtest

@@ -177,7 +177,9 @@ struct EventCase {
 struct Events : AnimWorld, ::testing::WithParamInterface<EventCase> {
     static std::string Clip(const EventCase& c) {
         std::string s = kEventClip;
-        auto put = [&](const std::string& k, const std::string& v) { s.replace(s.find(k), k.size(), v); };
+        auto put = [&](const std::string& k, const std::string& v) {
+            s.replace(s.find(k), k.size(), v);
+        };
         put("%LEN%", c.length);
         put("%LOOP%", c.loop);
         put("%AT%", c.at);
@@ -201,9 +203,11 @@ TEST_P(Events, FireExactlyOnceEachTimeTheClipPassesThem) {
 INSTANTIATE_TEST_SUITE_P(
     Clips, Events,
     ::testing::Values(
-        EventCase{"AtItsTimeFrameByFrame", "1", "false", "0.5", std::vector<float>(64, 1 / 64.0f), 1},
+        EventCase{"AtItsTimeFrameByFrame", "1", "false", "0.5", std::vector<float>(64, 1 / 64.0f),
+                  1},
         EventCase{"NotBeforeItsTime", "1", "false", "0.5", std::vector<float>(31, 1 / 64.0f), 0},
-        EventCase{"OnTheFrameThatReachesIt", "1", "false", "0.5", std::vector<float>(32, 1 / 64.0f), 1},
+        EventCase{"OnTheFrameThatReachesIt", "1", "false", "0.5", std::vector<float>(32, 1 / 64.0f),
+                  1},
         EventCase{"WhenOneFrameJumpsOverIt", "1", "false", "0.5", {0.25f, 2.0f, 2.0f}, 1},
         EventCase{"AtTimeZeroOnEntry", "1", "false", "0", {}, 1},
         EventCase{"AtTheEndOnlyOnce", "1", "false", "1", {0.5f, 0.5f, 0.5f, 0.5f}, 1},
@@ -244,10 +248,10 @@ const char* const kSlide = R"({
 
 struct TimeCase {
     const char* name;
-    bool field;       // the Animator's realTime
-    bool inFile;      // the controller's realTime
+    bool field;   // the Animator's realTime
+    bool inFile;  // the controller's realTime
     float timeScale;
-    float expectX;    // after 16 frames of 1/64 s
+    float expectX;  // after 16 frames of 1/64 s
 };
 
 struct Time : AnimWorld, ::testing::WithParamInterface<TimeCase> {};
@@ -310,14 +314,14 @@ TEST_F(AnimWorld, PartFieldsOfEveryKindAreWrittenThroughTheirDeclaration) {
       {"property": "sprite.visible", "keys": [{"time": 0, "value": true}, {"time": 0.5, "value": false}]},
       {"property": "sprite.order", "keys": [{"time": 0, "value": 0}, {"time": 1, "value": 10}]},
       {"property": "sprite.size", "keys": [{"time": 0, "value": [0, 0]}, {"time": 1, "value": [2, 4]}]},
-      {"property": "label.fontSize", "keys": [{"time": 0, "value": 40}, {"time": 1, "value": 80, "ease": "step"}]},
-      {"property": "rotation", "keys": [{"time": 0, "value": 0}, {"time": 1, "value": 90, "ease": "easeIn"}]},
+      {"property": "label.fontSize", "keys": [{"time": 0, "value": 40, "ease": "step"}, {"time": 1, "value": 80}]},
+      {"property": "rotation", "keys": [{"time": 0, "value": 0, "ease": "easeIn"}, {"time": 1, "value": 90}]},
       {"property": "scale", "keys": [{"time": 0, "value": 2}]}]}}})");
     Step(1 + 32);  // 0.5 s
     EXPECT_FALSE(s.visible);
     EXPECT_EQ(s.order, 5);
     EXPECT_EQ(s.size, (Vec2{1, 2}));
-    EXPECT_EQ(l.fontSize, 40) << "a step key holds until the next key";
+    EXPECT_EQ(l.fontSize, 40) << "a key's ease shapes the way to the next key: step holds";
     EXPECT_FLOAT_EQ(o.localRotation(), 90 * 0.125f);
     EXPECT_EQ(o.localScale(), (Vec3{2, 2, 1})) << "a number is a uniform scale";
     Step(32);

@@ -32,6 +32,10 @@ using Events = std::vector<CollisionEvent>;
 
 class TrackerScene {
 public:
+    explicit TrackerScene(
+        platform::CollisionTracker::BroadPhase broad = platform::CollisionTracker::BroadPhase::SortAndSweep)
+        : tracker(broad) {}
+
     TrackedCollider& Add(std::uint64_t id, Vec2 centre, Vec2 size, bool trigger = false) {
         TrackedCollider c;
         c.id = id;

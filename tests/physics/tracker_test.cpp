@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -282,6 +283,42 @@ TEST(Tracker, EventsAreSortedAndIndependentOfListOrder) {
         total += static_cast<int>(a.size());
     }
     EXPECT_GT(total, 20);  // the scenario really exercised the tracker
+}
+
+TEST(Tracker, SortAndSweepFindsExactlyWhatAllPairsFinds) {
+    // Boxes of many sizes, some thin and fast, some jumping, some leaving and coming back: the
+    // pruning must never drop a pair that the plain all-pairs test finds.
+    using Broad = platform::CollisionTracker::BroadPhase;
+    std::mt19937 rng(99);
+    std::uniform_real_distribution<float> pos(-6, 6), size(0.05f, 3), move(-2.5f, 2.5f);
+    TrackerScene fast(Broad::SortAndSweep), plain(Broad::AllPairs);
+    for (std::uint64_t id = 1; id <= 60; ++id) {
+        const Vec2 p{pos(rng), pos(rng)}, sz{size(rng), size(rng)};
+        fast.Add(id, p, sz, id % 4 == 0);
+        plain.Add(id, p, sz, id % 4 == 0);
+    }
+    int total = 0;
+    for (int step = 0; step < 60; ++step) {
+        for (auto& c : fast.list()) {
+            auto& twin = plain.Get(c.id);
+            c.now.centre = twin.now.centre = {c.now.centre.x + move(rng), c.now.centre.y + move(rng)};
+            if (std::abs(c.now.centre.x) > 8 || std::abs(c.now.centre.y) > 8) {
+                c.now.centre = twin.now.centre = {pos(rng), pos(rng)};
+                c.teleported = twin.teleported = true;
+            }
+        }
+        if (step % 9 == 4) {
+            fast.Remove(static_cast<std::uint64_t>(step % 60 + 1));
+            plain.Remove(static_cast<std::uint64_t>(step % 60 + 1));
+        } else if (step % 9 == 6) {
+            fast.Restore(static_cast<std::uint64_t>((step - 2) % 60 + 1));
+            plain.Restore(static_cast<std::uint64_t>((step - 2) % 60 + 1));
+        }
+        const Events a = fast.Step();
+        EXPECT_EQ(a, plain.Step()) << "step " << step;
+        total += static_cast<int>(a.size());
+    }
+    EXPECT_GT(total, 100);
 }
 
 TEST(Tracker, DuplicateIdIsRefusedAndChangesNothing) {

@@ -27,17 +27,12 @@ public:
     std::vector<std::string> calls;
     std::vector<float> levels;
     int pings = 0;
-    bool sawFocusLost = false;
 
     void Down(std::string who) { calls.push_back("Down:" + who); }
     void Up(std::string who) { calls.push_back("Up:" + who); }
     void Click(std::string who) { calls.push_back("Click:" + who); }
     void Level(float v) { levels.push_back(v); }
     void Ping() { ++pings; }
-    void Update() override {
-        for (const auto& e : world().input())
-            if (e.type == InputEvent::Type::FocusLost) sawFocusLost = true;
-    }
     void Describe(Fields& f) override {
         f.op("Level", &Probe::Level).op("Ping", &Probe::Ping);
     }

@@ -37,7 +37,9 @@ TEST(DrawOrder, ManyEqualOrdersKeepInsertionOrder) {
     for (std::size_t k = 1; k < order.size(); ++k) {
         const DrawCommand& a = list.commands()[order[k - 1]];
         const DrawCommand& b = list.commands()[order[k]];
-        if (a.space == b.space && a.order == b.order) EXPECT_LT(order[k - 1], order[k]);
+        if (a.space == b.space && a.order == b.order) {
+            EXPECT_LT(order[k - 1], order[k]);
+        }
     }
 }
 
@@ -100,7 +102,7 @@ TEST(WrapLine, BreaksAtSpacesToFitTheWidth) {
 }
 
 TEST(AlignLines, PlacesTheBlockInTheBox) {
-    const Box box{100, 200, 400, 300};
+    const ScreenBox box{100, 200, 400, 300};
     const std::vector<float> widths{100, 200};
     struct Case {
         HAlign h;
@@ -147,7 +149,9 @@ TEST(ShapeGeometry, CurvesStayOnTheirOutline) {
         minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
         // No point cuts the corner closer than the radius allows.
         const float cx = std::abs(p.x) - 30, cy = std::abs(p.y) - 10;
-        if (cx > 0 && cy > 0) EXPECT_NEAR(std::hypot(cx, cy), 20, 1e-3);
+        if (cx > 0 && cy > 0) {
+            EXPECT_NEAR(std::hypot(cx, cy), 20, 1e-3);
+        }
     }
     EXPECT_NEAR(minX, -50, 1e-3);
     EXPECT_NEAR(maxX, 50, 1e-3);

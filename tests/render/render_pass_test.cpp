@@ -1,31 +1,15 @@
 // The render pass: what the world's sprites, camera and canvas turn into in the draw list.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <nlohmann/json.hpp>
 
+#include "AllocCounter.h"
 #include "RenderFixture.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/RenderPass.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Label.h"
-
-// Counts allocations while armed, to show a steady frame allocates nothing.
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-    if (gCounting) ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace platform;
 using namespace rendertest;
@@ -271,11 +255,9 @@ TEST_F(PassFixture, SteadyFramesAllocateNothing) {
     AddSlider("V", {0, -700}, {600, 80}, 0, 1);
     Build();
     Build();
-    gAllocations = 0;
-    gCounting = true;
+    CountAllocations allocations;
     for (int i = 0; i < 3; ++i) Build();
-    gCounting = false;
-    EXPECT_EQ(gAllocations.load(), 0);
+    EXPECT_EQ(allocations.count(), 0);
 }
 
 TEST(PixelArtTest, RowsBecomeAPaletteGrid) {

@@ -103,7 +103,7 @@ TEST_F(HalvesFixture, WindowPointsHitTheSameButtonsInLetterboxedWindows) {
             EXPECT_EQ(Tap(unit.x, unit.y), t.expect) << win.w << "x" << win.h;
         }
         // A bar, where there is one, reaches nothing.
-        const Box area = vp.gameArea();
+        const ScreenBox area = vp.gameArea();
         if (area.x >= 2) {
             const Vec2 unit = CanvasToUnit(vp.WindowToCanvas({area.x / 2, area.y + area.h / 2}));
             EXPECT_EQ(Tap(unit.x, unit.y), "") << win.w << "x" << win.h;
@@ -303,15 +303,22 @@ TEST_F(HalvesFixture, AButtonSwitchedOffWhileHeldGetsNoRelease) {
     EXPECT_EQ(world.GetSystem<UiSystem>()->HeldCount(), 0u);
 }
 
-TEST_F(HalvesFixture, LosingFocusReleasesEveryPressWithoutAClickAndTheGameSeesIt) {
+TEST_F(HalvesFixture, LosingFocusReleasesEveryPressWithoutAClickThenClicksItsButton) {
     Down(1, 0.25f, 0.5f);
     Key(T::KeyDown, "Right");
     Step();
     TakeCalls();
     world.input().push_back(InputEvent{T::FocusLost, 0, 0, 0, {}});
     Step();
-    EXPECT_EQ(TakeCalls(), (Calls{"Up:Left", "Up:Right"}));
-    EXPECT_TRUE(probe->sawFocusLost);
+    EXPECT_EQ(TakeCalls(), (Calls{"Up:Left", "Up:Right"}));  // no one listens for focus loss
+    menu->keys.push_back("FocusLost");
+    world.input().push_back(InputEvent{T::FocusLost, 0, 0, 0, {}});
+    Step();
+    EXPECT_EQ(TakeCalls(), (Calls{"Down:Menu", "Up:Menu", "Click:Menu"}));
+    menu->interactable = false;  // a pause that makes no sense now does not happen
+    world.input().push_back(InputEvent{T::FocusLost, 0, 0, 0, {}});
+    Step();
+    EXPECT_TRUE(TakeCalls().empty());
     // The ups that follow when focus returns find nothing held.
     Up(1, 0.25f, 0.5f);
     Key(T::KeyUp, "Right");
@@ -319,10 +326,8 @@ TEST_F(HalvesFixture, LosingFocusReleasesEveryPressWithoutAClickAndTheGameSeesIt
     EXPECT_TRUE(TakeCalls().empty());
 }
 
-TEST_F(HalvesFixture, EventsAreRoutedOnceAndDroppedAfterTheFrame) {
+TEST_F(HalvesFixture, EventsAreRoutedOnce) {
     Down(1, 0.25f, 0.5f);
-    Step();
-    EXPECT_TRUE(world.input().empty());
     Step(3);
     EXPECT_EQ(TakeCalls(), (Calls{"Down:Left"}));
 }

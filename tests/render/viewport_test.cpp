@@ -9,7 +9,7 @@ namespace {
 struct FitCase {
     const char* name;
     int outW, outH;
-    Box area;  // expected game area in output pixels
+    ScreenBox area;  // expected game area in output pixels
 };
 
 class ViewportFit : public ::testing::TestWithParam<FitCase> {};

@@ -11,24 +11,36 @@ namespace platform {
 
 bool AnimCondition::Holds(const ParamValue& v) const {
     switch (v.type) {
-        case ParamType::Bool: return v.b == operand.b;
+        case ParamType::Bool:
+            return v.b == operand.b;
         case ParamType::Float:
             switch (op) {
-                case Compare::Greater: return v.f > operand.f;
-                case Compare::Less: return v.f < operand.f;
-                case Compare::GreaterEqual: return v.f >= operand.f;
-                case Compare::LessEqual: return v.f <= operand.f;
-                default: return false;
+                case Compare::Greater:
+                    return v.f > operand.f;
+                case Compare::Less:
+                    return v.f < operand.f;
+                case Compare::GreaterEqual:
+                    return v.f >= operand.f;
+                case Compare::LessEqual:
+                    return v.f <= operand.f;
+                default:
+                    return false;
             }
         case ParamType::Int:
             switch (op) {
                 case Compare::Is:
-                case Compare::Equal: return v.i == operand.i;
-                case Compare::NotEqual: return v.i != operand.i;
-                case Compare::Greater: return v.i > operand.i;
-                case Compare::Less: return v.i < operand.i;
-                case Compare::GreaterEqual: return v.i >= operand.i;
-                case Compare::LessEqual: return v.i <= operand.i;
+                case Compare::Equal:
+                    return v.i == operand.i;
+                case Compare::NotEqual:
+                    return v.i != operand.i;
+                case Compare::Greater:
+                    return v.i > operand.i;
+                case Compare::Less:
+                    return v.i < operand.i;
+                case Compare::GreaterEqual:
+                    return v.i >= operand.i;
+                case Compare::LessEqual:
+                    return v.i <= operand.i;
             }
     }
     return false;
@@ -67,9 +79,12 @@ namespace {
 
 const char* TypeName(ParamType t) {
     switch (t) {
-        case ParamType::Bool: return "bool";
-        case ParamType::Float: return "float";
-        case ParamType::Int: return "int";
+        case ParamType::Bool:
+            return "bool";
+        case ParamType::Float:
+            return "float";
+        case ParamType::Int:
+            return "int";
     }
     return "?";
 }
@@ -77,7 +92,7 @@ const char* TypeName(ParamType t) {
 // Default-made instances of every registered class, to read which parts declare which fields
 // and which classes have which operations.
 class Probes {
-public:
+  public:
     explicit Probes(const Registry& r) : registry_(r) {}
 
     // The first instance whose part name is `part` and that declares `field`; nullptr if none.
@@ -100,7 +115,7 @@ public:
         return nullptr;
     }
 
-private:
+  private:
     void Build() {
         if (built_) return;
         built_ = true;
@@ -112,7 +127,7 @@ private:
 };
 
 class Parser {
-public:
+  public:
     Parser(const Json& json, const std::string& file, const Registry& registry)
         : root_(json, file), probes_(registry) {}
 
@@ -140,14 +155,20 @@ public:
         return c;
     }
 
-private:
+  private:
     static ParamValue ParamOf(ParamType t, const JsonCursor& j) {
         ParamValue v;
         v.type = t;
         switch (t) {
-            case ParamType::Bool: v.b = j.Bool(); break;
-            case ParamType::Float: v.f = j.Number(); break;
-            case ParamType::Int: v.i = j.Int(); break;
+            case ParamType::Bool:
+                v.b = j.Bool();
+                break;
+            case ParamType::Float:
+                v.f = j.Number();
+                break;
+            case ParamType::Int:
+                v.i = j.Int();
+                break;
         }
         return v;
     }
@@ -157,10 +178,14 @@ private:
             p.ExpectObject({"type", "default"});
             const auto type = p["type"].String();
             ParamType t;
-            if (type == "bool") t = ParamType::Bool;
-            else if (type == "float") t = ParamType::Float;
-            else if (type == "int") t = ParamType::Int;
-            else p["type"].Fail("\"" + type + "\" is not \"bool\", \"float\" or \"int\"");
+            if (type == "bool")
+                t = ParamType::Bool;
+            else if (type == "float")
+                t = ParamType::Float;
+            else if (type == "int")
+                t = ParamType::Int;
+            else
+                p["type"].Fail("\"" + type + "\" is not \"bool\", \"float\" or \"int\"");
             AnimParam param{n, ParamValue{}};
             param.initial.type = t;
             if (p.Has("default")) param.initial = ParamOf(t, p["default"]);
@@ -212,8 +237,8 @@ private:
 
     static AnimCondition Condition(const AnimController& c, const JsonCursor& j) {
         static constexpr std::pair<std::string_view, Compare> kOps[] = {
-            {"is", Compare::Is},       {"==", Compare::Equal},         {"!=", Compare::NotEqual},
-            {">", Compare::Greater},   {"<", Compare::Less},           {">=", Compare::GreaterEqual},
+            {"is", Compare::Is},       {"==", Compare::Equal}, {"!=", Compare::NotEqual},
+            {">", Compare::Greater},   {"<", Compare::Less},   {">=", Compare::GreaterEqual},
             {"<=", Compare::LessEqual}};
         j.ExpectObject({"param", "is", "==", "!=", ">", "<", ">=", "<="});
         AnimCondition cond;
@@ -232,11 +257,12 @@ private:
                             (type == ParamType::Float && op != Compare::Is &&
                              op != Compare::Equal && op != Compare::NotEqual);
             if (!ok)
-                j[key].Fail(std::string("a ") + TypeName(type) + " parameter cannot be compared with \"" +
-                            std::string(key) + "\"");
+                j[key].Fail(std::string("a ") + TypeName(type) +
+                            " parameter cannot be compared with \"" + std::string(key) + "\"");
             cond.operand = ParamOf(type, j[key]);
         }
-        if (found != 1) j.Fail("a condition needs exactly one comparison (\"is\", \">\", \"<\", ...)");
+        if (found != 1)
+            j.Fail("a condition needs exactly one comparison (\"is\", \">\", \"<\", ...)");
         return cond;
     }
 
@@ -261,8 +287,9 @@ private:
                 clip.events.push_back(Event(list.at(i)));
                 last = std::max(last, clip.events.back().time);
             }
-            std::stable_sort(clip.events.begin(), clip.events.end(),
-                             [](const AnimEvent& a, const AnimEvent& b) { return a.time < b.time; });
+            std::stable_sort(
+                clip.events.begin(), clip.events.end(),
+                [](const AnimEvent& a, const AnimEvent& b) { return a.time < b.time; });
         }
         clip.length = last;
         if (j.Has("length")) {
@@ -311,11 +338,16 @@ private:
 
     void ReadProperty(AnimTrack& t, const JsonCursor& j) {
         const auto& p = t.property;
-        if (p == "position" || p == "localPosition") t.kind = Property::Position;
-        else if (p == "localScale" || p == "scale") t.kind = Property::Scale;
-        else if (p == "rotation") t.kind = Property::Rotation, t.type = TrackType::Float;
-        else if (p == "active") t.kind = Property::Active, t.type = TrackType::Bool;
-        else if (p.find('.') != std::string::npos) PartField(t, j);
+        if (p == "position" || p == "localPosition")
+            t.kind = Property::Position;
+        else if (p == "localScale" || p == "scale")
+            t.kind = Property::Scale;
+        else if (p == "rotation")
+            t.kind = Property::Rotation, t.type = TrackType::Float;
+        else if (p == "active")
+            t.kind = Property::Active, t.type = TrackType::Bool;
+        else if (p.find('.') != std::string::npos)
+            PartField(t, j);
         else
             j.Fail("unknown property \"" + p +
                    "\" (position, localScale, rotation, active or part.field)");
@@ -331,7 +363,8 @@ private:
         FieldRole role{};
         bool partExists = false;
         Component* c = probes_.WithField(t.part, t.field, slot, role, partExists);
-        if (!partExists) j.Fail("unknown property \"" + t.property + "\": no part \"" + t.part + "\"");
+        if (!partExists)
+            j.Fail("unknown property \"" + t.property + "\": no part \"" + t.part + "\"");
         t.kind = Property::Field;
         if (!c && t.field == "alpha") {
             c = probes_.WithField(t.part, "color", slot, role, partExists);
@@ -342,15 +375,17 @@ private:
                 return;
             }
         }
-        if (!c) j.Fail("unknown property \"" + t.property + "\": " + t.part + " has no field \"" +
-                       t.field + "\"");
+        if (!c)
+            j.Fail("unknown property \"" + t.property + "\": " + t.part + " has no field \"" +
+                   t.field + "\"");
         if (role == FieldRole::Ref) j.Fail("\"" + t.property + "\" is a reference, set by content");
         static constexpr std::pair<std::string_view, TrackType> kTypes[] = {
-            {"bool", TrackType::Bool},   {"int", TrackType::Int},   {"float", TrackType::Float},
-            {"vec2", TrackType::Vec2},   {"vec3", TrackType::Vec3}, {"color", TrackType::Color}};
+            {"bool", TrackType::Bool}, {"int", TrackType::Int},   {"float", TrackType::Float},
+            {"vec2", TrackType::Vec2}, {"vec3", TrackType::Vec3}, {"color", TrackType::Color}};
         for (const auto& [n, type] : kTypes)
             if (n == slot.ops->typeName) return void(t.type = type);
-        j.Fail("\"" + t.property + "\" is a " + slot.ops->typeName + " field, which cannot be animated");
+        j.Fail("\"" + t.property + "\" is a " + slot.ops->typeName +
+               " field, which cannot be animated");
     }
 
     // Position and scale keys may be [x, y] (depth kept) or [x, y, z]; every key of a track
@@ -367,23 +402,30 @@ private:
             n = static_cast<int>(v.size());
         }
         const TrackType type = n == 2 ? TrackType::Vec2 : TrackType::Vec3;
-        if (first) t.type = type;
-        else if (type != t.type) v.Fail("every key of a track needs the same number of values");
+        if (first)
+            t.type = type;
+        else if (type != t.type)
+            v.Fail("every key of a track needs the same number of values");
     }
 
     static void ReadValue(AnimTrack& t, AnimKey& k, const JsonCursor& v, bool first) {
         if (t.kind == Property::Position || t.kind == Property::Scale)
             return ReadVector(t, k, v, first);
         switch (t.type) {
-            case TrackType::Bool: k.value[0] = v.Bool() ? 1.0f : 0.0f; break;
-            case TrackType::Int: k.value[0] = static_cast<float>(v.Int()); break;
-            case TrackType::Float: k.value[0] = v.Number(); break;
+            case TrackType::Bool:
+                k.value[0] = v.Bool() ? 1.0f : 0.0f;
+                break;
+            case TrackType::Int:
+                k.value[0] = static_cast<float>(v.Int());
+                break;
+            case TrackType::Float:
+                k.value[0] = v.Number();
+                break;
             case TrackType::Vec2:
             case TrackType::Vec3: {
                 Vec3 out;
                 auto e = slot_detail::LoadVec3(out, v.json());
-                if (e.empty() && t.type == TrackType::Vec2 && v.size() != 2)
-                    e = "expected [x, y]";
+                if (e.empty() && t.type == TrackType::Vec2 && v.size() != 2) e = "expected [x, y]";
                 if (!e.empty()) v.Fail(e);
                 k.value = {out.x, out.y, out.z, 0};
                 break;
@@ -416,8 +458,7 @@ private:
             AnimKey k;
             k.time = kj["time"].Number();
             if (k.time < 0) kj["time"].Fail("must not be negative");
-            if (i > 0 && k.time < t.keys.back().time)
-                kj["time"].Fail("keys must be in time order");
+            if (i > 0 && k.time < t.keys.back().time) kj["time"].Fail("keys must be in time order");
             ReadValue(t, k, kj["value"], i == 0);
             if (kj.Has("ease")) {
                 const auto ej = kj["ease"];

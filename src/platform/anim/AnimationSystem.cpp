@@ -5,7 +5,9 @@
 
 namespace platform {
 
-void AnimationSystem::Add(Animator& a) { animators_.push_back(MakeRef(&a)); }
+void AnimationSystem::Add(Animator& a) {
+    animators_.push_back(MakeRef(&a));
+}
 
 void AnimationSystem::Animate(World& world) {
     std::erase_if(animators_, [](const Ref<Animator>& r) { return !r; });

@@ -17,34 +17,50 @@ constexpr int kMaxWrapsPerStep = 8;
 
 const char* FieldTypeOf(TrackType t) {
     switch (t) {
-        case TrackType::Bool: return "bool";
-        case TrackType::Int: return "int";
-        case TrackType::Float: return "float";
-        case TrackType::Vec2: return "vec2";
-        case TrackType::Vec3: return "vec3";
-        case TrackType::Color: return "color";
+        case TrackType::Bool:
+            return "bool";
+        case TrackType::Int:
+            return "int";
+        case TrackType::Float:
+            return "float";
+        case TrackType::Vec2:
+            return "vec2";
+        case TrackType::Vec3:
+            return "vec3";
+        case TrackType::Color:
+            return "color";
     }
     return "";
 }
 
 const char* ParamTypeName(ParamType t) {
     switch (t) {
-        case ParamType::Bool: return "bool";
-        case ParamType::Float: return "float";
-        case ParamType::Int: return "int";
+        case ParamType::Bool:
+            return "bool";
+        case ParamType::Float:
+            return "float";
+        case ParamType::Int:
+            return "int";
     }
     return "";
 }
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
 Value ToValue(TrackType type, const std::array<float, 4>& v) {
     switch (type) {
-        case TrackType::Bool: return Value(v[0] >= 0.5f);
-        case TrackType::Int: return Value(static_cast<int>(std::lround(v[0])));
-        case TrackType::Float: return Value(v[0]);
-        case TrackType::Vec2: return Value(Vec2{v[0], v[1]});
-        case TrackType::Vec3: return Value(Vec3{v[0], v[1], v[2]});
+        case TrackType::Bool:
+            return Value(v[0] >= 0.5f);
+        case TrackType::Int:
+            return Value(static_cast<int>(std::lround(v[0])));
+        case TrackType::Float:
+            return Value(v[0]);
+        case TrackType::Vec2:
+            return Value(Vec2{v[0], v[1]});
+        case TrackType::Vec3:
+            return Value(Vec3{v[0], v[1], v[2]});
         // Back easing overshoots; a channel past 1 or below 0 means nothing to a colour.
         case TrackType::Color:
             return Value(Color{Clamp01(v[0]), Clamp01(v[1]), Clamp01(v[2]), Clamp01(v[3])});
@@ -55,10 +71,14 @@ Value ToValue(TrackType type, const std::array<float, 4>& v) {
 std::array<float, 4> FromValue(const Value& val) {
     std::array<float, 4> v{};
     double d;
-    if (auto* c = val.As<Color>()) v = {c->r, c->g, c->b, c->a};
-    else if (auto* p = val.As<Vec3>()) v = {p->x, p->y, p->z, 0};
-    else if (auto* q = val.As<Vec2>()) v = {q->x, q->y, 0, 0};
-    else if (val.ToNumber(d)) v[0] = static_cast<float>(d);
+    if (auto* c = val.As<Color>())
+        v = {c->r, c->g, c->b, c->a};
+    else if (auto* p = val.As<Vec3>())
+        v = {p->x, p->y, p->z, 0};
+    else if (auto* q = val.As<Vec2>())
+        v = {q->x, q->y, 0, 0};
+    else if (val.ToNumber(d))
+        v[0] = static_cast<float>(d);
     return v;
 }
 
@@ -69,8 +89,10 @@ void Animator::Describe(Fields& f) {
 }
 
 void Animator::Awake() {
-    if (auto* sys = world().GetSystem<AnimationSystem>()) sys->Add(*this);
-    else Fault("system", "no animation system in this world; the animator will not run");
+    if (auto* sys = world().GetSystem<AnimationSystem>())
+        sys->Add(*this);
+    else
+        Fault("system", "no animation system in this world; the animator will not run");
     Reset();
 }
 
@@ -118,8 +140,8 @@ ParamValue* Animator::Param(std::string_view name, ParamType type) const {
     ParamValue& p = params_[static_cast<std::size_t>(i)];
     if (p.type != type) {
         Fault("param:" + std::string(name), "parameter \"" + std::string(name) + "\" is a " +
-                                                 ParamTypeName(p.type) + ", used as a " +
-                                                 ParamTypeName(type));
+                                                ParamTypeName(p.type) + ", used as a " +
+                                                ParamTypeName(type));
         return nullptr;
     }
     return &p;
@@ -158,9 +180,15 @@ bool Animator::GetDynamic(std::string_view name, Value& out) {
     if (i < 0) return false;
     const ParamValue& p = params_[static_cast<std::size_t>(i)];
     switch (p.type) {
-        case ParamType::Bool: out = Value(p.b); break;
-        case ParamType::Float: out = Value(p.f); break;
-        case ParamType::Int: out = Value(p.i); break;
+        case ParamType::Bool:
+            out = Value(p.b);
+            break;
+        case ParamType::Float:
+            out = Value(p.f);
+            break;
+        case ParamType::Int:
+            out = Value(p.i);
+            break;
     }
     return true;
 }
@@ -173,9 +201,12 @@ std::string Animator::SetDynamic(std::string_view name, const Value& v) {
     // Tools type numbers loosely (1 for 1.0, 0/1 for a bool), so convert as a field would.
     ParamValue& p = params_[static_cast<std::size_t>(i)];
     switch (p.type) {
-        case ParamType::Bool: return slot_detail::SetBool(p.b, v);
-        case ParamType::Float: return slot_detail::SetFloat(p.f, v);
-        case ParamType::Int: return slot_detail::SetInt(p.i, v);
+        case ParamType::Bool:
+            return slot_detail::SetBool(p.b, v);
+        case ParamType::Float:
+            return slot_detail::SetFloat(p.f, v);
+        case ParamType::Int:
+            return slot_detail::SetInt(p.i, v);
     }
     return "unknown";
 }
@@ -208,7 +239,8 @@ Animator::Binding Animator::BindTrack(const AnimTrack& t) {
             return b;
         }
         const char* want = t.kind == Property::Alpha ? "color" : FieldTypeOf(t.type);
-        if (!FindField(*b.part, t.field, b.slot) || std::string_view(b.slot.ops->typeName) != want) {
+        if (!FindField(*b.part, t.field, b.slot) ||
+            std::string_view(b.slot.ops->typeName) != want) {
             Fault("field:" + t.path + ":" + t.property,
                   what + t.part + " has no " + want + " field \"" + t.field + "\"");
             return b;
@@ -238,8 +270,12 @@ void Animator::Write(const Binding& b, const AnimTrack& t, const Sample& v) {
             o->SetLocalScale(s);
             break;
         }
-        case Property::Rotation: o->SetLocalRotation(v[0]); break;
-        case Property::Active: o->SetActive(v[0] >= 0.5f); break;
+        case Property::Rotation:
+            o->SetLocalRotation(v[0]);
+            break;
+        case Property::Active:
+            o->SetActive(v[0] >= 0.5f);
+            break;
         case Property::Field: {
             if (auto e = b.slot.ops->set(b.slot.ptr, ToValue(t.type, v)); !e.empty())
                 Fault("set:" + t.where, t.where + ": " + t.property + ": " + e);
@@ -269,10 +305,14 @@ Animator::Sample Animator::Read(const Binding& b, const AnimTrack& t) const {
             const Vec3 s = o->localScale();
             return {s.x, s.y, s.z, 0};
         }
-        case Property::Rotation: return {o->localRotation(), 0, 0, 0};
-        case Property::Active: return {o->activeSelf() ? 1.0f : 0.0f, 0, 0, 0};
-        case Property::Field: return FromValue(b.slot.ops->get(b.slot.ptr));
-        case Property::Alpha: return {FromValue(b.slot.ops->get(b.slot.ptr))[3], 0, 0, 0};
+        case Property::Rotation:
+            return {o->localRotation(), 0, 0, 0};
+        case Property::Active:
+            return {o->activeSelf() ? 1.0f : 0.0f, 0, 0, 0};
+        case Property::Field:
+            return FromValue(b.slot.ops->get(b.slot.ptr));
+        case Property::Alpha:
+            return {FromValue(b.slot.ops->get(b.slot.ptr))[3], 0, 0, 0};
     }
     return {};
 }
@@ -388,7 +428,8 @@ void Animator::FireEvents() {
             Fault("event:" + call, "event " + call + ": this object has no " + ev.component);
             continue;
         }
-        if (auto e = CallOperation(*c, ev.op, {}); !e.empty()) Fault("event:" + call, "event: " + e);
+        if (auto e = CallOperation(*c, ev.op, {}); !e.empty())
+            Fault("event:" + call, "event: " + e);
     }
     if (generation == generation_) due_.clear();
 }

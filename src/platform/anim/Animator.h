@@ -16,7 +16,7 @@
 namespace platform {
 
 class Animator : public Component {
-public:
+  public:
     LD_COMPONENT(Animator)
     std::string_view PartName() const override { return "animator"; }
     void Describe(Fields& f) override;
@@ -51,7 +51,7 @@ public:
     // Looks up the tracks' objects and fields again, after the object tree changed.
     void Rebind();
 
-private:
+  private:
     using Sample = std::array<float, 4>;
     // Where a track writes, found once so that a frame costs no name lookups.
     struct Binding {

@@ -8,19 +8,33 @@
 namespace platform {
 
 namespace {
-std::string Got(const Json& j) { return std::string(" (got ") + j.type_name() + ")"; }
+std::string Got(const Json& j) {
+    return std::string(" (got ") + j.type_name() + ")";
+}
 }  // namespace
 
 void JsonCursor::Fail(const std::string& why) const {
     throw LoadError(file_ + ": " + (path_.empty() ? "" : path_ + ": ") + why);
 }
 
-bool JsonCursor::IsObject() const { return json_->is_object(); }
-bool JsonCursor::IsArray() const { return json_->is_array(); }
-bool JsonCursor::IsString() const { return json_->is_string(); }
-bool JsonCursor::IsNumber() const { return json_->is_number(); }
-bool JsonCursor::IsBool() const { return json_->is_boolean(); }
-std::size_t JsonCursor::size() const { return json_->size(); }
+bool JsonCursor::IsObject() const {
+    return json_->is_object();
+}
+bool JsonCursor::IsArray() const {
+    return json_->is_array();
+}
+bool JsonCursor::IsString() const {
+    return json_->is_string();
+}
+bool JsonCursor::IsNumber() const {
+    return json_->is_number();
+}
+bool JsonCursor::IsBool() const {
+    return json_->is_boolean();
+}
+std::size_t JsonCursor::size() const {
+    return json_->size();
+}
 
 bool JsonCursor::Has(std::string_view key) const {
     return json_->is_object() && json_->contains(key);

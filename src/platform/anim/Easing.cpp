@@ -10,9 +10,9 @@ namespace {
 constexpr float kBack = 1.70158f;
 
 constexpr std::pair<std::string_view, Easing> kNames[] = {
-    {"linear", Easing::Linear}, {"easeIn", Easing::EaseIn},   {"easeOut", Easing::EaseOut},
-    {"easeInOut", Easing::EaseInOut}, {"step", Easing::Step}, {"back", Easing::Back},
-    {"overshoot", Easing::Back}, {"backIn", Easing::BackIn},
+    {"linear", Easing::Linear},       {"easeIn", Easing::EaseIn}, {"easeOut", Easing::EaseOut},
+    {"easeInOut", Easing::EaseInOut}, {"step", Easing::Step},     {"back", Easing::Back},
+    {"overshoot", Easing::Back},      {"backIn", Easing::BackIn},
 };
 }  // namespace
 
@@ -20,8 +20,10 @@ float Ease(Easing e, float u) {
     u = std::clamp(u, 0.0f, 1.0f);
     // Cubic rather than quadratic curves: UI motion this short reads as snappier with them.
     switch (e) {
-        case Easing::Linear: return u;
-        case Easing::EaseIn: return u * u * u;
+        case Easing::Linear:
+            return u;
+        case Easing::EaseIn:
+            return u * u * u;
         case Easing::EaseOut: {
             const float v = 1 - u;
             return 1 - v * v * v;
@@ -31,12 +33,14 @@ float Ease(Easing e, float u) {
             const float v = -2 * u + 2;
             return 1 - v * v * v / 2;
         }
-        case Easing::Step: return u >= 1 ? 1.0f : 0.0f;
+        case Easing::Step:
+            return u >= 1 ? 1.0f : 0.0f;
         case Easing::Back: {
             const float v = u - 1;
             return 1 + (kBack + 1) * v * v * v + kBack * v * v;
         }
-        case Easing::BackIn: return (kBack + 1) * u * u * u - kBack * u * u;
+        case Easing::BackIn:
+            return (kBack + 1) * u * u * u - kBack * u * u;
     }
     return u;
 }

@@ -51,7 +51,7 @@ class AudioDevice {
     virtual bool audible() const = 0;
 };
 
-// The SDL2_mixer device, 44100 Hz stereo. When no sound device can be opened (no sound card,
+// The SDL2_mixer device, stereo at the clips' rate. When no sound device can be opened (no sound card,
 // a driver that plays to nowhere such as SDL_AUDIODRIVER=dummy, a bare CI box) this returns the
 // headless device instead and calls report once with one line saying why sound is off.
 // acceptSilentDrivers keeps the mixer even on the dummy driver (tests of the SDL device).

@@ -279,10 +279,7 @@ class SineTable {
     std::array<float, kSize + 1> t_;
 };
 
-const SineTable& Sine() {
-    static const SineTable table;
-    return table;
-}
+const SineTable kSine;
 
 // Band-limits the jumps of square and saw waves so high notes do not alias into a hiss.
 inline double PolyBlep(double t, double dt) {
@@ -407,7 +404,7 @@ void Oscillate(const Tone& t, Inc inc, std::span<float> raw) {
         const double dt = inc(i);
         double s;
         if constexpr (W == Wave::Sine) {
-            s = Sine()(phase);
+            s = kSine(phase);
         } else if constexpr (W == Wave::Triangle) {
             s = 4 * std::abs(phase - 0.5) - 1;
         } else if constexpr (W == Wave::Saw) {
@@ -452,11 +449,19 @@ inline float OnePole(double hz) {
 
 template <bool High>
 void Filter(const Sweep& cutoff, std::size_t sweep, std::span<float> raw) {
-    Glide c(cutoff, sweep);
     float y = 0;
-    for (float& x : raw) {
-        y += OnePole(c.value()) * (x - y);
+    auto step = [&y](float& x, float a) {
+        y += a * (x - y);
         x = High ? x - y : y;
+    };
+    if (cutoff.start == cutoff.end) {
+        const float a = OnePole(cutoff.start);
+        for (float& x : raw) step(x, a);
+        return;
+    }
+    Glide c(cutoff, sweep);
+    for (float& x : raw) {
+        step(x, OnePole(c.value()));
         c.Next();
     }
 }
@@ -484,16 +489,16 @@ void RenderRaw(const Tone& t, const Sweep& freq, std::size_t sweep, std::span<fl
                    static_cast<std::size_t>(t.bendTime * kSampleRate));
         // Small-depth vibrato: 2^(x/12) ~ 1 + x ln2/12, close enough for a few semitones.
         const double vibK = t.vibDepth * std::numbers::ln2 / 12;
-        const double vibInc = t.vibRate * kInvRate;
-        double vibPhase = 0;
-        for (double& inc : incs) {
-            double f = pitch.value() * bend.value();
-            if (vibK > 0) {
-                f *= 1 + vibK * Sine()(vibPhase);
+        // Vibrato moves a few times a second: a new depth every 16 samples is smooth enough.
+        const double vibInc = t.vibRate * kInvRate * 16;
+        double vibPhase = 0, vib = 1;
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+            if (vibK > 0 && i % 16 == 0) {
+                vib = 1 + vibK * kSine(vibPhase);
                 vibPhase += vibInc;
-                if (vibPhase >= 1) vibPhase -= 1;
+                vibPhase -= std::floor(vibPhase);
             }
-            inc = std::min(f * kInvRate, maxInc);
+            incs[i] = std::min(pitch.value() * bend.value() * vib * kInvRate, maxInc);
             pitch.Next();
             bend.Next();
         }
@@ -551,6 +556,14 @@ struct Mix {
     }
 
   private:
+    // Rounds by truncating a value made positive: no libm call per sample.
+    static void To16(const std::vector<float>& in, float volume, std::int16_t* out, int stride) {
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            const float y = std::min(std::max(in[i] * volume, -1.0f), 1.0f) * 32767.0f + 32768.5f;
+            out[i * stride] = static_cast<std::int16_t>(static_cast<int>(y) - 32768);
+        }
+    }
+
     // dst[k] += src[k] * (level + slope * k) * gain. In blocks of 8 with the level worked out
     // per block, so the compiler vectorises it: the mix of every note passes through here.
     static void AddRamp(float* __restrict dst, const float* __restrict src, std::size_t n,
@@ -572,18 +585,11 @@ struct Mix {
         c.loops = loops;
         c.samples.resize(left.size() * c.channels);
         const float v = static_cast<float>(volume);
-        // Rounds by truncating a value made positive: no libm call per sample.
-        auto to16 = [v](float x) {
-            const float y = std::clamp(x * v, -1.0f, 1.0f) * 32767.0f + 32768.5f;
-            return static_cast<std::int16_t>(static_cast<int>(y) - 32768);
-        };
         if (stereo) {
-            for (std::size_t i = 0; i < left.size(); ++i) {
-                c.samples[2 * i] = to16(left[i]);
-                c.samples[2 * i + 1] = to16(right[i]);
-            }
+            To16(left, v, c.samples.data(), 2);
+            To16(right, v, c.samples.data() + 1, 2);
         } else {
-            for (std::size_t i = 0; i < left.size(); ++i) c.samples[i] = to16(left[i]);
+            To16(left, v, c.samples.data(), 1);
         }
         return c;
     }

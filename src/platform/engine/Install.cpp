@@ -1,25 +1,45 @@
 #include "platform/engine/Install.h"
 
+#include <iostream>
+
+#include "platform/anim/Install.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/HeadlessAudioDevice.h"
 #include "platform/engine/Engine.h"
+#include "platform/physics/CollisionSystem.h"
+#include "platform/physics/RegisterPhysics.h"
+#include "platform/render/ParticlesInstall.h"
+#include "platform/render/RenderInstall.h"
 
 namespace platform {
 
-// ---------------------------------------------------------------------------------------------
-// The one place subsystems are wired in. Add each subsystem's install call here as it lands,
-// in frame order (input/UI, collision, animation, particles, audio, render), e.g.
-//     InstallPhysics(registry, world);
-// ---------------------------------------------------------------------------------------------
+namespace {
+std::unique_ptr<AudioDevice> ChooseAudio(World& world, const EngineOptions& options) {
+    if (options.headless) return std::make_unique<HeadlessAudioDevice>();
+    return OpenAudioDevice([&world](const std::string& line) {
+        world.log().Write(line);
+        std::cerr << line << "\n";
+    });
+}
+}  // namespace
+
+// The one place subsystems are wired in, in frame order: input/UI, collision, animation,
+// particles, audio; drawing is the backend's, after the frame.
 void InstallPlatform(Registry& registry, World& world, const EngineOptions& options) {
-    (void)registry;
-    (void)world;
-    (void)options;
+    InstallUi(registry, world);
+    InstallRender(registry, world);
+    RegisterPhysics(registry, world);
+    InstallAnimation(registry, world);
+    InstallParticles(registry, world);
+    RegisterAudio(registry, world.content());
+    AddAudioSystem(world, ChooseAudio(world, options));
 }
 
-// When the collision system lands, return a function asking it, e.g.
-//     auto* s = world.GetSystem<CollisionSystem>(); return [s] { return s->ContactCount(); };
 std::function<int()> ContactCounter(World& world) {
-    (void)world;
-    return {};
+    auto* s = world.GetSystem<CollisionSystem>();
+    if (!s) return {};
+    return [s] { return static_cast<int>(s->ContactCount()); };
 }
 
 }  // namespace platform

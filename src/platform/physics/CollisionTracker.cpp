@@ -56,7 +56,8 @@ std::span<const CollisionEvent> CollisionTracker::Step(std::span<const TrackedCo
     SweptBounds(colliders);
     now_.clear();
     passed_.clear();
-    FindPairs(colliders);
+    if (broad_ == BroadPhase::SortAndSweep) FindPairs(colliders);
+    else FindAllPairs(colliders);
     Compare();
     known_.clear();
     for (const IdSlot& s : ids_) known_.push_back(s.id);
@@ -92,7 +93,7 @@ void CollisionTracker::IndexIds(std::span<const TrackedCollider> colliders) {
     for (const IdSlot& s : ids_) {
         k = std::lower_bound(k, known_.end(), s.id);
         const bool wasThere = k != known_.end() && *k == s.id;
-        swept_[s.index] = !colliders[s.index].teleported;
+        swept_[s.index] = wasThere && !colliders[s.index].teleported;
     }
 }
 
@@ -154,6 +155,19 @@ void CollisionTracker::FindPairs(std::span<const TrackedCollider> colliders) {
             if (!(by.min[axis] < bx.max[axis])) break;
             if (!(by.min[other] < bx.max[other] && bx.min[other] < by.max[other])) continue;
             TestPair(colliders[ix], colliders[iy], ix, iy);
+        }
+    }
+}
+
+void CollisionTracker::FindAllPairs(std::span<const TrackedCollider> colliders) {
+    const std::size_t n = colliders.size();
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const Bounds& bx = bounds_[i];
+        for (std::uint32_t j = i + 1; j < n; ++j) {
+            const Bounds& by = bounds_[j];
+            if (by.min[0] < bx.max[0] && bx.min[0] < by.max[0] && by.min[1] < bx.max[1] &&
+                bx.min[1] < by.max[1])
+                TestPair(colliders[i], colliders[j], i, j);
         }
     }
 }

@@ -79,6 +79,12 @@ bool MetDuring(const Box& aFrom, const Box& aTo, const Box& bFrom, const Box& bT
 
 class CollisionTracker {
 public:
+    // How candidate pairs are found. Both give the same events; sort and sweep is the faster
+    // at a field's worth of boxes, every pair is kept as the plain reference it is checked by.
+    enum class BroadPhase { SortAndSweep, AllPairs };
+
+    explicit CollisionTracker(BroadPhase broad = BroadPhase::SortAndSweep) : broad_(broad) {}
+
     // Runs one step. Ids must be unique within the list (std::invalid_argument otherwise). The
     // returned events stay valid until the next Step or Clear.
     std::span<const CollisionEvent> Step(std::span<const TrackedCollider> colliders);
@@ -112,12 +118,14 @@ private:
     void IndexIds(std::span<const TrackedCollider> colliders);
     void SweptBounds(std::span<const TrackedCollider> colliders);
     void FindPairs(std::span<const TrackedCollider> colliders);
+    void FindAllPairs(std::span<const TrackedCollider> colliders);
     void TestPair(const TrackedCollider& x, const TrackedCollider& y, std::uint32_t ix,
                   std::uint32_t iy);
     void Compare();
     void Begin(const Pair& p);
     void End(const Pair& p);
 
+    BroadPhase broad_;
     std::vector<IdSlot> ids_;           // this step's ids, sorted
     std::vector<std::uint64_t> known_;  // the previous step's ids, sorted
     std::vector<std::uint8_t> swept_;   // per collider: whether its motion is swept

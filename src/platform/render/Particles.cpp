@@ -46,9 +46,12 @@ void ReadColors(ParticleEffect& e, const JsonCursor& j) {
 
 void ReadShape(ParticleEffect& e, const JsonCursor& j) {
     const auto s = j.String();
-    if (s == "square") e.shape = ParticleShape::Square;
-    else if (s == "circle") e.shape = ParticleShape::Circle;
-    else j.Fail("\"" + s + "\" is not \"square\" or \"circle\"");
+    if (s == "square")
+        e.shape = ParticleShape::Square;
+    else if (s == "circle")
+        e.shape = ParticleShape::Circle;
+    else
+        j.Fail("\"" + s + "\" is not \"square\" or \"circle\"");
 }
 
 float NonNegative(const JsonCursor& j) {
@@ -62,8 +65,8 @@ float NonNegative(const JsonCursor& j) {
 std::shared_ptr<const ParticleEffect> ParseParticleEffect(const Json& json, const std::string& file,
                                                           const std::string& name) {
     const JsonCursor j(json, file);
-    j.ExpectObject({"about", "rate", "burst", "lifetime", "speed", "direction", "spread",
-                    "gravity", "colors", "size", "shape", "duration", "loop", "maxParticles"});
+    j.ExpectObject({"about", "rate", "burst", "lifetime", "speed", "direction", "spread", "gravity",
+                    "colors", "size", "shape", "duration", "loop", "maxParticles"});
     auto e = std::make_shared<ParticleEffect>();
     e->name = name;
     if (j.Has("rate")) e->rate = NonNegative(j["rate"]);
@@ -85,7 +88,8 @@ std::shared_ptr<const ParticleEffect> ParseParticleEffect(const Json& json, cons
     if (j.Has("colors")) ReadColors(*e, j["colors"]);
     if (j.Has("size")) {
         const auto s = j["size"];
-        if (s.IsNumber()) e->sizeStart = e->sizeEnd = NonNegative(s);
+        if (s.IsNumber())
+            e->sizeStart = e->sizeEnd = NonNegative(s);
         else {
             s.ExpectArray();
             if (s.size() != 2) s.Fail("expected a number or [start, end]");
@@ -118,8 +122,10 @@ void Particles::Describe(Fields& f) {
 }
 
 void Particles::Awake() {
-    if (auto* sys = world().GetSystem<ParticleSystem>()) sys->Add(*this);
-    else world().log().Write("Particles on \"" + object().Path() + "\": no particle system");
+    if (auto* sys = world().GetSystem<ParticleSystem>())
+        sys->Add(*this);
+    else
+        world().log().Write("Particles on \"" + object().Path() + "\": no particle system");
 }
 
 void Particles::Start() {
@@ -137,8 +143,8 @@ void Particles::OnEnabledChanged(bool enabled) {
 
 void Particles::Play() {
     if (!effect_) return;
-    random_.Seed(static_cast<std::uint64_t>(
-        world().random().Range(0, std::numeric_limits<int>::max())));
+    random_.Seed(
+        static_cast<std::uint64_t>(world().random().Range(0, std::numeric_limits<int>::max())));
     playing_ = true;
     burstDue_ = true;
     cycleTime_ = 0;
@@ -239,7 +245,9 @@ void Particles::Simulate(float dt) {
 
 // The system.
 
-void ParticleSystem::Add(Particles& p) { emitters_.push_back(MakeRef(&p)); }
+void ParticleSystem::Add(Particles& p) {
+    emitters_.push_back(MakeRef(&p));
+}
 
 void ParticleSystem::Animate(World& world) {
     std::erase_if(emitters_, [](const Ref<Particles>& r) { return !r; });

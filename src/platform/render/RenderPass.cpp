@@ -6,6 +6,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/Particles.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -82,6 +83,20 @@ void AddSprite(DrawList& list, const Object& o, const Sprite& s) {
             list.AddPixels(W, centre, size, s.art->grid, s.color, s.order).Rotated(rotation).flat =
                 s.mode() == DrawMode::Silhouette;
             break;
+    }
+}
+
+// Live particles in world space, at the order of the emitter's own sprite (a trail sits with
+// the character it follows), else 0.
+void AddParticles(DrawList& list, const Object& o, const Particles& p) {
+    const auto* sprite = o.Get<Sprite>();
+    const int order = sprite ? sprite->order : 0;
+    for (const Particle& q : p.live()) {
+        if (q.color.a <= 0 || q.size <= 0) continue;
+        if (q.shape == ParticleShape::Circle)
+            list.AddEllipse(DrawSpace::World, q.position, {q.size, q.size}, q.color, order);
+        else
+            list.AddRect(DrawSpace::World, q.position, {q.size, q.size}, q.color, order);
     }
 }
 
@@ -170,6 +185,7 @@ void BuildDrawList(World& world, DrawList& list) {
         for (const auto& c : obj->components()) {
             if (!c->enabled()) continue;
             if (auto* s = dynamic_cast<const Sprite*>(c.get())) AddSprite(list, *obj, *s);
+            else if (auto* p = dynamic_cast<const Particles*>(c.get())) AddParticles(list, *obj, *p);
             else AddUi(list, *obj, *c);
         }
     }

@@ -14,6 +14,8 @@ void Sprite::Describe(Fields& f) {
     f.value("shape", shape).value("size", size).value("color", color);
     f.value("visible", visible_).value("order", order).value("mode", mode_);
     f.value("radius", radius).value("thickness", thickness).ref("art", art);
+    f.op("SetVisible", &Sprite::SetVisible).op("ToggleMode", &Sprite::ToggleMode);
+    f.op("SetAlpha", &Sprite::SetAlpha);
 }
 
 }  // namespace platform

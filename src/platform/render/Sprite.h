@@ -51,6 +51,11 @@ public:
     void SetVisible(bool v) { visible_ = v; }
     DrawMode mode() const { return mode_; }
     void SetMode(DrawMode m) { mode_ = m; }
+    // For controls and animation events, which call operations by name.
+    void ToggleMode() {
+        mode_ = mode_ == DrawMode::Normal ? DrawMode::Silhouette : DrawMode::Normal;
+    }
+    void SetAlpha(float a) { color.a = a; }
 
     SpriteShape shape = SpriteShape::Rect;
     Vec2 size{1, 1};

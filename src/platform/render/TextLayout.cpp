@@ -43,7 +43,7 @@ std::vector<std::string_view> WrapLine(std::string_view line, float maxWidth,
     return pieces;
 }
 
-std::vector<Vec2> AlignLines(const Box& box, const std::vector<float>& lineWidths,
+std::vector<Vec2> AlignLines(const ScreenBox& box, const std::vector<float>& lineWidths,
                              float lineAdvance, float lineHeight, HAlign h, VAlign v) {
     const float blockHeight =
         lineWidths.empty() ? 0.0f : lineAdvance * float(lineWidths.size() - 1) + lineHeight;

@@ -24,7 +24,7 @@ std::vector<std::string_view> WrapLine(std::string_view line, float maxWidth,
 // Lines start `lineAdvance` apart and each is `lineHeight` tall (a font's line skip is larger
 // than its glyph height; counting the skip below the last line would push centred text up).
 // Corners are whole numbers so glyphs stay crisp.
-std::vector<Vec2> AlignLines(const Box& box, const std::vector<float>& lineWidths,
+std::vector<Vec2> AlignLines(const ScreenBox& box, const std::vector<float>& lineWidths,
                              float lineAdvance, float lineHeight, HAlign h, VAlign v);
 
 }  // namespace platform

@@ -16,10 +16,10 @@ inline constexpr float kCanvasHeight = 1920.0f;
 inline constexpr float kDefaultViewHeight = 20.0f;
 
 // An axis-aligned box: top-left corner and size, in whatever space the caller uses.
-struct Box {
+struct ScreenBox {
     float x = 0, y = 0, w = 0, h = 0;
     bool Contains(Vec2 p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
-    friend bool operator==(const Box&, const Box&) = default;
+    friend bool operator==(const ScreenBox&, const ScreenBox&) = default;
 };
 
 // The level camera: what world point is at the centre of the game area, and how many world
@@ -49,7 +49,7 @@ public:
     float scale() const { return scale_; }
     // The game area in output pixels, snapped to whole pixels so the bars have crisp edges.
     // Everything outside it is letterbox bar.
-    Box gameArea() const { return gameArea_; }
+    ScreenBox gameArea() const { return gameArea_; }
     bool empty() const { return scale_ <= 0.0f; }
 
     Vec2 CanvasToOutput(Vec2 canvas) const;
@@ -73,7 +73,7 @@ private:
     int windowW_ = 0, windowH_ = 0;
     float scale_ = 0;
     float originX_ = 0, originY_ = 0;  // canvas (0,0) in output pixels
-    Box gameArea_;
+    ScreenBox gameArea_;
 };
 
 // Canvas pixels to the 0..1 game-area fractions that input events carry, and back.

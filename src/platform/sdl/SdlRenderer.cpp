@@ -79,7 +79,7 @@ void SdlRenderer::Draw(const DrawList& list, const Viewport& viewport) {
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
     SDL_RenderClear(renderer_);  // the bars, and the game area's background
     if (!viewport.empty()) {
-        const Box area = viewport.gameArea();
+        const ScreenBox area = viewport.gameArea();
         const SDL_Rect clip{Px(area.x), Px(area.y), Px(area.w), Px(area.h)};
         SDL_RenderSetClipRect(renderer_, &clip);
         list.DrawOrder(order_);
@@ -190,7 +190,7 @@ void SdlRenderer::DrawText(const DrawCommand& c) {
     if (px < TextCache::kMinPixelSize || c.text.empty()) return;
     const Vec2 centre = map_.Point(c, c.centre);
     const float w = std::abs(c.size.x) * scale, h = std::abs(c.size.y) * scale;
-    const Box box{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+    const ScreenBox box{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
 
     lines_.clear();
     for (std::string_view line : SplitLines(c.text)) {

@@ -24,9 +24,9 @@ bool Button::Present() const {
     return enabled() && object().activeInHierarchy() && !object().pendingDestroy();
 }
 
-void Button::Press() {
+void Button::Press(bool withSound) {
     ++presses_;
-    PlaySound();
+    if (withSound) PlaySound();
     Call(onDown);
 }
 

@@ -31,7 +31,7 @@ public:
 
     // For the UiSystem (and tests): one press begins or ends. Each source (finger or key) is
     // its own press, so two fingers on one button call onDown twice.
-    void Press();
+    void Press(bool withSound = true);
     void Release(bool click);
     // A press that ends without onUp: the button could no longer be reached at its release.
     void Drop() {

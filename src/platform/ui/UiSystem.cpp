@@ -75,20 +75,12 @@ UiSystem::Hit UiSystem::ControlAt(const World& world, Vec2 p) const {
 }
 
 void UiSystem::Input(World& world) {
-    // Routing may push nothing new, but a bound call could; index rather than iterate.
+    // A bound call may queue more input; index, and copy each event out, rather than iterate.
     auto& queue = world.input();
-    routed_ = 0;
-    while (routed_ < queue.size()) {
-        const InputEvent e = queue[routed_++];
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        const InputEvent e = queue[i];
         Route(world, e);
     }
-}
-
-void UiSystem::Animate(World& world) {
-    auto& queue = world.input();
-    const auto n = std::min(routed_, queue.size());
-    queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(n));
-    routed_ = 0;
 }
 
 void UiSystem::SceneUnloading(World&) {
@@ -109,7 +101,7 @@ void UiSystem::Route(World& world, const InputEvent& e) {
         case T::PointerUp: PointerUp(world, e); break;
         case T::KeyDown: KeyDown(world, e); break;
         case T::KeyUp: KeyUp(e); break;
-        case T::FocusLost: ReleaseAll(); break;
+        case T::FocusLost: LoseFocus(world); break;
     }
 }
 
@@ -164,6 +156,13 @@ void UiSystem::EndFinger(World& world, int finger, std::optional<Vec2> at) {
 void UiSystem::KeyDown(World& world, const InputEvent& e) {
     for (const auto& k : keys_)
         if (SameKey(k.key, e.key)) return;  // a held key repeating
+    Button* best = ButtonForKey(world, e.key);
+    if (!best) return;
+    keys_.push_back({e.key, MakeRef(best)});
+    best->Press();
+}
+
+Button* UiSystem::ButtonForKey(const World& world, std::string_view key) const {
     Button* best = nullptr;
     int bestOrder = 0;
     for (const auto& obj : world.objects()) {
@@ -172,7 +171,7 @@ void UiSystem::KeyDown(World& world, const InputEvent& e) {
             auto* b = dynamic_cast<Button*>(c.get());
             if (!b || !b->Reachable()) continue;
             const bool bound = std::any_of(b->keys.begin(), b->keys.end(),
-                                           [&](const std::string& k) { return SameKey(k, e.key); });
+                                           [&](const std::string& k) { return SameKey(k, key); });
             if (!bound || !PlaceOnCanvas(*obj)) continue;  // a hidden canvas takes no keys
             const int order = ButtonOrder(*b);
             if (best && order < bestOrder) continue;
@@ -180,9 +179,7 @@ void UiSystem::KeyDown(World& world, const InputEvent& e) {
             bestOrder = order;
         }
     }
-    if (!best) return;
-    keys_.push_back({e.key, MakeRef(best)});
-    best->Press();
+    return best;
 }
 
 void UiSystem::KeyUp(const InputEvent& e) {
@@ -192,6 +189,15 @@ void UiSystem::KeyUp(const InputEvent& e) {
     const Ref<Button> button = it->button;
     keys_.erase(it);
     if (Button* b = button.get()) b->Reachable() ? b->Release(true) : b->Drop();
+}
+
+void UiSystem::LoseFocus(World& world) {
+    ReleaseAll();
+    // The player is gone; a control bound to focus loss (a pause button) acts at once, quietly.
+    if (Button* b = ButtonForKey(world, kFocusLostKey)) {
+        b->Press(false);
+        b->Release(true);
+    }
 }
 
 void UiSystem::ReleaseAll() {

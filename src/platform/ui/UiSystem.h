@@ -8,10 +8,8 @@
 // order. Keys: a key down presses the topmost button bound to it (repeats of a held key are
 // ignored), its key up releases it with a click. A control that is not interactable, disabled,
 // inactive or destroyed gets nothing, though a non-interactable one still covers what is below
-// it. Losing focus releases every press without a click.
-//
-// The events stay readable in World::input() by the rest of the frame (a game component may
-// pause on FocusLost) and are dropped in the animate phase.
+// it. Losing focus releases every press without a click, then clicks the topmost button bound
+// to the key name "FocusLost" (the pause button lists it beside "Escape").
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,8 +29,10 @@ struct AudioClip;
 
 class UiSystem : public System {
 public:
+    // The key name a button lists to be clicked when the window loses focus.
+    static constexpr std::string_view kFocusLostKey = "FocusLost";
+
     void Input(World& world) override;
-    void Animate(World& world) override;
     void SceneUnloading(World& world) override;
 
     // Routes one event now (Input routes the queue through this).
@@ -51,6 +51,7 @@ public:
     // library does not link audio, and a silent world simply leaves it unset).
     using SoundPlayer = std::function<void(const std::shared_ptr<const AudioClip>&)>;
     void SetSoundPlayer(SoundPlayer player) { playSound_ = std::move(player); }
+    bool hasSoundPlayer() const { return static_cast<bool>(playSound_); }
     void PlaySound(const std::shared_ptr<const AudioClip>& clip) const {
         if (playSound_ && clip) playSound_(clip);
     }
@@ -76,12 +77,13 @@ private:
     void EndFinger(World& world, int finger, std::optional<Vec2> at);
     void KeyDown(World& world, const InputEvent& e);
     void KeyUp(const InputEvent& e);
+    Button* ButtonForKey(const World& world, std::string_view key) const;
+    void LoseFocus(World& world);
     void ReleaseAll();
     void Drag(Slider& s, Vec2 canvasPoint) const;
 
     std::vector<FingerHold> fingers_;
     std::vector<KeyHold> keys_;
-    std::size_t routed_ = 0;
     SoundPlayer playSound_;
 };
 

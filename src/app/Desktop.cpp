@@ -1,0 +1,202 @@
+#include "app/Desktop.h"
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <random>
+
+#include "app/CommandLine.h"
+#include "app/GameRegistry.h"
+#include "app/Screenshot.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/HeadlessAudioDevice.h"
+#include "platform/engine/Engine.h"
+#include "platform/prefs/FilePrefs.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/RenderInstall.h"
+#include "platform/render/Particles.h"
+#include "platform/render/ParticlesInstall.h"
+#include "platform/render/RenderPass.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/ui/InputRecorder.h"
+#include "platform/ui/UiSystem.h"
+
+namespace app {
+
+namespace {
+
+using platform::Engine;
+using platform::World;
+
+// A frame longer than this is a stall, not play; the first frame has no previous one.
+constexpr double kFirstFrame = 1.0 / 60.0;
+
+void Fail(const std::string& message) { std::cerr << "lanedash: " << message << "\n"; }
+
+std::uint64_t PickSeed(const CommandLine& cl) {
+    if (cl.seed) return *cl.seed;
+    // A fresh game each launch; a recording writes the seed down so it replays the same.
+    std::random_device rd;
+    return (std::uint64_t{rd()} << 32) ^ rd();
+}
+
+Engine MakeEngine(const CommandLine& cl, platform::PrefStore* prefs, bool headless,
+                  std::uint64_t seed) {
+    platform::EngineOptions o;
+    o.contentDir = LD_CONTENT_DIR;
+    o.seed = seed;
+    o.prefs = prefs;
+    o.headless = headless;
+    o.registerGame = game::RegisterGameComponents;
+    (void)cl;
+    return Engine(std::move(o));
+}
+
+
+// The scene named on the command line, else the game's first. False (with a message) when it
+// cannot load.
+bool OpenScene(Engine& engine, const CommandLine& cl) {
+    try {
+        if (cl.scene) engine.world().LoadSceneNow(*cl.scene);
+        else engine.Launch();
+        return true;
+    } catch (const platform::LoadError& e) {
+        Fail(std::string("cannot open the scene: ") + e.what());
+        return false;
+    }
+}
+
+int RunScreenshot(const CommandLine& cl) {
+    std::unique_ptr<platform::FilePrefs> prefs;
+    if (cl.prefs) prefs = std::make_unique<platform::FilePrefs>(*cl.prefs);
+    Engine engine(MakeEngine(cl, prefs.get(), true, cl.seed.value_or(1)));
+    EnsureEngineParts(engine, true);
+    engine.world().log().SetEcho([](const std::string& line) { std::cerr << line << "\n"; });
+    if (!OpenScene(engine, cl)) return 1;
+    engine.Step(cl.frames.value_or(1));
+    if (auto e = SaveScreenshot(engine.world(), *cl.screenshot); !e.empty()) {
+        Fail(e);
+        return 1;
+    }
+    return 0;
+}
+
+// Desktop-only keys: F11 switches fullscreen. They are taken out of the queue so the game (and
+// a recording) never sees them.
+void TakeDesktopKeys(platform::InputQueue& queue, platform::SdlWindow& window, World& world) {
+    std::erase_if(queue, [&](const platform::InputEvent& e) {
+        const bool key = e.type == platform::InputEvent::Type::KeyDown ||
+                         e.type == platform::InputEvent::Type::KeyUp;
+        if (!key || e.key != "F11") return false;
+        if (e.type == platform::InputEvent::Type::KeyDown) {
+            window.ToggleFullscreen();
+            world.display().fullscreen = window.fullscreen();
+        }
+        return true;
+    });
+}
+
+// The game's display wishes (frame rate, fullscreen), applied when they change.
+class DisplaySync {
+public:
+    void Apply(World& world, platform::SdlWindow& window) {
+        const platform::Display& d = world.display();
+        if (applied_ && d.targetFrameRate == last_.targetFrameRate &&
+            d.fullscreen == last_.fullscreen && d.orientation == last_.orientation)
+            return;
+        window.Apply(d);
+        last_ = d;
+        applied_ = true;
+    }
+
+private:
+    platform::Display last_;
+    bool applied_ = false;
+};
+
+int RunWindow(const CommandLine& cl) {
+    const std::uint64_t seed = PickSeed(cl);
+    platform::FilePrefs prefs(cl.prefs.value_or(platform::FilePrefs::DefaultPath()));
+    Engine engine(MakeEngine(cl, &prefs, false, seed));
+    EnsureEngineParts(engine, false);
+    World& world = engine.world();
+    world.log().SetEcho([](const std::string& line) { std::cerr << line << "\n"; });
+    if (cl.fullscreen) world.display().fullscreen = true;
+
+    std::ofstream recording;
+    std::optional<platform::InputRecorder> recorder;
+    if (cl.record) {
+        recording.open(*cl.record, std::ios::binary | std::ios::trunc);
+        if (!recording) return Fail("cannot write the recording " + *cl.record), 1;
+        recorder.emplace(recording);
+        recorder->Begin(seed, prefs.Entries(), cl.scene);
+    }
+    if (!OpenScene(engine, cl)) return 1;
+
+    platform::WindowOptions wo;
+    wo.fullscreen = world.display().fullscreen;
+    std::optional<platform::SdlWindow> window;
+    try {
+        window.emplace(wo);
+    } catch (const std::exception& e) {
+        Fail(std::string("cannot open the window: ") + e.what());
+        return 1;
+    }
+
+    DisplaySync display;
+    platform::DrawList list;
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    bool first = true;
+    for (int frame = 0; !cl.frames || frame < *cl.frames; ++frame) {
+        const platform::WindowSignals signals = window->PollEvents(world.input());
+        if (signals.quit) break;
+        TakeDesktopKeys(world.input(), *window, world);
+        const auto now = Clock::now();
+        double dt = first ? kFirstFrame : std::chrono::duration<double>(now - last).count();
+        last = now;
+        first = false;
+        if (recorder) dt = recorder->Frame(dt, world.input());
+        world.Frame(dt);
+        display.Apply(world, *window);
+        platform::BuildDrawList(world, list);
+        window->Present(list);
+    }
+    if (recorder && !recorder->End()) return Fail("the recording " + *cl.record + " is incomplete"), 1;
+    return 0;
+}
+
+}  // namespace
+
+void EnsureEngineParts(Engine& engine, bool headless) {
+    platform::Registry& registry = engine.registry();
+    World& world = engine.world();
+    platform::InstallUi(registry, world);
+    platform::InstallRender(registry, world);
+    if (!world.GetSystem<platform::ParticleSystem>()) platform::InstallParticles(registry, world);
+    if (!world.GetSystem<platform::AudioSystem>()) {
+        platform::RegisterAudio(registry, world.content());
+        auto report = [](const std::string& line) { std::cerr << line << "\n"; };
+        platform::AddAudioSystem(world, headless ? std::make_unique<platform::HeadlessAudioDevice>()
+                                                 : platform::OpenAudioDevice(report));
+    }
+    auto* ui = world.GetSystem<platform::UiSystem>();
+    auto* audio = world.GetSystem<platform::AudioSystem>();
+    if (ui && audio && !ui->hasSoundPlayer())
+        ui->SetSoundPlayer([audio](const auto& clip) { audio->PlayOneShot(clip); });
+}
+
+int RunDesktop(const CommandLine& options) {
+    try {
+        return options.screenshot ? RunScreenshot(options) : RunWindow(options);
+    } catch (const std::exception& e) {
+        Fail(e.what());
+        return 1;
+    }
+}
+
+}  // namespace app

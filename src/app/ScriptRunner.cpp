@@ -1,0 +1,115 @@
+#include "app/ScriptRunner.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/CommandLine.h"
+#include "app/GameRegistry.h"
+#include "app/ScriptSession.h"
+
+namespace app {
+
+namespace script {
+
+namespace {
+platform::EngineOptions EngineOptionsFor(const ScriptOptions& o, platform::PrefStore* prefs) {
+    platform::EngineOptions e;
+    e.contentDir = o.contentDir;
+    e.seed = o.seed;
+    e.prefs = prefs;
+    e.headless = true;
+    e.registerGame = o.registerComponents;
+    return e;
+}
+
+// Store problems (a corrupt file moved aside, a failed write) are not script output.
+void ReportPrefs(const std::string& message) { std::cerr << message << '\n'; }
+}  // namespace
+
+Session::Session(const ScriptOptions& options, std::ostream& out)
+    : options_(options),
+      out_(out),
+      filePrefs_(options.prefsPath.empty()
+                     ? nullptr
+                     : std::make_unique<platform::FilePrefs>(options.prefsPath, ReportPrefs)),
+      engine_(std::make_unique<platform::Engine>(EngineOptionsFor(options, filePrefs_.get()))),
+      eval_(*engine_) {}
+
+void Session::Print(const std::string& line) { out_ << line << std::endl; }
+
+void Session::ClearPrefs() {
+    if (!filePrefs_) {
+        // The engine owns its in-memory store when no file was given.
+        static_cast<platform::MemoryPrefs&>(engine_->prefs()).Clear();
+        return;
+    }
+    for (const std::string& f : {filePrefs_->Path(), filePrefs_->BackupPath()}) {
+        std::error_code ec;
+        std::filesystem::remove(f, ec);
+        if (ec) throw Error("prefs clear: cannot remove " + f + ": " + ec.message());
+    }
+    auto fresh = std::make_unique<platform::FilePrefs>(options_.prefsPath, ReportPrefs);
+    engine_->SetPrefs(*fresh);
+    filePrefs_ = std::move(fresh);
+}
+
+}  // namespace script
+
+namespace {
+
+int RunLines(script::Session& s, std::string_view text) {
+    std::size_t pos = 0;
+    for (int n = 1; pos <= text.size(); ++n) {
+        const std::size_t end = std::min(text.find('\n', pos), text.size());
+        const std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        s.SetLine(n);
+        const auto words = script::SplitWords(line);
+        if (words.empty()) continue;
+        const auto& commands = script::Commands();
+        const auto it = commands.find(words[0].text);
+        if (it == commands.end() || words[0].quoted)
+            throw script::Error("unknown command \"" + words[0].text + "\"");
+        it->second(s, std::span<const script::Word>(words).subspan(1));
+    }
+    return s.failed() ? 1 : 0;
+}
+
+}  // namespace
+
+int ScriptRunner::Run(std::string_view text, std::ostream& out) const {
+    std::unique_ptr<script::Session> session;
+    int code = 2;
+    try {
+        session = std::make_unique<script::Session>(options_, out);
+        code = RunLines(*session, text);
+    } catch (const std::exception& e) {
+        // A script error, a scene that does not load, or a fault thrown by the game itself.
+        out << "error: " << (session ? "line " + std::to_string(session->line()) + ": " : "")
+            << e.what() << std::endl;
+        code = 2;
+    }
+    out << (session ? session->passed() : 0) << " passed, " << (session ? session->failed() : 0)
+        << " failed" << std::endl;
+    return code;
+}
+
+int RunScriptMode(const CommandLine& cl) {
+    std::ifstream in(*cl.script, std::ios::binary);
+    if (!in) {
+        std::cerr << "lanedash: cannot read script " << *cl.script << '\n';
+        return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    ScriptOptions o;
+    o.contentDir = LD_CONTENT_DIR;
+    o.seed = cl.seed.value_or(1);
+    o.prefsPath = cl.prefs.value_or("");
+    o.firstScene = cl.scene.value_or("");
+    o.registerComponents = game::RegisterGameComponents;
+    return ScriptRunner(std::move(o)).Run(text.str(), std::cout);
+}
+
+}  // namespace app

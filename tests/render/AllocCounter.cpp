@@ -1,0 +1,29 @@
+#include "AllocCounter.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<int> gArmed{0};
+std::atomic<long> gCount{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+    if (gArmed.load(std::memory_order_relaxed) > 0) gCount.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace rendertest {
+
+CountAllocations::CountAllocations() {
+    gCount = 0;
+    ++gArmed;
+}
+CountAllocations::~CountAllocations() { --gArmed; }
+long CountAllocations::count() const { return gCount.load(); }
+
+}  // namespace rendertest

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/WindowIcon.h"
+
+using namespace platform;
+
+namespace {
+
+// SDL's dummy video driver has a screen and windows but draws nowhere: the desktop path runs
+// headless. ctest sets it; this also makes the binary headless when run by hand.
+struct WindowTest : ::testing::Test {
+    static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "dummy", 0); }
+    static WindowOptions Hidden() {
+        WindowOptions o;
+        o.hidden = true;
+        return o;
+    }
+    void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+};
+
+TEST_F(WindowTest, OpensPortraitWithinTheScreenAndLetterboxes) {
+    SdlWindow window(Hidden());
+    EXPECT_STREQ(SDL_GetWindowTitle(window.native()), "Lane Dash");
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window.native(), &w, &h);
+    SDL_Rect screen;
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &screen), 0);
+    EXPECT_LE(h, screen.h);
+    EXPECT_NEAR(double(w) / h, 9.0 / 16.0, 0.01);
+    const Viewport& v = window.viewport();
+    EXPECT_FALSE(v.empty());
+    EXPECT_LE(v.gameArea().w, v.outputWidth());
+    EXPECT_LE(v.gameArea().h, v.outputHeight());
+}
+
+TEST_F(WindowTest, PollTranslatesQueuedEventsAndReportsQuit) {
+    SdlWindow window(Hidden());
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // whatever opening the window queued
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window.native(), &w, &h);
+    down.button.x = w / 2;
+    down.button.y = h / 2;
+    Push(down);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_LEFT;
+    Push(key);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
+
+    InputQueue input;
+    const WindowSignals s = window.PollEvents(input);
+    EXPECT_TRUE(s.quit);
+    ASSERT_EQ(input.size(), 2u);
+    EXPECT_EQ(input[0].type, InputEvent::Type::PointerDown);
+    EXPECT_NEAR(input[0].x, 0.5f, 0.01f);
+    EXPECT_NEAR(input[0].y, 0.5f, 0.01f);
+    EXPECT_EQ(input[1].key, "Left");
+}
+
+TEST_F(WindowTest, PresentsFramesAndKeepsSettings) {
+    SdlWindow window(Hidden());
+    window.SetTargetFps(0);  // no waiting in a test
+    DrawList list;
+    list.AddText(DrawSpace::Ui, "Hola", {540, 960}, {800, 200}, TextStyle{80}, Color::White());
+    window.Present(list);
+    window.Present(list);
+    EXPECT_EQ(window.renderer().textCache().stats().texturesCreated, 1u);
+
+    Display display;
+    display.targetFrameRate = 30;
+    display.orientation = Orientation::Landscape;
+    window.Apply(display);
+    EXPECT_EQ(window.targetFps(), 30);
+    EXPECT_EQ(window.orientation(), Orientation::Landscape);
+
+    const bool before = window.fullscreen();
+    window.ToggleFullscreen();
+    window.ToggleFullscreen();
+    EXPECT_EQ(window.fullscreen(), before);
+}
+
+TEST(WindowIcon, IsARoundedBrightSquareWithClearCorners) {
+    const RgbaImage icon = MakeWindowIcon(64);
+    ASSERT_EQ(icon.width, 64);
+    EXPECT_EQ(icon.at(0, 0).a, 0);
+    EXPECT_EQ(icon.at(63, 63).a, 0);
+    EXPECT_EQ(icon.at(32, 8).a, 255);   // solid inside
+    EXPECT_GT(icon.at(8, 32).r, 200);   // bright body in the left lane
+    // The dot in the middle lane is white.
+    const Rgba8 dot = icon.at(32, 45);
+    EXPECT_GT(dot.g, 240);
+    EXPECT_GT(dot.b, 240);
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// The real program in script mode: `lanedash --script FILE` and its exit codes.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int code;
+    std::string out;
+};
+
+class BinaryTest : public ::testing::Test {
+protected:
+    const fs::path binary = LD_BINARY_DIR "/src/lanedash";
+    const fs::path dir = fs::path(::testing::TempDir()) / "lanedash_script_binary";
+
+    void SetUp() override {
+        ASSERT_TRUE(fs::exists(binary)) << binary << " is missing: build the lanedash target";
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs the program with the given arguments (a script file is written first when the text
+    // is not empty) and collects what it printed on both streams.
+    Outcome Lanedash(const std::string& args, const std::string& script = "") {
+        if (!script.empty()) std::ofstream(dir / "test.script") << script;
+        const std::string cmd = "cd '" + dir.string() + "' && '" + binary.string() + "' " + args +
+                                " 2>&1";
+        FILE* p = popen(cmd.c_str(), "r");
+        if (!p) return {-1, "popen failed"};
+        std::string out;
+        char buf[512];
+        while (std::fgets(buf, sizeof buf, p)) out += buf;
+        const int status = pclose(p);
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    }
+};
+
+TEST_F(BinaryTest, ExitCodesFollowTheScriptOutcome) {
+    struct Case {
+        const char* script;
+        int code;
+        const char* lastLine;
+    };
+    for (const Case& c : {
+             Case{"step 2\nexpect frame == 2\n", 0, "1 passed, 0 failed"},
+             Case{"step 2\nexpect frame == 3\nexpect frame == 2\n", 1, "1 passed, 1 failed"},
+             Case{"step 2\nfly away\nexpect frame == 2\n", 2, "0 passed, 0 failed"},
+         }) {
+        SCOPED_TRACE(c.script);
+        const Outcome o = Lanedash("--script test.script", c.script);
+        EXPECT_EQ(o.code, c.code) << o.out;
+        EXPECT_NE(o.out.find(std::string("\n") + c.lastLine + "\n"), std::string::npos) << o.out;
+    }
+    EXPECT_NE(Lanedash("--script test.script", "fly away\n").out.find("error: line 1: unknown command \"fly\""),
+              std::string::npos);
+}
+
+TEST_F(BinaryTest, PrefsFlagKeepsValuesInTheFileBetweenRuns) {
+    EXPECT_EQ(Lanedash("--prefs prefs.json --script test.script", "prefs set-int Best 7\n").code, 0);
+    EXPECT_TRUE(fs::exists(dir / "prefs.json"));
+    const Outcome o =
+        Lanedash("--prefs prefs.json --script test.script", "expect prefs.int Best == 7\n");
+    EXPECT_EQ(o.code, 0) << o.out;
+}
+
+TEST_F(BinaryTest, BadCommandLineExitsTwoWithAMessage) {
+    for (const char* args : {"--bogus", "--script", "--seed many --script x", "--frames 0"}) {
+        SCOPED_TRACE(args);
+        const Outcome o = Lanedash(args);
+        EXPECT_EQ(o.code, 2) << o.out;
+        EXPECT_EQ(o.out.rfind("lanedash: ", 0), 0u) << o.out;
+    }
+    const Outcome missing = Lanedash("--script nowhere.script");
+    EXPECT_EQ(missing.code, 2);
+    EXPECT_NE(missing.out.find("cannot read script nowhere.script"), std::string::npos);
+}
+
+}  // namespace
