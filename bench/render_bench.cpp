@@ -16,13 +16,16 @@ namespace {
 
 using namespace platform;
 
-Color ToColor(SDL_Color c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}; }
+Color ToColor(SDL_Color c) {
+    return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
+}
 
 // The same frame as bare::Scene, as the game's components would describe it: rebuilt every
 // frame into a draw list, then drawn.
 class EngineScene {
-public:
-    EngineScene() : out_(bare::kWidth, bare::kHeight), rects_(bare::Rects()), texts_(bare::Texts()) {}
+  public:
+    EngineScene()
+        : out_(bare::kWidth, bare::kHeight), rects_(bare::Rects()), texts_(bare::Texts()) {}
 
     void Frame() {
         list_.Clear();
@@ -39,9 +42,9 @@ public:
         out_.Render(list_);
     }
 
-    const OffscreenRenderer& output() const { return out_; }
+    OffscreenRenderer& output() { return out_; }
 
-private:
+  private:
     OffscreenRenderer out_;
     std::vector<bare::RectSpec> rects_;
     std::vector<bare::TextSpec> texts_;
@@ -60,8 +63,8 @@ BENCHMARK(BM_BareSdlFrame)->Unit(benchmark::kMicrosecond);
 void BM_EngineFrame(benchmark::State& state) {
     EngineScene scene;
     for (auto _ : state) scene.Frame();
-    state.counters["textures_made"] = double(
-        const_cast<OffscreenRenderer&>(scene.output()).textCache().stats().texturesCreated);
+    state.counters["textures_made"] =
+        double(const_cast<OffscreenRenderer&>(scene.output()).textCache().stats().texturesCreated);
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 

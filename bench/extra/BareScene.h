@@ -70,10 +70,10 @@ struct Ttf {
 };
 
 class Scene {
-public:
+  public:
     explicit Scene(const char* fontFile)
-        : surface_(SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32,
-                                                  SDL_PIXELFORMAT_ARGB8888)),
+        : surface_(
+              SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888)),
           renderer_(surface_ ? SDL_CreateSoftwareRenderer(surface_.get()) : nullptr),
           font_(TTF_OpenFont(fontFile, kFontPx)),
           rects_(Rects()) {
@@ -101,7 +101,7 @@ public:
 
     SDL_Surface* surface() const { return surface_.get(); }
 
-private:
+  private:
     Ttf ttf_;
     Owned<SDL_Surface> surface_;
     Owned<SDL_Renderer> renderer_;

@@ -39,7 +39,8 @@ const std::vector<Flag>& Flags() {
         {"--seed", "N", "seed the random source (a whole number 0 or more)",
          [](CommandLine& c, std::string_view v) {
              std::uint64_t n;
-             if (!ParseNumber(v, n)) return "--seed needs a whole number, got '" + std::string(v) + "'";
+             if (!ParseNumber(v, n))
+                 return "--seed needs a whole number, got '" + std::string(v) + "'";
              return c.seed = n, std::string();
          }},
         {"--prefs", "PATH", "keep preferences in this file",
@@ -79,8 +80,9 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const Flag* flag = FindFlag(args[i]);
         if (!flag) {
-            out.error = args[i].starts_with("-") ? "unknown option '" + std::string(args[i]) + "'"
-                                                 : "unexpected argument '" + std::string(args[i]) + "'";
+            out.error = args[i].starts_with("-")
+                            ? "unknown option '" + std::string(args[i]) + "'"
+                            : "unexpected argument '" + std::string(args[i]) + "'";
             return out;
         }
         std::string_view value;

@@ -13,13 +13,9 @@
 #include "app/GameRegistry.h"
 #include "app/Screenshot.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/audio/HeadlessAudioDevice.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/FilePrefs.h"
 #include "platform/render/DrawList.h"
-#include "platform/render/RenderInstall.h"
-#include "platform/render/Particles.h"
-#include "platform/render/ParticlesInstall.h"
 #include "platform/render/RenderPass.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/ui/InputRecorder.h"
@@ -74,7 +70,7 @@ int RunScreenshot(const CommandLine& cl) {
     std::unique_ptr<platform::FilePrefs> prefs;
     if (cl.prefs) prefs = std::make_unique<platform::FilePrefs>(*cl.prefs);
     Engine engine(MakeEngine(cl, prefs.get(), true, cl.seed.value_or(1)));
-    EnsureEngineParts(engine, true);
+    WireButtonSounds(engine.world());
     engine.world().log().SetEcho([](const std::string& line) { std::cerr << line << "\n"; });
     if (!OpenScene(engine, cl)) return 1;
     engine.Step(cl.frames.value_or(1));
@@ -122,7 +118,7 @@ int RunWindow(const CommandLine& cl) {
     const std::uint64_t seed = PickSeed(cl);
     platform::FilePrefs prefs(cl.prefs.value_or(platform::FilePrefs::DefaultPath()));
     Engine engine(MakeEngine(cl, &prefs, false, seed));
-    EnsureEngineParts(engine, false);
+    WireButtonSounds(engine.world());
     World& world = engine.world();
     world.log().SetEcho([](const std::string& line) { std::cerr << line << "\n"; });
     if (cl.fullscreen) world.display().fullscreen = true;
@@ -172,18 +168,7 @@ int RunWindow(const CommandLine& cl) {
 
 }  // namespace
 
-void EnsureEngineParts(Engine& engine, bool headless) {
-    platform::Registry& registry = engine.registry();
-    World& world = engine.world();
-    platform::InstallUi(registry, world);
-    platform::InstallRender(registry, world);
-    if (!world.GetSystem<platform::ParticleSystem>()) platform::InstallParticles(registry, world);
-    if (!world.GetSystem<platform::AudioSystem>()) {
-        platform::RegisterAudio(registry, world.content());
-        auto report = [](const std::string& line) { std::cerr << line << "\n"; };
-        platform::AddAudioSystem(world, headless ? std::make_unique<platform::HeadlessAudioDevice>()
-                                                 : platform::OpenAudioDevice(report));
-    }
+void WireButtonSounds(World& world) {
     auto* ui = world.GetSystem<platform::UiSystem>();
     auto* audio = world.GetSystem<platform::AudioSystem>();
     if (ui && audio && !ui->hasSoundPlayer())

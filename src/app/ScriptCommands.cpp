@@ -13,7 +13,9 @@ namespace {
 
 using platform::InputEvent;
 
-[[noreturn]] void Fail(const std::string& why) { throw Error(why); }
+[[noreturn]] void Fail(const std::string& why) {
+    throw Error(why);
+}
 
 void Arity(std::span<const Word> args, std::size_t n, const char* usage) {
     if (args.size() != n) Fail(std::string("usage: ") + usage);
@@ -55,8 +57,10 @@ void FrameTime(Session& s, std::span<const Word> a) {
 
 void Launch(Session& s, std::span<const Word> a) {
     Arity(a, 0, "launch");
-    if (s.options().firstScene.empty()) s.engine().Launch();
-    else s.world().LoadSceneNow(s.options().firstScene);
+    if (s.options().firstScene.empty())
+        s.engine().Launch();
+    else
+        s.world().LoadSceneNow(s.options().firstScene);
 }
 
 void Load(Session& s, std::span<const Word> a) {
@@ -86,8 +90,8 @@ void Prefs(Session& s, std::span<const Word> a) {
         s.ClearPrefs();
     } else if (what == "set-int") {
         Arity(a, 3, "prefs set-int KEY V");
-        const auto v = Whole<std::int64_t>(a[2], std::numeric_limits<std::int32_t>::min(),
-                                           "prefs set-int");
+        const auto v =
+            Whole<std::int64_t>(a[2], std::numeric_limits<std::int32_t>::min(), "prefs set-int");
         if (v > std::numeric_limits<std::int32_t>::max())
             Fail("prefs set-int takes a 32-bit whole number, got " + a[2].raw);
         s.engine().prefs().SetInt(a[1].text, static_cast<std::int32_t>(v));
@@ -182,9 +186,12 @@ void Screenshot(Session& s, std::span<const Word> a) {
 
 const std::map<std::string, Command, std::less<>>& Commands() {
     static const std::map<std::string, Command, std::less<>> table = {
-        {"seed", Seed},   {"dt", FrameTime}, {"prefs", Prefs}, {"launch", Launch},
-        {"load", Load},   {"step", Step},    {"run", Run},     {"call", Call},
-        {"set", Set},     {"touch", Touch},  {"key", Key},     {"print", Print},
+        {"seed", Seed},     {"dt", FrameTime},
+        {"prefs", Prefs},   {"launch", Launch},
+        {"load", Load},     {"step", Step},
+        {"run", Run},       {"call", Call},
+        {"set", Set},       {"touch", Touch},
+        {"key", Key},       {"print", Print},
         {"expect", Expect}, {"screenshot", Screenshot},
     };
     return table;

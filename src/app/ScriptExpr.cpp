@@ -65,7 +65,9 @@ bool IsWhole(std::string_view t) {
     return true;
 }
 
-float F(double d) { return static_cast<float>(d); }
+float F(double d) {
+    return static_cast<float>(d);
+}
 
 Value TupleValue(const std::vector<double>& n) {
     if (n.size() == 2) return platform::Vec2{F(n[0]), F(n[1])};
@@ -133,7 +135,7 @@ using Segment = Evaluator::Segment;
 using Path = Evaluator::Path;
 
 class PathParser {
-public:
+  public:
     explicit PathParser(std::string_view s) : s_(s) {}
 
     Path Parse() {
@@ -162,7 +164,7 @@ public:
         return p;
     }
 
-private:
+  private:
     [[noreturn]] void Fail(const std::string& why) const {
         throw Error("bad path \"" + std::string(s_) + "\": " + why);
     }
@@ -239,9 +241,13 @@ private:
     std::size_t i_ = 0;
 };
 
-[[noreturn]] void Fail(const std::string& why) { throw Error(why); }
+[[noreturn]] void Fail(const std::string& why) {
+    throw Error(why);
+}
 
-Value Of(Component& c) { return ComponentValue{&c, c.object().life()}; }
+Value Of(Component& c) {
+    return ComponentValue{&c, c.object().life()};
+}
 
 Component& LiveComponent(const Value& v, const std::string& where) {
     const auto* cv = v.As<ComponentValue>();
@@ -256,7 +262,9 @@ bool IsComponentMember(Component& c, std::string_view name) {
            platform::HasOperation(c, name);
 }
 
-platform::Vec2 Flat(platform::Vec3 v) { return v.xy(); }
+platform::Vec2 Flat(platform::Vec3 v) {
+    return v.xy();
+}
 
 // Members of an object, its parts and its game components.
 Value ObjectMember(Object& o, const std::string& name, const std::string& where) {
@@ -333,8 +341,8 @@ Value IndexOf(const Value& cur, int i, const std::string& where) {
     const auto* list = cur.As<ValueList>();
     if (!list) Fail(where + " is not a list");
     if (i < 0 || static_cast<std::size_t>(i) >= list->size())
-        Fail(where + " has " + std::to_string(list->size()) + " entries, no [" +
-             std::to_string(i) + "]");
+        Fail(where + " has " + std::to_string(list->size()) + " entries, no [" + std::to_string(i) +
+             "]");
     return (*list)[static_cast<std::size_t>(i)];
 }
 
@@ -516,9 +524,10 @@ void Evaluator::SetComponentMember(Component& c, const std::string& name,
         if (!e.empty()) Fail("cannot set " + what + " to " + JoinRaw(value) + ": " + e);
         return;
     }
-    const std::string e = c.SetDynamic(name, ParseLiteral(Text(value), value.size() == 1 &&
-                                                                         value[0].quoted));
-    if (e == "unknown") Fail(std::string(c.TypeName()) + " has no field or member \"" + name + "\"");
+    const std::string e =
+        c.SetDynamic(name, ParseLiteral(Text(value), value.size() == 1 && value[0].quoted));
+    if (e == "unknown")
+        Fail(std::string(c.TypeName()) + " has no field or member \"" + name + "\"");
     if (!e.empty()) Fail("cannot set " + what + " to " + JoinRaw(value) + ": " + e);
 }
 

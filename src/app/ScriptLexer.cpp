@@ -4,15 +4,22 @@ namespace app::script {
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
 
 char Unescape(char c) {
     switch (c) {
-        case 'r': return '\r';
-        case 'n': return '\n';
-        case '"': return '"';
-        case '\\': return '\\';
-        default: throw Error(std::string("unknown escape \\") + c + " in a quoted text");
+        case 'r':
+            return '\r';
+        case 'n':
+            return '\n';
+        case '"':
+            return '"';
+        case '\\':
+            return '\\';
+        default:
+            throw Error(std::string("unknown escape \\") + c + " in a quoted text");
     }
 }
 

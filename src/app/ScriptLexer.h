@@ -11,13 +11,13 @@ namespace app::script {
 
 // A fault in the script itself (an unknown command or name, a bad value): the run stops.
 class Error : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 struct Word {
-    std::string text;  // quotes removed, escapes applied
-    std::string raw;   // as written
+    std::string text;     // quotes removed, escapes applied
+    std::string raw;      // as written
     bool quoted = false;  // the whole word was one quoted text
 };
 

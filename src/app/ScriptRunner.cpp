@@ -24,7 +24,9 @@ platform::EngineOptions EngineOptionsFor(const ScriptOptions& o, platform::PrefS
 }
 
 // Store problems (a corrupt file moved aside, a failed write) are not script output.
-void ReportPrefs(const std::string& message) { std::cerr << message << '\n'; }
+void ReportPrefs(const std::string& message) {
+    std::cerr << message << '\n';
+}
 }  // namespace
 
 Session::Session(const ScriptOptions& options, std::ostream& out)
@@ -36,7 +38,9 @@ Session::Session(const ScriptOptions& options, std::ostream& out)
       engine_(std::make_unique<platform::Engine>(EngineOptionsFor(options, filePrefs_.get()))),
       eval_(*engine_) {}
 
-void Session::Print(const std::string& line) { out_ << line << std::endl; }
+void Session::Print(const std::string& line) {
+    out_ << line << std::endl;
+}
 
 void Session::ClearPrefs() {
     if (!filePrefs_) {

@@ -1,10 +1,23 @@
 #pragma once
 // Script mode: the game run headless from a script of commands, for tests and tools.
-//   lanedash --script FILE
-// One command a line (see ScriptCommands.cpp for the list): load scenes, step frames, call
-// operations, write fields, send touches and keys, print and expect values. Prints
-// "N passed, N failed" at the end; the exit code is 0 when every expectation held, 1 when one
-// failed, 2 at a fault in the script itself ("error: line N: ...").
+//   lanedash --script FILE [--seed N] [--prefs PATH] [--scene NAME]
+// One command a line; words split on spaces, "double quotes" group words (\r \n \" \\), a word
+// starting with # starts a comment. Names are the game's class, field and operation names, so
+// a script does not depend on how a scene is laid out.
+//   seed N | dt SECONDS (at most 0.1) | prefs clear | prefs set-int KEY V | prefs set-float KEY V
+//   launch (the first scene of content/game.json, or --scene) | load SCENE
+//   step N | run SECONDS (frames of the current dt, rounded up)
+//   call CLASS.OP [ARGS...] | call CLASS@OBJECT.OP(ARGS) | set PATH VALUE
+//   touch down|up|move X Y (0..1 across the screen, y down) | key down|up NAME
+//   print EXPR | expect EXPR OP VALUE (== != < <= > >= ~=)
+// EXPR: scene time realtime timeScale frame | prefs.int KEY | prefs.float KEY | count.tag TAG |
+// count.name NAME | count.contacts | log.last | log.count | a path: CLASS or CLASS@OBJECT, then
+// .FIELD, .OP(ARGS), [i]; objects have name tag active exists position localPosition localScale
+// childCount child[i], their parts (label, sprite, collider, ...) and components by class name;
+// components have their fields, enabled, object and dynamic members (param.NAME); routine
+// handles have none and running; vectors x y z, colours r g b a.
+// Prints "N passed, N failed" at the end; the exit code is 0 when every expectation held, 1 when
+// one failed, 2 at a fault in the script itself ("error: line N: ...").
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -30,14 +43,14 @@ struct ScriptOptions {
 };
 
 class ScriptRunner {
-public:
+  public:
     explicit ScriptRunner(ScriptOptions options) : options_(std::move(options)) {}
 
     // Runs a whole script on a fresh engine, writing its output line by line; returns the
     // exit code.
     int Run(std::string_view script, std::ostream& out) const;
 
-private:
+  private:
     ScriptOptions options_;
 };
 

@@ -177,6 +177,8 @@ void MapManager::RegenerarObstaculos() {
         }
         return;
     }
+    // Before play begins (the tutorial panel is up) there is no field to build on.
+    if (ToObst < 1 || ToObst > kRows) return;
     const auto& top = ActualObstacle[static_cast<std::size_t>(ToObst - 1)];
     const float y = top ? top->position().y : DefaultY - ObstacleSeparation;
     DefaultY = y + ObstacleSeparation;

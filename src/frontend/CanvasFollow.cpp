@@ -17,8 +17,8 @@ void CanvasFollow::Update() {
     if (!camera || !Target || camera->viewHeight <= 0) return;
     const float pixelsPerUnit = platform::kCanvasHeight / camera->viewHeight;
     const platform::Vec3 from = Target->position() - eye->position();
-    object().SetLocalPosition({(from.x + Offset.x) * pixelsPerUnit,
-                               (from.y + Offset.y) * pixelsPerUnit, 0});
+    object().SetLocalPosition(
+        {(from.x + Offset.x) * pixelsPerUnit, (from.y + Offset.y) * pixelsPerUnit, 0});
 }
 
 }  // namespace game

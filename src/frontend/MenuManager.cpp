@@ -190,10 +190,10 @@ void MenuManager::Avanzar(bool right) {
 // Between lanes 1 and 6 the camera walks along, so the carousel scrolls; at either end it
 // stays behind, so the first and last pair of lanes are seen without scrolling.
 void MenuManager::VerificarPadreCamara(bool right) {
-    const bool entering = (CarrilActual == kFirstTravelLane && right) ||
-                          (CarrilActual == kLastTravelLane && !right);
-    const bool leaving = (CarrilActual == kFirstTravelLane && !right) ||
-                         (CarrilActual == kLastTravelLane && right);
+    const bool entering =
+        (CarrilActual == kFirstTravelLane && right) || (CarrilActual == kLastTravelLane && !right);
+    const bool leaving =
+        (CarrilActual == kFirstTravelLane && !right) || (CarrilActual == kLastTravelLane && right);
     if (entering) {
         CameraPivot->SetParent(Personaje.get());
         CameraChild = true;
@@ -239,7 +239,7 @@ void MenuManager::Llegar(bool right) {
     CarrilSprite->SetColor({c.r, c.g, c.b - kHighlightBlue, 1});
     // The lane left behind gets its base colour back: even lanes Color1, odd lanes Color2.
     const int left = CarrilActual + (right ? -1 : 1);
-    Mapa->child(left)->Get<platform::Sprite>()->SetColor(left % 2 == 0 ? Color2 : Color1);
+    Mapa->child(left)->Get<platform::Sprite>()->SetColor(left % 2 == 0 ? Color1 : Color2);
 }
 
 void MenuManager::PlayButton() {
@@ -278,7 +278,9 @@ void MenuManager::VolverAlCarril() {
     SoltarCamara();
 }
 
-void MenuManager::ErrorSoundPlay() { PlayOwn(ErrorSound); }
+void MenuManager::ErrorSoundPlay() {
+    PlayOwn(ErrorSound);
+}
 
 void MenuManager::PlayOwn(const platform::Asset<platform::AudioClip>& clip) {
     if (auto* own = object().Get<platform::AudioPlayer>()) {

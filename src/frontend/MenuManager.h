@@ -18,7 +18,7 @@
 namespace game {
 
 class MenuManager : public platform::Component {
-public:
+  public:
     LD_COMPONENT(MenuManager)
 
     // Where the next start of the menu puts the character and the camera pivot, and whether
@@ -40,10 +40,10 @@ public:
     platform::Ref<platform::Image> ButtonRight, ButtonLeft;
     platform::ObjectHandle Personaje;
     platform::ObjectHandle CameraPivot;
-    platform::ObjectHandle Mapa;                    // children 0 to 7 are the lanes
-    std::vector<platform::ObjectHandle> Candando;   // lock icons of levels 2 to 4
-    std::vector<platform::ObjectHandle> LevelsName; // name plates of levels 1 to 4
-    std::vector<float> Carriles;                    // lane x positions, left to right
+    platform::ObjectHandle Mapa;                     // children 0 to 7 are the lanes
+    std::vector<platform::ObjectHandle> Candando;    // lock icons of levels 2 to 4
+    std::vector<platform::ObjectHandle> LevelsName;  // name plates of levels 1 to 4
+    std::vector<float> Carriles;                     // lane x positions, left to right
     float Speed = 10;
     int CarrilActual = 0;
 
@@ -55,7 +55,7 @@ public:
     void ButtonNormalColor();
     void PlayButton();
 
-private:
+  private:
     void SetLanguage();
     void SetRecord();
     void LevelUnlockeds();

@@ -196,8 +196,9 @@ int LevelManager::GetRealRandom(int From, int To) {
     if (r == RandomAnterior) {
         RandomRepeat += 1;
         // A range of fewer than two values can never give another value: accept the repeat
-        // rather than draw forever.
-        if (RandomRepeat == 2 && To - From >= 2) {
+        // rather than draw forever. The count then goes past 2, so the next wider range still
+        // refuses this value a further time.
+        if (RandomRepeat >= 2 && static_cast<long long>(To) - From >= 2) {
             while (r == RandomAnterior) {
                 r = rnd.Range(From, To);
                 RandomObstacle = r;
@@ -210,6 +211,5 @@ int LevelManager::GetRealRandom(int From, int To) {
     RandomAnterior = r;
     return r;
 }
-
 
 }  // namespace game

@@ -102,6 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "clips.C.tracks[0].property: \"label.text\" is a string field"},
         BadCase{"ReferenceNotAnimatable", ControllerJson(Track("sprite.follow")),
                 "clips.C.tracks[0].property: \"sprite.follow\" is a reference"},
+        BadCase{"HidesItsOwnObject",
+                ControllerJson(Track("active", R"([{"time": 0, "value": false}])")),
+                "clips.C.tracks[0].property: \"active\" on the animator's own object"},
         BadCase{"PathLeadingSlash",
                 ControllerJson(Track("active", R"([{"time": 0, "value": true}])", "/Icon")),
                 "clips.C.tracks[0].path: bad path \"/Icon\""},
@@ -114,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"PositionNotAVector",
                 ControllerJson(Track("position", R"([{"time": 0, "value": "left"}])")),
                 "clips.C.tracks[0].keys[0].value: expected an array"},
-        BadCase{"ActiveNotABool", ControllerJson(Track("active", R"([{"time": 0, "value": 1}])")),
+        BadCase{"ActiveNotABool",
+                ControllerJson(Track("active", R"([{"time": 0, "value": 1}])", "Icon")),
                 "clips.C.tracks[0].keys[0].value: expected true or false"},
         BadCase{"NotAColour",
                 ControllerJson(Track("sprite.color", R"([{"time": 0, "value": "mauve"}])")),
@@ -204,6 +208,23 @@ TEST_F(ControllerFiles, GoodControllerLoadsOnceAndIsShared) {
     EXPECT_EQ(a->file, "content/anims/Good.json");
     ASSERT_EQ(a->clips.size(), 1u);
     EXPECT_EQ(a->clips[0].tracks[1].kind, Property::Alpha);
+}
+
+// Sets a parameter as it wakes, which in scene order may be before the animator wakes.
+class EarlySetter : public Component {
+  public:
+    LD_COMPONENT(EarlySetter)
+    void Awake() override { object().Get<Animator>()->SetBool("Show", true); }
+};
+
+TEST_F(ControllerFiles, ParameterSetBeforeTheAnimatorWakesIsKept) {
+    registry.Add<EarlySetter>();
+    Write("anims/Early.json", ControllerJson(kGood));
+    Write("scenes/S.json", R"({"objects": [{"name": "O", "components": [
+        {"type": "EarlySetter"}, {"type": "Animator", "controller": "Early"}]}]})");
+    world.LoadSceneNow("S");
+    Step(2);
+    EXPECT_EQ(world.Find("O")->Get<Animator>()->stateName(), "B");
 }
 
 TEST_F(ControllerFiles, SceneWithABadControllerNamesSceneObjectAndControllerFile) {

@@ -58,7 +58,8 @@ inline double MeasuredHz(const platform::ClipSamples& c, double from, double to)
 inline int Peak(const std::vector<std::int16_t>& s, std::size_t from = 0,
                 std::size_t to = SIZE_MAX) {
     int p = 0;
-    for (std::size_t i = from; i < std::min(to, s.size()); ++i) p = std::max(p, std::abs(int{s[i]}));
+    for (std::size_t i = from; i < std::min(to, s.size()); ++i)
+        p = std::max(p, std::abs(int{s[i]}));
     return p;
 }
 

@@ -17,9 +17,8 @@ constexpr int kRate = kSampleRate;
 // A steady tone whose envelope never hides a crossing.
 std::string SineSweep(double from, double to, const char* curve, double seconds) {
     return R"({"wave": "sine", "duration": )" + std::to_string(seconds) +
-           R"(, "freq": {"start": )" + std::to_string(from) + R"(, "end": )" +
-           std::to_string(to) + R"(, "curve": ")" + curve +
-           R"("}, "envelope": {"attack": 0, "release": 0}})";
+           R"(, "freq": {"start": )" + std::to_string(from) + R"(, "end": )" + std::to_string(to) +
+           R"(, "curve": ")" + curve + R"("}, "envelope": {"attack": 0, "release": 0}})";
 }
 
 TEST(Synth, SameDescriptionGivesSameSamplesWhateverCameBefore) {
@@ -79,8 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
             {"wave": "saw", "duration": 0.3, "freq": 220, "delay": 0.4}]})",
                    kRate * 7 / 10, 1},
         LengthCase{"panned_is_stereo",
-                   R"({"wave": "triangle", "duration": 0.1, "freq": 300, "pan": -0.5})",
-                   kRate / 10, 2},
+                   R"({"wave": "triangle", "duration": 0.1, "freq": 300, "pan": -0.5})", kRate / 10,
+                   2},
         LengthCase{"never_empty", R"({"wave": "sine", "duration": 0.000001, "freq": 440})", 1, 1},
         // A loop is exactly its beats: 4 at 120 bpm, rests included, tails wrapped.
         LengthCase{"loop", R"({"bpm": 120, "tracks": [{"instrument": {"wave": "square",
@@ -128,9 +127,14 @@ TEST_P(SynthSweep, StartsAndEndsOnItsFrequencies) {
 
 INSTANTIATE_TEST_SUITE_P(Curves, SynthSweep,
                          ::testing::Values(SweepCase{"linear", 200, 1200},
-                                           SweepCase{"exp", 200, 1200},
-                                           SweepCase{"exp", 1600, 100},
-                                           SweepCase{"linear", 900, 300}));
+                                           SweepCase{"exp", 200, 1200}, SweepCase{"exp", 1600, 100},
+                                           SweepCase{"linear", 900, 300}),
+                         [](const auto& info) {
+                             const auto& p = info.param;
+                             return std::string(p.curve) + "_" +
+                                    std::to_string(static_cast<int>(p.from)) + "_" +
+                                    std::to_string(static_cast<int>(p.to));
+                         });
 
 TEST(Synth, NotesPlayTheirPitchAtTheirBeat) {
     // 60 bpm: one beat a second. A4 for a beat, a rest, then C5.
@@ -211,14 +215,16 @@ struct NoteCase {
 };
 
 TEST(Synth, NoteNames) {
-    const NoteCase cases[] = {{"A4", 440},     {"C4", 261.626}, {"D#5", 622.254}, {"Eb5", 622.254},
-                              {"Bb3", 233.082}, {"C0", 16.352},  {"B8", 7902.13}, {"H4", 0},
-                              {"C9", 0},       {"c4", 0},       {"C#", 0},        {"C4 ", 0},
-                              {"", 0},         {"-", 0},        {"A44", 0}};
+    const NoteCase cases[] = {{"A4", 440},      {"C4", 261.626}, {"D#5", 622.254}, {"Eb5", 622.254},
+                              {"Bb3", 233.082}, {"C0", 16.352},  {"B8", 7902.13},  {"H4", 0},
+                              {"C9", 0},        {"c4", 0},       {"C#", 0},        {"C4 ", 0},
+                              {"", 0},          {"-", 0},        {"A44", 0}};
     for (const auto& [name, hz] : cases) {
         double got = 0;
         EXPECT_EQ(NoteFrequency(name, got), hz > 0) << name;
-        if (hz > 0) EXPECT_NEAR(got, hz, 0.01) << name;
+        if (hz > 0) {
+            EXPECT_NEAR(got, hz, 0.01) << name;
+        }
     }
 }
 

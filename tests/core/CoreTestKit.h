@@ -15,7 +15,7 @@ namespace testcomp {
 // Runs whatever the test hands it, so one class covers "a start that enables another", "an
 // update that destroys", and so on, without a new component per case.
 class Hook : public Component {
-public:
+  public:
     LD_COMPONENT(Hook)
     int starts = 0, updates = 0, destroys = 0;
     std::function<void(Hook&)> onStart, onUpdate;
@@ -54,7 +54,9 @@ struct CoreFixture : ::testing::Test {
     T& On(std::string_view name) {
         Object* o = world.Find(name);
         T* c = o ? o->Get<T>() : nullptr;
-        if (!c) throw std::runtime_error("no " + std::string(T::kTypeName) + " on " + std::string(name));
+        if (!c)
+            throw std::runtime_error("no " + std::string(T::kTypeName) + " on " +
+                                     std::string(name));
         return *c;
     }
 };

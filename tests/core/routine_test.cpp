@@ -15,9 +15,15 @@ enum class Wait { Scaled, Real, Frame };
 
 Routine WaitOnce(Wait kind, float seconds, bool& done) {
     switch (kind) {
-        case Wait::Scaled: co_await WaitSeconds{seconds}; break;
-        case Wait::Real: co_await WaitRealSeconds{seconds}; break;
-        case Wait::Frame: co_await NextFrame{}; break;
+        case Wait::Scaled:
+            co_await WaitSeconds{seconds};
+            break;
+        case Wait::Real:
+            co_await WaitRealSeconds{seconds};
+            break;
+        case Wait::Frame:
+            co_await NextFrame{};
+            break;
     }
     done = true;
 }

@@ -21,8 +21,10 @@ struct Fixture : ::testing::Test {
 
 Routine Waiter(std::vector<int>& log, float secs, bool real) {
     log.push_back(1);
-    if (real) co_await WaitRealSeconds{secs};
-    else co_await WaitSeconds{secs};
+    if (real)
+        co_await WaitRealSeconds{secs};
+    else
+        co_await WaitSeconds{secs};
     log.push_back(2);
 }
 
@@ -59,8 +61,9 @@ TEST_F(Fixture, LoaderNamesFileAndPath) {
         world.LoadSceneNow("bad_field");
         FAIL();
     } catch (const LoadError& e) {
-        EXPECT_NE(std::string(e.what()).find("bad_field.json: A/Kid: Counter: unknown field \"sped\""),
-                  std::string::npos)
+        EXPECT_NE(
+            std::string(e.what()).find("bad_field.json: A/Kid: Counter: unknown field \"sped\""),
+            std::string::npos)
             << e.what();
     }
 }

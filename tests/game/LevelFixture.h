@@ -10,13 +10,12 @@
 #include <string>
 #include <string_view>
 
+#include "app/GameRegistry.h"
 #include "field/MapManager.h"
 #include "field/ObstacleDestroyer.h"
-#include "frontend/RegisterFrontend.h"
 #include "level/LevelManager.h"
 #include "level/PauseButton.h"
 #include "level/PersonajeController.h"
-#include "level/RegisterLevel.h"
 #include "level/progress.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioPlayer.h"
@@ -41,10 +40,7 @@ inline platform::EngineOptions LevelOptions(std::uint64_t seed) {
     o.seed = seed;
     o.frameTime = kFrame;
     o.headless = true;
-    o.registerGame = [](platform::Registry& r) {
-        game::RegisterLevel(r);
-        game::RegisterFrontend(r);
-    };
+    o.registerGame = game::RegisterGameComponents;
     return o;
 }
 
@@ -155,6 +151,20 @@ protected:
         return o;
     }
 
+    // A key pressed and released, one frame each, as a player taps it.
+    void TapKey(const std::string& key) {
+        Key(platform::InputEvent::Type::KeyDown, key);
+        engine.Step(1);
+        Key(platform::InputEvent::Type::KeyUp, key);
+        engine.Step(1);
+    }
+    void Key(platform::InputEvent::Type type, const std::string& key) {
+        platform::InputEvent e{};
+        e.type = type;
+        e.key = key;
+        world().input().push_back(e);
+    }
+
     float X() { return character().position().x; }
     int IsReturning() { return Get<int>(pj(), "IsReturning"); }
     bool CanMove() { return Get<bool>(pj(), "CanMove"); }
@@ -171,6 +181,14 @@ protected:
     }
 
     int Count(std::string_view name) { return world().CountName(name); }
+    // Every row clone in the world, owned by the generator or not.
+    int RowClones() {
+        int n = 0;
+        for (const char* t : {"Row Left", "Row Right", "Row Centre", "Row Centre Left",
+                              "Row Centre Right"})
+            n += Count(std::string(t) + "(Clone)");
+        return n;
+    }
     int LiveRows() {
         int n = 0;
         for (const auto& row : map().ActualObstacle)

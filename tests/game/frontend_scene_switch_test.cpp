@@ -46,13 +46,14 @@ TEST_P(ComingScreenTest, NamesItselfAndEscapeReturnsToTheLaneThatOpenedIt) {
     EXPECT_EQ(Only<MenuManager>().CarrilActual, c.lane);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Placeholders, ComingScreenTest,
-    ::testing::Values(ComingScreen{"Logros", 4, "Achievements", "Logros"},
-                      ComingScreen{"Settings", 5, "Settings", "Ajustes"},
-                      ComingScreen{"Tienda", 6, "Store", "Tienda"},
-                      ComingScreen{"Titles", 7, "Credits", "Cr\xC3\xA9" "ditos"}),
-    [](const auto& info) { return std::string(info.param.scene); });
+INSTANTIATE_TEST_SUITE_P(Placeholders, ComingScreenTest,
+                         ::testing::Values(ComingScreen{"Logros", 4, "Achievements", "Logros"},
+                                           ComingScreen{"Settings", 5, "Settings", "Ajustes"},
+                                           ComingScreen{"Tienda", 6, "Store", "Tienda"},
+                                           ComingScreen{"Titles", 7, "Credits",
+                                                        "Cr\xC3\xA9"
+                                                        "ditos"}),
+                         [](const auto& info) { return std::string(info.param.scene); });
 
 }  // namespace
 }  // namespace frontend_test

@@ -20,7 +20,7 @@ using Log = std::vector<std::string>;
 
 // Writes "<label> contact|enter|leave <other's name>" for each notice, then runs onNotice.
 class Recorder : public Component {
-public:
+  public:
     LD_COMPONENT(Recorder)
     std::string label;
     Log* log = nullptr;
@@ -31,18 +31,19 @@ public:
     void OnOverlapBegin(Object& other) override { Note("enter", other); }
     void OnOverlapEnd(Object& other) override { Note("leave", other); }
 
-private:
+  private:
     void Note(const std::string& kind, Object& other) {
         EXPECT_TRUE(started()) << label << " heard " << kind << " before its Start";
-        if (log) log->push_back((label.empty() ? object().name() : label) + " " + kind + " " +
-                                other.name());
+        if (log)
+            log->push_back((label.empty() ? object().name() : label) + " " + kind + " " +
+                           other.name());
         if (onNotice) onNotice(kind, other);
     }
 };
 
 // Moves its object by script every frame, as the game's rows do.
 class Mover : public Component {
-public:
+  public:
     LD_COMPONENT(Mover)
     Vec2 velocity{};
     void Describe(Fields& f) override { f.value("velocity", velocity); }

@@ -16,7 +16,9 @@ using platform::CollisionKind;
 using platform::TrackedCollider;
 using platform::Vec2;
 
-inline Box MakeBox(Vec2 centre, Vec2 size) { return {centre, {size.x / 2, size.y / 2}}; }
+inline Box MakeBox(Vec2 centre, Vec2 size) {
+    return {centre, {size.x / 2, size.y / 2}};
+}
 
 inline CollisionEvent Contact(std::uint64_t a, std::uint64_t b) {
     return {CollisionKind::ContactBegin, a, b};
@@ -31,9 +33,9 @@ inline CollisionEvent Leave(std::uint64_t a, std::uint64_t b) {
 using Events = std::vector<CollisionEvent>;
 
 class TrackerScene {
-public:
-    explicit TrackerScene(
-        platform::CollisionTracker::BroadPhase broad = platform::CollisionTracker::BroadPhase::SortAndSweep)
+  public:
+    explicit TrackerScene(platform::CollisionTracker::BroadPhase broad =
+                              platform::CollisionTracker::BroadPhase::SortAndSweep)
         : tracker(broad) {}
 
     TrackedCollider& Add(std::uint64_t id, Vec2 centre, Vec2 size, bool trigger = false) {
@@ -84,7 +86,7 @@ public:
     platform::CollisionTracker tracker;
     std::vector<TrackedCollider>& list() { return list_; }
 
-private:
+  private:
     std::vector<TrackedCollider> list_;
     std::vector<TrackedCollider> away_;
 };

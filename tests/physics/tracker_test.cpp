@@ -25,7 +25,9 @@ struct GeometryCase {
     bool met;
 };
 
-Box U(float x, float y) { return MakeBox({x, y}, kUnit); }
+Box U(float x, float y) {
+    return MakeBox({x, y}, kUnit);
+}
 
 std::vector<GeometryCase> GeometryCases() {
     return {
@@ -120,7 +122,8 @@ TEST(Tracker, RemovedWhileTouchingEndsAndReAddedBeginsAgain) {
         bool trigger;
         Events begin, end;
     };
-    for (const auto& c : {Case{false, {Contact(1, 2)}, {}}, Case{true, {Enter(1, 2)}, {Leave(1, 2)}}}) {
+    for (const auto& c :
+         {Case{false, {Contact(1, 2)}, {}}, Case{true, {Enter(1, 2)}, {Leave(1, 2)}}}) {
         SCOPED_TRACE(c.trigger ? "trigger" : "solid");
         TrackerScene s;
         s.Add(1, {0, 0}, kUnit);
@@ -237,7 +240,12 @@ TEST(Tracker, TeleportIsTestedOnlyAtItsNewPlace) {
         {"jumps out from inside", {0, 0}, {0, 0}, {0, 0.5f}, {0, 9}, true, {Leave(1, 2)}},
         {"jumps next to it, edge to edge", {0, 0}, {0, 0}, {0, -3}, {1, 0}, true, {}},
         // The partner's own move is still swept against the jumper's new place.
-        {"the other moves through its new place", {0, -3}, {0, 3}, {9, 0}, {0, 0}, true,
+        {"the other moves through its new place",
+         {0, -3},
+         {0, 3},
+         {9, 0},
+         {0, 0},
+         true,
          {Enter(1, 2), Leave(1, 2)}},
     };
     for (const auto& c : cases) {
@@ -247,8 +255,10 @@ TEST(Tracker, TeleportIsTestedOnlyAtItsNewPlace) {
         s.Add(2, c.bFrom, kUnit, true);
         s.Step();
         s.Move(1, c.aTo);
-        if (c.bJumps) s.Teleport(2, c.bTo);
-        else s.Move(2, c.bTo);
+        if (c.bJumps)
+            s.Teleport(2, c.bTo);
+        else
+            s.Move(2, c.bTo);
         EXPECT_EQ(s.Step(), c.events);
     }
 }
@@ -301,7 +311,8 @@ TEST(Tracker, SortAndSweepFindsExactlyWhatAllPairsFinds) {
     for (int step = 0; step < 60; ++step) {
         for (auto& c : fast.list()) {
             auto& twin = plain.Get(c.id);
-            c.now.centre = twin.now.centre = {c.now.centre.x + move(rng), c.now.centre.y + move(rng)};
+            c.now.centre =
+                twin.now.centre = {c.now.centre.x + move(rng), c.now.centre.y + move(rng)};
             if (std::abs(c.now.centre.x) > 8 || std::abs(c.now.centre.y) > 8) {
                 c.now.centre = twin.now.centre = {pos(rng), pos(rng)};
                 c.teleported = twin.teleported = true;

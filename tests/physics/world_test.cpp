@@ -54,10 +54,16 @@ TEST_F(PhysicsWorld, LeavingWhileTouchingEndsAndComingBackBeginsAgain) {
         Heard onLeave, onReturn;
     };
     const std::vector<Case> cases{
-        {"trigger, collider disabled", true, false, {"Hero leave Zone", "Zone leave Hero"},
+        {"trigger, collider disabled",
+         true,
+         false,
+         {"Hero leave Zone", "Zone leave Hero"},
          {"Hero enter Zone", "Zone enter Hero"}},
         // An inactive object hears nothing; its partner still hears the end.
-        {"trigger, object deactivated", true, true, {"Zone leave Hero"},
+        {"trigger, object deactivated",
+         true,
+         true,
+         {"Zone leave Hero"},
          {"Hero enter Zone", "Zone enter Hero"}},
         {"solid, collider disabled", false, false, {}, {"Hero contact Zone", "Zone contact Hero"}},
     };
@@ -69,8 +75,10 @@ TEST_F(PhysicsWorld, LeavingWhileTouchingEndsAndComingBackBeginsAgain) {
         w.Frame();
         w.Frame();
         auto leave = [&](bool away) {
-            if (c.deactivateObject) hero.SetActive(!away);
-            else hero.Get<Collider>()->SetEnabled(!away);
+            if (c.deactivateObject)
+                hero.SetActive(!away);
+            else
+                hero.Get<Collider>()->SetEnabled(!away);
         };
         leave(true);
         EXPECT_EQ(w.Frame(), c.onLeave);
@@ -97,8 +105,8 @@ TEST_F(PhysicsWorld, HandlersMayDestroyDisableAndCreate) {
         Make("Clone", {0, -0.6f}, {0.5f, 0.5f});
     };
     Frame();
-    EXPECT_EQ(Frame(), (Heard{"Hero contact X", "X contact Hero", "Hero contact Y", "Y contact Hero",
-                              "Hero enter Zone", "Zone enter Hero"}));
+    EXPECT_EQ(Frame(), (Heard{"Hero contact X", "X contact Hero", "Hero contact Y",
+                              "Y contact Hero", "Hero enter Zone", "Zone enter Hero"}));
     EXPECT_EQ(world.Find("Y"), nullptr);
     // The clone started later in that frame and joins the next step; the destroyed ones are
     // gone without notices.

@@ -18,12 +18,12 @@ std::vector<std::uint32_t> Order(const DrawList& list) {
 
 TEST(DrawOrder, WorldBeforeUiThenSortingOrderThenInsertion) {
     DrawList list;
-    list.AddRect(DrawSpace::Ui, {}, {1, 1}, Color::Red(), -100);     // 0: UI, even at -100
-    list.AddRect(DrawSpace::World, {}, {1, 1}, Color::Red(), 5);     // 1
-    list.AddRect(DrawSpace::World, {}, {1, 1}, Color::Red(), 0);     // 2
-    list.AddRect(DrawSpace::Ui, {}, {1, 1}, Color::Red(), 0);        // 3
-    list.AddRect(DrawSpace::World, {}, {1, 1}, Color::Red(), 5);     // 4: same order as 1
-    list.AddRect(DrawSpace::World, {}, {1, 1}, Color::Red(), 0);     // 5: same order as 2
+    list.AddRect(DrawSpace::Ui, {}, {1, 1}, Color::Red(), -100);  // 0: UI, even at -100
+    list.AddRect(DrawSpace::World, {}, {1, 1}, Color::Red(), 5);  // 1
+    list.AddRect(DrawSpace::World, {}, {1, 1}, Color::Red(), 0);  // 2
+    list.AddRect(DrawSpace::Ui, {}, {1, 1}, Color::Red(), 0);     // 3
+    list.AddRect(DrawSpace::World, {}, {1, 1}, Color::Red(), 5);  // 4: same order as 1
+    list.AddRect(DrawSpace::World, {}, {1, 1}, Color::Red(), 0);  // 5: same order as 2
     EXPECT_EQ(Order(list), (std::vector<std::uint32_t>{2, 5, 1, 4, 0, 3}));
 }
 
@@ -80,7 +80,9 @@ TEST(SplitLines, BreaksAtEveryLineEndingKind) {
 }
 
 // Each byte is one unit wide: wrapping decisions are easy to read.
-float ByteWidth(std::string_view s) { return float(s.size()); }
+float ByteWidth(std::string_view s) {
+    return float(s.size());
+}
 
 TEST(WrapLine, BreaksAtSpacesToFitTheWidth) {
     struct Case {

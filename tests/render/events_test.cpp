@@ -108,10 +108,10 @@ TEST_F(Events, FingersGetSmallNumbersThatAreReusedOnceLifted) {
 }
 
 TEST_F(Events, UnbalancedPointerEventsAreDropped) {
-    Feed({MouseMotion(10, 10),                          // hover: no button held
-          MouseButton(SDL_MOUSEBUTTONUP, 10, 10),       // up whose down went elsewhere
+    Feed({MouseMotion(10, 10),                     // hover: no button held
+          MouseButton(SDL_MOUSEBUTTONUP, 10, 10),  // up whose down went elsewhere
           MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, 0, SDL_BUTTON_RIGHT),
-          Finger(SDL_FINGERUP, 3, 0.5f, 0.5f),          // finger never seen going down
+          Finger(SDL_FINGERUP, 3, 0.5f, 0.5f),  // finger never seen going down
           Finger(SDL_FINGERMOTION, 3, 0.5f, 0.5f)});
     EXPECT_TRUE(out.empty());
 }
@@ -129,9 +129,9 @@ TEST_F(Events, KeysUseSdlNamesAndRepeatsAreDropped) {
         SDL_Keycode sym;
         const char* name;
     };
-    const Case cases[] = {{SDLK_LEFT, "Left"},     {SDLK_RIGHT, "Right"}, {SDLK_a, "A"},
-                          {SDLK_d, "D"},           {SDLK_ESCAPE, "Escape"},
-                          {SDLK_RETURN, "Return"}, {SDLK_SPACE, "Space"}, {SDLK_F11, "F11"}};
+    const Case cases[] = {{SDLK_LEFT, "Left"},   {SDLK_RIGHT, "Right"},   {SDLK_a, "A"},
+                          {SDLK_d, "D"},         {SDLK_ESCAPE, "Escape"}, {SDLK_RETURN, "Return"},
+                          {SDLK_SPACE, "Space"}, {SDLK_F11, "F11"}};
     for (const Case& c : cases) {
         out.clear();
         Feed({Key(SDL_KEYDOWN, c.sym), Key(SDL_KEYDOWN, c.sym, 1), Key(SDL_KEYUP, c.sym)});

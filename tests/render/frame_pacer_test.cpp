@@ -20,9 +20,9 @@ TEST(FramePacer, FramesStartAPeriodApartAndShortWaitsMakeUpLongFrames) {
 TEST(FramePacer, FallingAFrameBehindRestartsTheCadenceInsteadOfRushing) {
     FramePacer pacer(50);
     const Clock::time_point t0{};
-    pacer.NextFrameStart(t0);                                   // next at 20
-    EXPECT_EQ(pacer.NextFrameStart(t0 + 300ms), t0 + 300ms);    // a hitch: go at once
-    EXPECT_EQ(pacer.NextFrameStart(t0 + 301ms), t0 + 320ms);    // and then steady again
+    pacer.NextFrameStart(t0);                                 // next at 20
+    EXPECT_EQ(pacer.NextFrameStart(t0 + 300ms), t0 + 300ms);  // a hitch: go at once
+    EXPECT_EQ(pacer.NextFrameStart(t0 + 301ms), t0 + 320ms);  // and then steady again
 }
 
 TEST(FramePacer, ZeroMeansUnlimitedAndANewRateStartsAFreshCadence) {

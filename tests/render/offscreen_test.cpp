@@ -76,6 +76,18 @@ TEST(Golden, SceneMatchesTheCommittedImage) {
     }
 }
 
+TEST(Golden, TintedAndBakedTextLookTheSame) {
+    // The GPU path tints white text; the software path bakes the colour. Both must give the
+    // same picture, or screenshots would not show what players see.
+    OffscreenRenderer baked(360, 640), tinted(360, 640);
+    tinted.textCache().SetBakeColors(false);
+    baked.Render(GoldenScene());
+    tinted.Render(GoldenScene());
+    const ImageDifference d = CompareImages(baked.ReadPixels(), tinted.ReadPixels(), 64);
+    EXPECT_LT(d.meanAbsolute, 0.5);
+    EXPECT_LT(d.fractionOver, 0.001);
+}
+
 // Renders a list and reads pixels back by canvas or world position.
 struct Shot {
     OffscreenRenderer out;
@@ -130,8 +142,8 @@ TEST(Offscreen, WorldIsYUpAndDrawsUnderTheUi) {
     DrawList list = On(Color::Black());
     // The UI rect is added first and has the lower order, and still covers the world.
     list.AddRect(DrawSpace::Ui, {540, 480}, {100, 100}, kCyan, -50);
-    list.AddRect(DrawSpace::World, {0, 5}, {2, 2}, kPink, 50);      // upper half
-    list.AddRect(DrawSpace::World, {0, -5}, {2, 2}, kLime);         // lower half
+    list.AddRect(DrawSpace::World, {0, 5}, {2, 2}, kPink, 50);  // upper half
+    list.AddRect(DrawSpace::World, {0, -5}, {2, 2}, kLime);     // lower half
     Shot s(270, 480, list);
     EXPECT_EQ(s.Canvas({540, 480}), Bytes(kCyan));  // world (0, 5) is canvas (540, 480)
     EXPECT_EQ(s.World({0.9f, 5.9f}), Bytes(kPink));
@@ -159,7 +171,7 @@ TEST(Offscreen, PositiveRotationTurnsCounterClockwiseInBothSpaces) {
         list.AddRect(space, centre, size, kPink).Rotated(45);
         Shot s(270, 480, list);
         SCOPED_TRACE(world ? "world" : "ui");
-        EXPECT_EQ(s.Canvas({540 + 200, 960 - 200}), Bytes(kPink));  // up-right
+        EXPECT_EQ(s.Canvas({540 + 200, 960 - 200}), Bytes(kPink));           // up-right
         EXPECT_EQ(s.Canvas({540 + 200, 960 + 200}), Bytes(Color::Black()));  // down-right
     }
 }
@@ -216,7 +228,7 @@ TEST(Offscreen, OutlineLeavesItsInsideEmpty) {
         Shot s(270, 480, list);
         SCOPED_TRACE(rotation);
         EXPECT_EQ(s.Canvas({540, 960}), Bytes(Color::Black()));
-        EXPECT_EQ(s.Canvas({540, 960 - 380}), Bytes(kLime));  // inside the top band
+        EXPECT_EQ(s.Canvas({540, 960 - 380}), Bytes(kLime));           // inside the top band
         EXPECT_EQ(s.Canvas({540, 960 - 450}), Bytes(Color::Black()));  // beyond the box
     }
 }
@@ -226,8 +238,8 @@ TEST(Offscreen, CircleFillsItsRadiusAndNoMore) {
     list.AddCircle(DrawSpace::World, {0, 0}, 4, kPink);
     Shot s(270, 480, list);
     EXPECT_EQ(s.World({0, 0}), Bytes(kPink));
-    EXPECT_EQ(s.World({2.7f, 2.7f}), Bytes(kPink));             // radius 3.8
-    EXPECT_EQ(s.World({3.0f, 3.0f}), Bytes(Color::Black()));    // radius 4.2
+    EXPECT_EQ(s.World({2.7f, 2.7f}), Bytes(kPink));           // radius 3.8
+    EXPECT_EQ(s.World({3.0f, 3.0f}), Bytes(Color::Black()));  // radius 4.2
 }
 
 TEST(Offscreen, TextIsPlacedByItsAlignment) {
@@ -246,8 +258,8 @@ TEST(Offscreen, TextIsPlacedByItsAlignment) {
     const auto left = inkColumns(HAlign::Left), centre = inkColumns(HAlign::Center),
                right = inkColumns(HAlign::Right);
     ASSERT_GE(left.second, 0) << "no text drawn";
-    EXPECT_LT(left.first, 20 + 5);        // box starts at canvas 40 = output 10
-    EXPECT_GT(right.second, 260 - 5);     // box ends at canvas 1040 = output 260
+    EXPECT_LT(left.first, 20 + 5);     // box starts at canvas 40 = output 10
+    EXPECT_GT(right.second, 260 - 5);  // box ends at canvas 1040 = output 260
     EXPECT_NEAR((centre.first + centre.second) / 2.0, 135, 4);
 }
 

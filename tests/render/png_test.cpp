@@ -22,7 +22,8 @@ struct PngTest : ::testing::Test {
         RgbaImage img(w, h);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                img.set(x, y, {std::uint8_t(x * 40), std::uint8_t(y * 30), 200, std::uint8_t(255 - x)});
+                img.set(x, y,
+                        {std::uint8_t(x * 40), std::uint8_t(y * 30), 200, std::uint8_t(255 - x)});
         return img;
     }
 };

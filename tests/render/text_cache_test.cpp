@@ -44,8 +44,28 @@ TEST_F(TextCacheTest, FramesOfUnchangedLabelsRenderNothingNew) {
     EXPECT_EQ(Created(), first + 1);
 }
 
-TEST_F(TextCacheTest, ColourChangesTintTheSameTexture) {
-    // A blinking or fading label must not re-rasterise every frame.
+TEST_F(TextCacheTest, SoftwareRendererBakesColoursAndANewColourReplacesTheOld) {
+    // Tinted copies are slow in SDL's software renderer; this one bakes colours in.
+    ASSERT_TRUE(cache.bakeColors());
+    for (Color c : {Color::White(), Color::Red(), Color{1, 1, 1, 0.3f}}) {
+        list.Clear();
+        Label("Tap to start", c);
+        out.Render(list);
+    }
+    EXPECT_EQ(Created(), 3u);
+    EXPECT_EQ(cache.size(), 1u);  // a fading label holds one texture, not one per step
+}
+
+TEST_F(TextCacheTest, OneLineInTwoColoursInOneFrameKeepsBoth) {
+    Label("Vida", Color::Red());
+    Label("Vida", Color::Blue());
+    for (int frame = 0; frame < 3; ++frame) out.Render(list);
+    EXPECT_EQ(Created(), 2u);
+    EXPECT_EQ(cache.size(), 2u);
+}
+
+TEST_F(TextCacheTest, TintingRenderersReuseOneWhiteTexturePerLine) {
+    cache.SetBakeColors(false);
     for (Color c : {Color::White(), Color::Red(), Color{1, 1, 1, 0.3f}}) {
         list.Clear();
         Label("Tap to start", c);
@@ -98,8 +118,8 @@ TEST_F(TextCacheTest, EmptyAndTinyTextMakeNoTexture) {
 
 TEST_F(TextCacheTest, AccentedSpanishLettersAreOneGlyphEach) {
     // UTF-8 read as Latin-1 would draw "é" as two glyphs ("Ã©"): twice as wide.
-    for (auto [plain, accented] : {std::pair{"e", "é"}, {"a", "á"}, {"n", "ñ"}, {"!", "¡"},
-                                   {"?", "¿"}, {"N", "Ñ"}}) {
+    for (auto [plain, accented] :
+         {std::pair{"e", "é"}, {"a", "á"}, {"n", "ñ"}, {"!", "¡"}, {"?", "¿"}, {"N", "Ñ"}}) {
         const TextCache::Line line = cache.Get(accented, 60);
         ASSERT_NE(line.texture, nullptr) << accented;
         EXPECT_GT(cache.Measure(accented, 60), 0.5f * cache.Measure(plain, 60)) << accented;
@@ -120,8 +140,7 @@ TEST(TextRendering, AccentsAndTildesAreDrawn) {
     auto inkTop = [&](std::string_view text) {
         DrawList list;
         list.SetBackground(Color::Black());
-        list.AddText(DrawSpace::Ui, text, {540, 960}, {1000, 1000}, TextStyle{300},
-                     Color::White());
+        list.AddText(DrawSpace::Ui, text, {540, 960}, {1000, 1000}, TextStyle{300}, Color::White());
         out.Render(list);
         return TopInk(out.ReadPixels());
     };

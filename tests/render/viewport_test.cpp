@@ -60,9 +60,9 @@ TEST(Viewport, MinimisedWindowIsEmptyAndMapsSafely) {
 struct InverseCase {
     const char* name;
     int outW, outH, winW, winH;
-    Vec2 window;   // a mouse position in window points
-    Vec2 touch;    // a touch, 0..1 of the window
-    Vec2 canvas;   // where both land on the canvas
+    Vec2 window;  // a mouse position in window points
+    Vec2 touch;   // a touch, 0..1 of the window
+    Vec2 canvas;  // where both land on the canvas
 };
 
 class ViewportInverse : public ::testing::TestWithParam<InverseCase> {};
@@ -86,15 +86,21 @@ INSTANTIATE_TEST_SUITE_P(
         InverseCase{"HighDpiCentre", 1080, 1920, 540, 960, {270, 480}, {0.5f, 0.5f}, {540, 960}},
         InverseCase{"HighDpiCorner", 1080, 1920, 540, 960, {540, 960}, {1, 1}, {1080, 1920}},
         // 800x600: the game's left edge sits at x=231; a click there is canvas x=0.
-        InverseCase{"LandscapeLeftEdge", 800, 600, 800, 600, {231, 300}, {231.f / 800, 0.5f},
-                    {0, 960}},
+        InverseCase{
+            "LandscapeLeftEdge", 800, 600, 800, 600, {231, 300}, {231.f / 800, 0.5f}, {0, 960}},
         // A click in the left bar maps outside the canvas (negative), so it hits nothing.
         InverseCase{"LandscapeInBar", 800, 600, 800, 600, {100, 0}, {0.125f, 0}, {-419.2f, 0}},
-        InverseCase{"TallBottomEdge", 600, 1600, 600, 1600, {300, 1333}, {0.5f, 1333.f / 1600},
+        InverseCase{"TallBottomEdge",
+                    600,
+                    1600,
+                    600,
+                    1600,
+                    {300, 1333},
+                    {0.5f, 1333.f / 1600},
                     {540, 1920}},
         // High DPI and letterboxed at once: 1600x1200 pixels in an 800x600 window.
-        InverseCase{"HighDpiLandscape", 1600, 1200, 800, 600, {400, 300}, {0.5f, 0.5f},
-                    {540, 960}}),
+        InverseCase{
+            "HighDpiLandscape", 1600, 1200, 800, 600, {400, 300}, {0.5f, 0.5f}, {540, 960}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Viewport, OutputAndCanvasRoundTrip) {

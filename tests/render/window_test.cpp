@@ -93,8 +93,8 @@ TEST(WindowIcon, IsARoundedBrightSquareWithClearCorners) {
     ASSERT_EQ(icon.width, 64);
     EXPECT_EQ(icon.at(0, 0).a, 0);
     EXPECT_EQ(icon.at(63, 63).a, 0);
-    EXPECT_EQ(icon.at(32, 8).a, 255);   // solid inside
-    EXPECT_GT(icon.at(8, 32).r, 200);   // bright body in the left lane
+    EXPECT_EQ(icon.at(32, 8).a, 255);  // solid inside
+    EXPECT_GT(icon.at(8, 32).r, 200);  // bright body in the left lane
     // The dot in the middle lane is white.
     const Rgba8 dot = icon.at(32, 45);
     EXPECT_GT(dot.g, 240);

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "core/TestComponents.h"
 #include "app/ScriptRunner.h"
+#include "core/TestComponents.h"
 #include "platform/core/Describe.h"
 
 namespace scripttest {
@@ -18,7 +18,7 @@ namespace scripttest {
 using namespace platform;
 
 class Gauge : public Component {
-public:
+  public:
     LD_COMPONENT(Gauge)
     float level = 0.5f;
     bool lit = false;
@@ -56,27 +56,41 @@ public:
 
 // Writes down each input event in the routing phase, where the UI system would route it.
 class InputProbe : public System {
-public:
+  public:
     std::string seen;
     void Input(World& w) override {
         for (const InputEvent& e : w.input()) {
             if (!seen.empty()) seen += "; ";
             switch (e.type) {
-                case InputEvent::Type::PointerDown: seen += "down"; break;
-                case InputEvent::Type::PointerUp: seen += "up"; break;
-                case InputEvent::Type::PointerMove: seen += "move"; break;
-                case InputEvent::Type::KeyDown: seen += "keydown"; break;
-                case InputEvent::Type::KeyUp: seen += "keyup"; break;
-                case InputEvent::Type::FocusLost: seen += "focus"; break;
+                case InputEvent::Type::PointerDown:
+                    seen += "down";
+                    break;
+                case InputEvent::Type::PointerUp:
+                    seen += "up";
+                    break;
+                case InputEvent::Type::PointerMove:
+                    seen += "move";
+                    break;
+                case InputEvent::Type::KeyDown:
+                    seen += "keydown";
+                    break;
+                case InputEvent::Type::KeyUp:
+                    seen += "keyup";
+                    break;
+                case InputEvent::Type::FocusLost:
+                    seen += "focus";
+                    break;
             }
-            if (e.key.empty()) seen += " " + FormatValue(e.x) + " " + FormatValue(e.y);
-            else seen += " " + e.key;
+            if (e.key.empty())
+                seen += " " + FormatValue(e.x) + " " + FormatValue(e.y);
+            else
+                seen += " " + e.key;
         }
     }
 };
 
 class InputWatch : public Component {
-public:
+  public:
     LD_COMPONENT(InputWatch)
     void Awake() override {
         if (!world().GetSystem<InputProbe>()) world().AddSystem(std::make_unique<InputProbe>());

@@ -17,7 +17,7 @@ struct Outcome {
 };
 
 class BinaryTest : public ::testing::Test {
-protected:
+  protected:
     const fs::path binary = LD_BINARY_DIR "/src/lanedash";
     const fs::path dir = fs::path(::testing::TempDir()) / "lanedash_script_binary";
 
@@ -32,8 +32,8 @@ protected:
     // is not empty) and collects what it printed on both streams.
     Outcome Lanedash(const std::string& args, const std::string& script = "") {
         if (!script.empty()) std::ofstream(dir / "test.script") << script;
-        const std::string cmd = "cd '" + dir.string() + "' && '" + binary.string() + "' " + args +
-                                " 2>&1";
+        const std::string cmd =
+            "cd '" + dir.string() + "' && '" + binary.string() + "' " + args + " 2>&1";
         FILE* p = popen(cmd.c_str(), "r");
         if (!p) return {-1, "popen failed"};
         std::string out;
@@ -60,12 +60,14 @@ TEST_F(BinaryTest, ExitCodesFollowTheScriptOutcome) {
         EXPECT_EQ(o.code, c.code) << o.out;
         EXPECT_NE(o.out.find(std::string("\n") + c.lastLine + "\n"), std::string::npos) << o.out;
     }
-    EXPECT_NE(Lanedash("--script test.script", "fly away\n").out.find("error: line 1: unknown command \"fly\""),
+    EXPECT_NE(Lanedash("--script test.script", "fly away\n")
+                  .out.find("error: line 1: unknown command \"fly\""),
               std::string::npos);
 }
 
 TEST_F(BinaryTest, PrefsFlagKeepsValuesInTheFileBetweenRuns) {
-    EXPECT_EQ(Lanedash("--prefs prefs.json --script test.script", "prefs set-int Best 7\n").code, 0);
+    EXPECT_EQ(Lanedash("--prefs prefs.json --script test.script", "prefs set-int Best 7\n").code,
+              0);
     EXPECT_TRUE(fs::exists(dir / "prefs.json"));
     const Outcome o =
         Lanedash("--prefs prefs.json --script test.script", "expect prefs.int Best == 7\n");

@@ -190,44 +190,44 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScriptFixture, SetPositionIsATeleportAndLocalPositionIsNot) {
-    const Result r = Run(
-        "load script\n"
-        "set Counter@Player.object.localPosition (0, -1)\n"
-        "expect Gauge.Jumped() == false\n"
-        "set Counter@Player.object.position (2, 3)\n"
-        "expect Gauge.Jumped() == true\n"
-        "expect Counter@Player.object.position == (2, 3)\n"
-        "expect Counter@Player.target.position == (3, 3)\n");
+    const Result r =
+        Run("load script\n"
+            "set Counter@Player.object.localPosition (0, -1)\n"
+            "expect Gauge.Jumped() == false\n"
+            "set Counter@Player.object.position (2, 3)\n"
+            "expect Gauge.Jumped() == true\n"
+            "expect Counter@Player.object.position == (2, 3)\n"
+            "expect Counter@Player.target.position == (3, 3)\n");
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("4 passed, 0 failed"), std::string::npos) << r.out;
 }
 
 TEST_F(ScriptFixture, ExpectationsCompareNumbersTextsBooleansVectorsAndNone) {
-    const Result r = Run(
-        "load script\n"
-        "set Gauge.level 0.1\n"
-        "expect Gauge.level == 0.1\n"          // float precision, not double
-        "expect Gauge.level ~= 0.10005\n"
-        "expect Gauge.level < 0.2\n"
-        "expect Counter@Player.speed == 5.0\n"  // numbers, not texts
-        "expect Counter@Player.speed >= 5\n"
-        "expect Counter@Player.speed != 4\n"
-        "expect Counter@Player.label == hi\n"
-        "expect Counter@Player.label == \"hi\"\n"
-        "expect Counter@Player.label < hj\n"
-        "set Gauge.title 10\n"
-        "expect Gauge.title > 9\n"  // a text that reads as a number compares as one
-        "expect Gauge.title == \"Best \\\"run\\\"\"\n"
-        "expect Gauge.lit == false\n"
-        "expect Counter@Player.other.object.name == Enemy\n"
-        "expect Counter@Player.other.object == Enemy\n"
-        "expect Counter@Enemy.other == none\n"
-        "expect Counter@Player.target.position == (1, -6.5)\n"
-        "expect Counter@Player.target.position ~= (1.00001, -6.5)\n"
-        "expect Counter@Player.target.position != (1, 6.5)\n"
-        "expect scene == script\n"
-        "expect count.tag Obstaculo == 1\n"
-        "expect Counter@Player.Twice(2) == 4\n");
+    const Result r =
+        Run("load script\n"
+            "set Gauge.level 0.1\n"
+            "expect Gauge.level == 0.1\n"  // float precision, not double
+            "expect Gauge.level ~= 0.10005\n"
+            "expect Gauge.level < 0.2\n"
+            "expect Counter@Player.speed == 5.0\n"  // numbers, not texts
+            "expect Counter@Player.speed >= 5\n"
+            "expect Counter@Player.speed != 4\n"
+            "expect Counter@Player.label == hi\n"
+            "expect Counter@Player.label == \"hi\"\n"
+            "expect Counter@Player.label < hj\n"
+            "set Gauge.title 10\n"
+            "expect Gauge.title > 9\n"  // a text that reads as a number compares as one
+            "expect Gauge.title == \"Best \\\"run\\\"\"\n"
+            "expect Gauge.lit == false\n"
+            "expect Counter@Player.other.object.name == Enemy\n"
+            "expect Counter@Player.other.object == Enemy\n"
+            "expect Counter@Enemy.other == none\n"
+            "expect Counter@Player.target.position == (1, -6.5)\n"
+            "expect Counter@Player.target.position ~= (1.00001, -6.5)\n"
+            "expect Counter@Player.target.position != (1, 6.5)\n"
+            "expect scene == script\n"
+            "expect count.tag Obstaculo == 1\n"
+            "expect Counter@Player.Twice(2) == 4\n");
     EXPECT_EQ(r.code, 1) << r.out;
     // Exactly the one deliberately wrong expectation (the title is no longer that text) fails.
     EXPECT_NE(r.out.find("FAIL: line 14: Gauge.title = \"10\", expected == \"Best \\\"run\\\"\"\n"),
@@ -237,12 +237,12 @@ TEST_F(ScriptFixture, ExpectationsCompareNumbersTextsBooleansVectorsAndNone) {
 }
 
 TEST_F(ScriptFixture, FailedExpectationIsReportedAndTheScriptGoesOn) {
-    const Result r = Run(
-        "load script\n"
-        "\n"
-        "# the speed the scene sets\n"
-        "expect Counter@Player.speed == 6\n"
-        "expect Counter@Player.speed == 5\n");
+    const Result r =
+        Run("load script\n"
+            "\n"
+            "# the speed the scene sets\n"
+            "expect Counter@Player.speed == 6\n"
+            "expect Counter@Player.speed == 5\n");
     EXPECT_EQ(r.out,
               "FAIL: line 4: Counter@Player.speed = 5, expected == 6\n"
               "ok: line 5\n"
@@ -255,7 +255,8 @@ TEST_F(ScriptFixture, SeedMakesTheRandomSourceRepeat) {
     std::string expected;
     for (int i = 0; i < 3; ++i)
         expected += "Gauge.Lane(0, 3) = " + std::to_string(r.Range(0, 3)) + "\n";
-    const std::string draws = "print Gauge.Lane(0, 3)\nprint Gauge.Lane(0, 3)\nprint Gauge.Lane(0, 3)\n";
+    const std::string draws =
+        "print Gauge.Lane(0, 3)\nprint Gauge.Lane(0, 3)\nprint Gauge.Lane(0, 3)\n";
     const Result out = Run("load script\nseed 5\n" + draws + "seed 5\n" + draws);
     EXPECT_EQ(out.out, expected + expected + "0 passed, 0 failed\n");
 
@@ -281,7 +282,8 @@ class FaultTest : public ScriptFixture, public ::testing::WithParamInterface<Fau
 TEST_P(FaultTest, StopsWithExitTwoNamingTheLine) {
     const Result r = Run(std::string("load script\nexpect frame == 0\n") + GetParam().script +
                          "\nexpect frame == 0\n");
-    EXPECT_EQ(r.out, std::string("ok: line 2\nerror: ") + GetParam().error + "\n1 passed, 0 failed\n");
+    EXPECT_EQ(r.out,
+              std::string("ok: line 2\nerror: ") + GetParam().error + "\n1 passed, 0 failed\n");
     EXPECT_EQ(r.code, 2);
 }
 

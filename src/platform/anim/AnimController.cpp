@@ -344,6 +344,10 @@ class Parser {
             t.kind = Property::Scale;
         else if (p == "rotation")
             t.kind = Property::Rotation, t.type = TrackType::Float;
+        else if (p == "active" && t.path.empty())
+            j.Fail(
+                "\"active\" on the animator's own object would stop the animator for good: "
+                "hide a child instead");
         else if (p == "active")
             t.kind = Property::Active, t.type = TrackType::Bool;
         else if (p.find('.') != std::string::npos)

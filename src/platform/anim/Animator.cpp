@@ -93,7 +93,6 @@ void Animator::Awake() {
         sys->Add(*this);
     else
         Fault("system", "no animation system in this world; the animator will not run");
-    Reset();
 }
 
 void Animator::SetController(Asset<AnimController> c) {
@@ -110,8 +109,16 @@ void Animator::Reset() {
     finished_ = holding_ = false;
     nextEvent_ = 0;
     due_.clear();
-    if (!controller_) return;
-    for (const auto& p : controller_->params) params_.push_back(p.initial);
+}
+
+ParamValue& Animator::ParamAt(int i) const {
+    // Parameters start at their defaults on first use: the scene fills the controller field
+    // before anything wakes, and a component that wakes before this one may already set one.
+    if (params_.size() != controller_->params.size()) {
+        params_.clear();
+        for (const auto& p : controller_->params) params_.push_back(p.initial);
+    }
+    return params_[static_cast<std::size_t>(i)];
 }
 
 const std::string& Animator::stateName() const {
@@ -137,7 +144,7 @@ ParamValue* Animator::Param(std::string_view name, ParamType type) const {
         Fault("param:" + std::string(name), "no parameter \"" + std::string(name) + "\"");
         return nullptr;
     }
-    ParamValue& p = params_[static_cast<std::size_t>(i)];
+    ParamValue& p = ParamAt(i);
     if (p.type != type) {
         Fault("param:" + std::string(name), "parameter \"" + std::string(name) + "\" is a " +
                                                 ParamTypeName(p.type) + ", used as a " +
@@ -178,7 +185,7 @@ bool Animator::GetDynamic(std::string_view name, Value& out) {
     if (!name.starts_with(kParamPrefix) || !controller_) return false;
     const int i = controller_->FindParam(name.substr(kParamPrefix.size()));
     if (i < 0) return false;
-    const ParamValue& p = params_[static_cast<std::size_t>(i)];
+    const ParamValue& p = ParamAt(i);
     switch (p.type) {
         case ParamType::Bool:
             out = Value(p.b);
@@ -199,7 +206,7 @@ std::string Animator::SetDynamic(std::string_view name, const Value& v) {
     const int i = controller_->FindParam(name.substr(kParamPrefix.size()));
     if (i < 0) return "unknown";
     // Tools type numbers loosely (1 for 1.0, 0/1 for a bool), so convert as a field would.
-    ParamValue& p = params_[static_cast<std::size_t>(i)];
+    ParamValue& p = ParamAt(i);
     switch (p.type) {
         case ParamType::Bool:
             return slot_detail::SetBool(p.b, v);
@@ -324,8 +331,7 @@ const AnimTransition* Animator::PickTransition() const {
         if (tr.from == AnimTransition::kAny ? tr.to == state_ : tr.from != state_) continue;
         if (tr.atEnd && !finished_) continue;
         bool holds = true;
-        for (const auto& c : tr.when)
-            holds = holds && c.Holds(params_[static_cast<std::size_t>(c.param)]);
+        for (const auto& c : tr.when) holds = holds && c.Holds(ParamAt(c.param));
         if (holds) return &tr;
     }
     return nullptr;

@@ -3,7 +3,9 @@
 // on its object and the object's descendants. Game code sets the controller's parameters; the
 // animation system advances every enabled animator on an active object once a frame, in scaled
 // time, or in real time when `realTime` is set here or in the controller file (menus that must
-// move while the game is paused at time scale 0). A disabled animator holds its pose.
+// move while the game is paused at time scale 0). A disabled animator holds its pose, and so
+// does one on an inactive object: an "active" track hides children, never the animator's own
+// object.
 #include <array>
 #include <string>
 #include <string_view>
@@ -73,6 +75,7 @@ class Animator : public Component {
     void Write(const Binding& b, const AnimTrack& t, const Sample& v);
     Sample Read(const Binding& b, const AnimTrack& t) const;
     ParamValue* Param(std::string_view name, ParamType type) const;
+    ParamValue& ParamAt(int index) const;
     void Fault(const std::string& key, const std::string& message) const;
 
     Asset<AnimController> controller_;

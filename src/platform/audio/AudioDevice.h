@@ -51,9 +51,9 @@ class AudioDevice {
     virtual bool audible() const = 0;
 };
 
-// The SDL2_mixer device, stereo at the clips' rate. When no sound device can be opened (no sound card,
-// a driver that plays to nowhere such as SDL_AUDIODRIVER=dummy, a bare CI box) this returns the
-// headless device instead and calls report once with one line saying why sound is off.
+// The SDL2_mixer device, stereo at the clips' rate. When no sound device can be opened (no sound
+// card, a driver that plays to nowhere such as SDL_AUDIODRIVER=dummy, a bare CI box) this returns
+// the headless device instead and calls report once with one line saying why sound is off.
 // acceptSilentDrivers keeps the mixer even on the dummy driver (tests of the SDL device).
 std::unique_ptr<AudioDevice> OpenAudioDevice(const std::function<void(const std::string&)>& report,
                                              bool acceptSilentDrivers = false);

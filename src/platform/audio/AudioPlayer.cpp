@@ -1,5 +1,7 @@
 #include "platform/audio/AudioPlayer.h"
 
+#include <algorithm>
+
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Describe.h"
 #include "platform/core/World.h"
@@ -37,7 +39,7 @@ void AudioPlayer::SetClip(Asset<AudioClip> clip) {
 }
 
 void AudioPlayer::SetVolume(float volume) {
-    volume_ = volume;
+    volume_ = std::clamp(volume, 0.0f, 1.0f);
     if (auto* s = System(); s && voice_) {
         s->device().SetVolume(voice_, volume_);
         appliedVolume_ = volume_;

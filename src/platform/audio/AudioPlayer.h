@@ -25,7 +25,7 @@ class AudioPlayer final : public Component {
     void OnEnabledChanged(bool enabled) override;
     void OnDestroy() override;
 
-    // Changing the clip stops the old one.
+    // Changing the clip stops the old one. Volume is kept within 0..1.
     void SetClip(Asset<AudioClip> clip);
     const Asset<AudioClip>& clip() const { return clip_; }
     void SetVolume(float volume);
@@ -39,6 +39,8 @@ class AudioPlayer final : public Component {
     void Resume();
     bool IsPlaying() const { return playing_; }
     bool IsPaused() const { return paused_; }
+    // The device voice now playing or paused (empty when stopped); for tools and tests.
+    Voice voice() const { return voice_; }
 
     // For the audio system, once a frame: reads back whether the sound ended and pushes a
     // changed volume. False once the player has nothing playing or paused.

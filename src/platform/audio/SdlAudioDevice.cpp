@@ -44,6 +44,10 @@ class MixerSession {
         }
         s->open_ = true;
         Mix_AllocateChannels(AudioDevice::kChannels);
+        // SDL_mixer stamps a pause with SDL_GetTicks() and reads a stamp of 0 as "not paused":
+        // a pause in SDL's first millisecond would be lost. The device is handed out only once
+        // the clock has ticked (opening the mixer takes far longer anyway).
+        while (SDL_GetTicks64() == 0) SDL_Delay(1);
         return s;
     }
 

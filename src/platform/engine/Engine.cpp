@@ -21,7 +21,9 @@ Engine::Engine(EngineOptions options)
 }
 
 // The world goes first: its components may still use the store and content while they end.
-Engine::~Engine() { world_.reset(); }
+Engine::~Engine() {
+    world_.reset();
+}
 
 void Engine::SetPrefs(PrefStore& p) {
     prefs_ = &p;
@@ -53,6 +55,8 @@ std::string Engine::FirstScene() const {
     return game["firstScene"].get<std::string>();
 }
 
-void Engine::Launch() { world_->LoadSceneNow(FirstScene()); }
+void Engine::Launch() {
+    world_->LoadSceneNow(FirstScene());
+}
 
 }  // namespace platform

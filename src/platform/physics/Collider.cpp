@@ -25,8 +25,7 @@ Box Collider::WorldBox() const {
     const Object& o = object();
     const Vec3 scale = o.lossyScale();
     const Vec3 at = o.position() + Scale(scale, Vec3(offset));
-    return {{at.x, at.y},
-            {std::abs(size.x * scale.x) * 0.5f, std::abs(size.y * scale.y) * 0.5f}};
+    return {{at.x, at.y}, {std::abs(size.x * scale.x) * 0.5f, std::abs(size.y * scale.y) * 0.5f}};
 }
 
 }  // namespace platform

@@ -9,7 +9,8 @@
 //
 // The component's enabled flag is the collider's: a disabled collider, one on an inactive
 // object or on a destroyed one takes part in nothing. A collider joins collision steps once it
-// has started, so no notice ever reaches an object before its components' Start.
+// has started, so no notice ever reaches an object before its components' Start; its first
+// step (and its first after being away) tests it where it stands, without a sweep.
 #include <cstdint>
 
 #include "platform/core/Component.h"
@@ -21,7 +22,7 @@ namespace platform {
 class CollisionSystem;
 
 class Collider : public Component {
-public:
+  public:
     LD_COMPONENT(Collider)
     std::string_view PartName() const override { return "collider"; }
 
@@ -38,7 +39,7 @@ public:
     // Stable for the collider's life; 0 until it joined a world's collision system.
     std::uint64_t id() const { return id_; }
 
-private:
+  private:
     friend class CollisionSystem;
     CollisionSystem* system_ = nullptr;
     std::uint64_t id_ = 0;

@@ -47,7 +47,7 @@ void CollisionSystem::Collision(World&) {
     // Handlers may do anything, including work that touches the tracker: deliver from a copy.
     delivering_.assign(events.begin(), events.end());
     for (const CollisionEvent& e : delivering_) Deliver(e);
-    HonourLateTeleports();
+    if (!delivering_.empty()) HonourLateTeleports();  // only a handler could have jumped
 }
 
 void CollisionSystem::Gather() {
@@ -87,9 +87,15 @@ void CollisionSystem::Notify(Object& self, Object& other, CollisionKind kind) {
         Component& c = *self.components()[i];
         if (!c.enabled() || !self.activeInHierarchy()) continue;
         switch (kind) {
-            case CollisionKind::ContactBegin: c.OnContactBegin(other); break;
-            case CollisionKind::OverlapBegin: c.OnOverlapBegin(other); break;
-            case CollisionKind::OverlapEnd: c.OnOverlapEnd(other); break;
+            case CollisionKind::ContactBegin:
+                c.OnContactBegin(other);
+                break;
+            case CollisionKind::OverlapBegin:
+                c.OnOverlapBegin(other);
+                break;
+            case CollisionKind::OverlapEnd:
+                c.OnOverlapEnd(other);
+                break;
         }
     }
 }
@@ -101,8 +107,12 @@ void CollisionSystem::HonourLateTeleports() {
         if (c->object().TeleportedSinceCollision()) c->last_ = c->WorldBox();
 }
 
-void CollisionSystem::SceneLoaded(World&) { contacts_ = 0; }
+void CollisionSystem::SceneLoaded(World&) {
+    contacts_ = 0;
+}
 
-void CollisionSystem::SceneUnloading(World&) { tracker_.Clear(); }
+void CollisionSystem::SceneUnloading(World&) {
+    tracker_.Clear();
+}
 
 }  // namespace platform

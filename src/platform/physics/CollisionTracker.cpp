@@ -8,12 +8,16 @@ namespace platform {
 
 namespace {
 
-float Axis(Vec2 v, int k) { return k == 0 ? v.x : v.y; }
+float Axis(Vec2 v, int k) {
+    return k == 0 ? v.x : v.y;
+}
 
 // Whether the open intervals centred dc apart with half sizes summing to s intersect: s - d and
 // s + d both positive. Written as two subtractions so that the sweep, which tests the same two
 // quantities at the ends of the step, agrees with this test exactly at those ends.
-bool Apart(float d, float s) { return !(s - d > 0.0f && s + d > 0.0f); }
+bool Apart(float d, float s) {
+    return !(s - d > 0.0f && s + d > 0.0f);
+}
 
 // Narrows [lo, hi] (moments of the step, 0..1) to those where a quantity that goes linearly
 // from v0 to v1 is positive. Returns whether any moment is left.
@@ -21,8 +25,10 @@ bool KeepPositive(float v0, float v1, float& lo, float& hi) {
     if (v0 > 0.0f && v1 > 0.0f) return lo < hi;
     if (!(v0 > 0.0f) && !(v1 > 0.0f)) return false;
     const float cross = v0 / (v0 - v1);  // signs differ, so this lies in [0, 1]
-    if (v0 > 0.0f) hi = std::min(hi, cross);
-    else lo = std::max(lo, cross);
+    if (v0 > 0.0f)
+        hi = std::min(hi, cross);
+    else
+        lo = std::max(lo, cross);
     return lo < hi;  // the crossing itself is only touching: strict, like the static test
 }
 
@@ -56,8 +62,10 @@ std::span<const CollisionEvent> CollisionTracker::Step(std::span<const TrackedCo
     SweptBounds(colliders);
     now_.clear();
     passed_.clear();
-    if (broad_ == BroadPhase::SortAndSweep) FindPairs(colliders);
-    else FindAllPairs(colliders);
+    if (broad_ == BroadPhase::SortAndSweep)
+        FindPairs(colliders);
+    else
+        FindAllPairs(colliders);
     Compare();
     known_.clear();
     for (const IdSlot& s : ids_) known_.push_back(s.id);
@@ -79,8 +87,9 @@ void CollisionTracker::IndexIds(std::span<const TrackedCollider> colliders) {
     ids_.clear();
     for (std::size_t i = 0; i < colliders.size(); ++i)
         ids_.push_back({colliders[i].id, static_cast<std::uint32_t>(i)});
-    std::sort(ids_.begin(), ids_.end(),
-              [](const IdSlot& x, const IdSlot& y) { return x.id < y.id; });
+    // The engine lists its colliders in id order already: then there is nothing to sort.
+    const auto byId = [](const IdSlot& x, const IdSlot& y) { return x.id < y.id; };
+    if (!std::is_sorted(ids_.begin(), ids_.end(), byId)) std::sort(ids_.begin(), ids_.end(), byId);
     for (std::size_t i = 1; i < ids_.size(); ++i)
         if (ids_[i].id == ids_[i - 1].id)
             throw std::invalid_argument("collider id " + std::to_string(ids_[i].id) +
@@ -88,10 +97,10 @@ void CollisionTracker::IndexIds(std::span<const TrackedCollider> colliders) {
 
     // Only a collider that was in the last step has a previous box worth sweeping from; one
     // that was away (disabled, inactive, new) appears where it is now.
-    swept_.assign(colliders.size(), 0);
+    swept_.resize(colliders.size());
     auto k = known_.begin();
     for (const IdSlot& s : ids_) {
-        k = std::lower_bound(k, known_.end(), s.id);
+        while (k != known_.end() && *k < s.id) ++k;
         const bool wasThere = k != known_.end() && *k == s.id;
         swept_[s.index] = wasThere && !colliders[s.index].teleported;
     }

@@ -32,8 +32,7 @@ DrawCommand& DrawList::AddRoundRect(DrawSpace space, Vec2 centre, Vec2 size, flo
     return c;
 }
 
-DrawCommand& DrawList::AddEllipse(DrawSpace space, Vec2 centre, Vec2 size, Color color,
-                                  int order) {
+DrawCommand& DrawList::AddEllipse(DrawSpace space, Vec2 centre, Vec2 size, Color color, int order) {
     DrawCommand& c = Add(DrawShape::Ellipse, space, color, order);
     c.centre = centre;
     c.size = size;
@@ -67,8 +66,8 @@ DrawCommand& DrawList::AddPixels(DrawSpace space, Vec2 centre, Vec2 size,
     return c;
 }
 
-DrawCommand& DrawList::AddText(DrawSpace space, std::string_view text, Vec2 centre,
-                               Vec2 boxSize, const TextStyle& style, Color color, int order) {
+DrawCommand& DrawList::AddText(DrawSpace space, std::string_view text, Vec2 centre, Vec2 boxSize,
+                               const TextStyle& style, Color color, int order) {
     DrawCommand& c = Add(DrawShape::Text, space, color, order);
     c.centre = centre;
     c.size = boxSize;
@@ -87,8 +86,7 @@ void DrawList::DrawOrder(std::vector<std::uint32_t>& out) const {
         return std::tuple(c.space == DrawSpace::Ui, c.order, i);
     };
     auto before = [&](std::uint32_t a, std::uint32_t b) { return key(a) < key(b); };
-    if (!std::is_sorted(out.begin(), out.end(), before))
-        std::sort(out.begin(), out.end(), before);
+    if (!std::is_sorted(out.begin(), out.end(), before)) std::sort(out.begin(), out.end(), before);
 }
 
 }  // namespace platform

@@ -52,11 +52,11 @@ struct DrawCommand {
     DrawSpace space = DrawSpace::Ui;
     int order = 0;
     Color color;
-    Vec2 centre;            // box shapes, pixel art, the text box; a triangle's centroid
-    Vec2 size;              // full width and height (an ellipse's diameters)
-    float rotation = 0;     // degrees, counter-clockwise on screen, about centre
-    float radius = 0;       // RoundRect corners
-    float thickness = 0;    // Outline, drawn inside the box
+    Vec2 centre;                   // box shapes, pixel art, the text box; a triangle's centroid
+    Vec2 size;                     // full width and height (an ellipse's diameters)
+    float rotation = 0;            // degrees, counter-clockwise on screen, about centre
+    float radius = 0;              // RoundRect corners
+    float thickness = 0;           // Outline, drawn inside the box
     std::array<Vec2, 3> points{};  // Triangle
     std::shared_ptr<const PixelGrid> pixels;
     bool flat = false;  // Pixels: every filled cell in `color` (a silhouette) instead of tinted
@@ -71,7 +71,7 @@ struct DrawCommand {
 };
 
 class DrawList {
-public:
+  public:
     // Drops this frame's commands; the camera and background stay.
     void Clear() { commands_.clear(); }
 
@@ -86,12 +86,10 @@ public:
     DrawCommand& AddRoundRect(DrawSpace space, Vec2 centre, Vec2 size, float radius, Color color,
                               int order = 0);
     DrawCommand& AddEllipse(DrawSpace space, Vec2 centre, Vec2 size, Color color, int order = 0);
-    DrawCommand& AddCircle(DrawSpace space, Vec2 centre, float radius, Color color,
-                           int order = 0) {
+    DrawCommand& AddCircle(DrawSpace space, Vec2 centre, float radius, Color color, int order = 0) {
         return AddEllipse(space, centre, {radius * 2, radius * 2}, color, order);
     }
-    DrawCommand& AddTriangle(DrawSpace space, Vec2 a, Vec2 b, Vec2 c, Color color,
-                             int order = 0);
+    DrawCommand& AddTriangle(DrawSpace space, Vec2 a, Vec2 b, Vec2 c, Color color, int order = 0);
     DrawCommand& AddOutline(DrawSpace space, Vec2 centre, Vec2 size, float thickness, Color color,
                             int order = 0);
     // `color` tints the art (white leaves it as drawn); see DrawCommand::flat.
@@ -110,7 +108,7 @@ public:
     // its storage frame after frame.
     void DrawOrder(std::vector<std::uint32_t>& out) const;
 
-private:
+  private:
     DrawCommand& Add(DrawShape shape, DrawSpace space, Color color, int order);
 
     std::vector<DrawCommand> commands_;

@@ -30,7 +30,9 @@ void WriteChunk(void* context, void* data, int size) {
         sink->failed = true;
 }
 
-std::string Errno() { return std::strerror(errno); }
+std::string Errno() {
+    return std::strerror(errno);
+}
 
 PngResult WriteFile(const std::string& path, const RgbaImage& image) {
     File file{std::fopen(path.c_str(), "wb")};

@@ -35,9 +35,9 @@ struct RgbaImage {
 // little between machines, so checks compare these against a tolerance, not for equality.
 struct ImageDifference {
     bool sameSize = false;
-    double meanAbsolute = 0;      // mean |a - b| over every channel of every pixel, 0..255
-    double fractionOver = 0;      // fraction of pixels with some channel off by more than...
-    int threshold = 0;            // ...this much
+    double meanAbsolute = 0;  // mean |a - b| over every channel of every pixel, 0..255
+    double fractionOver = 0;  // fraction of pixels with some channel off by more than...
+    int threshold = 0;        // ...this much
 };
 
 ImageDifference CompareImages(const RgbaImage& a, const RgbaImage& b, int threshold = 64);

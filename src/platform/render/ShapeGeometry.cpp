@@ -40,8 +40,7 @@ void RectPolygon(Vec2 centre, Vec2 size, float degrees, std::vector<Vec2>& out) 
     RotateAll(out, centre, degrees);
 }
 
-void RoundRectPolygon(Vec2 centre, Vec2 size, float radius, float degrees,
-                      std::vector<Vec2>& out) {
+void RoundRectPolygon(Vec2 centre, Vec2 size, float radius, float degrees, std::vector<Vec2>& out) {
     const float hx = std::abs(size.x) * 0.5f, hy = std::abs(size.y) * 0.5f;
     const float r = std::clamp(radius, 0.0f, std::min(hx, hy));
     if (r <= 0.0f) return RectPolygon(centre, size, degrees, out);

@@ -14,8 +14,7 @@ Vec2 RotateOnScreen(Vec2 p, Vec2 centre, float degrees);
 // Each fills `out` (cleared first) with the shape's corners in order round the edge.
 void RectPolygon(Vec2 centre, Vec2 size, float degrees, std::vector<Vec2>& out);
 // The radius is limited to half the shorter side (a pill shape at most).
-void RoundRectPolygon(Vec2 centre, Vec2 size, float radius, float degrees,
-                      std::vector<Vec2>& out);
+void RoundRectPolygon(Vec2 centre, Vec2 size, float radius, float degrees, std::vector<Vec2>& out);
 void EllipsePolygon(Vec2 centre, Vec2 size, float degrees, std::vector<Vec2>& out);
 
 // How many straight pieces approximate a quarter turn of this radius (in pixels).

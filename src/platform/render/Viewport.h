@@ -35,7 +35,7 @@ struct WorldCamera {
 };
 
 class Viewport {
-public:
+  public:
     Viewport() = default;
     // The canvas fitted (aspect kept, centred) into an output of that many pixels; window
     // points default to output pixels (no high-DPI scaling).
@@ -68,7 +68,7 @@ public:
 
     friend bool operator==(const Viewport&, const Viewport&) = default;
 
-private:
+  private:
     int outputW_ = 0, outputH_ = 0;
     int windowW_ = 0, windowH_ = 0;
     float scale_ = 0;
@@ -77,7 +77,11 @@ private:
 };
 
 // Canvas pixels to the 0..1 game-area fractions that input events carry, and back.
-inline Vec2 CanvasToUnit(Vec2 canvas) { return {canvas.x / kCanvasWidth, canvas.y / kCanvasHeight}; }
-inline Vec2 UnitToCanvas(Vec2 unit) { return {unit.x * kCanvasWidth, unit.y * kCanvasHeight}; }
+inline Vec2 CanvasToUnit(Vec2 canvas) {
+    return {canvas.x / kCanvasWidth, canvas.y / kCanvasHeight};
+}
+inline Vec2 UnitToCanvas(Vec2 unit) {
+    return {unit.x * kCanvasWidth, unit.y * kCanvasHeight};
+}
 
 }  // namespace platform

@@ -13,8 +13,9 @@ SdlPtr<SDL_Surface> MakeSurface(int width, int height) {
         throw std::runtime_error("offscreen size must be positive, not " + std::to_string(width) +
                                  " x " + std::to_string(height));
     SdlPtr<SDL_Surface> s{SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kSurfaceFormat)};
-    if (!s) throw SdlError("cannot make a " + std::to_string(width) + " x " +
-                           std::to_string(height) + " offscreen surface");
+    if (!s)
+        throw SdlError("cannot make a " + std::to_string(width) + " x " + std::to_string(height) +
+                       " offscreen surface");
     return s;
 }
 

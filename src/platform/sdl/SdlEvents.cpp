@@ -27,17 +27,27 @@ void EventTranslator::Translate(const SDL_Event& e, const Viewport& viewport, In
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-        case SDL_MOUSEMOTION: return Mouse(e, viewport, out);
+        case SDL_MOUSEMOTION:
+            return Mouse(e, viewport, out);
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
-        case SDL_FINGERMOTION: return Touch(e, viewport, out);
+        case SDL_FINGERMOTION:
+            return Touch(e, viewport, out);
         case SDL_KEYDOWN:
-        case SDL_KEYUP: return Key(e, out);
-        case SDL_WINDOWEVENT: return Window(e, out, signals);
-        case SDL_APP_WILLENTERBACKGROUND: return LoseFocus(out, signals);
-        case SDL_APP_DIDENTERFOREGROUND: signals.focusGained = true; return;
-        case SDL_QUIT: signals.quit = true; return;
-        default: return;
+        case SDL_KEYUP:
+            return Key(e, out);
+        case SDL_WINDOWEVENT:
+            return Window(e, out, signals);
+        case SDL_APP_WILLENTERBACKGROUND:
+            return LoseFocus(out, signals);
+        case SDL_APP_DIDENTERFOREGROUND:
+            signals.focusGained = true;
+            return;
+        case SDL_QUIT:
+            signals.quit = true;
+            return;
+        default:
+            return;
     }
 }
 
@@ -106,12 +116,18 @@ void EventTranslator::Key(const SDL_Event& e, InputQueue& out) {
 
 void EventTranslator::Window(const SDL_Event& e, InputQueue& out, WindowSignals& signals) {
     switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST: return LoseFocus(out, signals);
-        case SDL_WINDOWEVENT_FOCUS_GAINED: signals.focusGained = true; return;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            return LoseFocus(out, signals);
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            signals.focusGained = true;
+            return;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
-        case SDL_WINDOWEVENT_DISPLAY_CHANGED: signals.resized = true; return;
-        default: return;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            signals.resized = true;
+            return;
+        default:
+            return;
     }
 }
 

@@ -12,13 +12,23 @@ SDL_Color ToSdl(Color c, float alphaScale = 1.0f) {
     return {ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a * alphaScale)};
 }
 
-bool Unrotated(float degrees) { return std::fmod(degrees, 360.0f) == 0.0f; }
+bool Unrotated(float degrees) {
+    return std::fmod(degrees, 360.0f) == 0.0f;
+}
 
-int Px(float v) { return int(std::lround(v)); }
+int Px(float v) {
+    return int(std::lround(v));
+}
 
-Vec2 Add(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
-Vec2 Sub(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
-Vec2 Mul(Vec2 a, float s) { return {a.x * s, a.y * s}; }
+Vec2 Add(Vec2 a, Vec2 b) {
+    return {a.x + b.x, a.y + b.y};
+}
+Vec2 Sub(Vec2 a, Vec2 b) {
+    return {a.x - b.x, a.y - b.y};
+}
+Vec2 Mul(Vec2 a, float s) {
+    return {a.x * s, a.y * s};
+}
 
 Vec2 Normalised(Vec2 v) {
     const float len = std::hypot(v.x, v.y);
@@ -93,13 +103,20 @@ void SdlRenderer::Draw(const DrawList& list, const Viewport& viewport) {
 void SdlRenderer::DrawOne(const DrawCommand& c) {
     if (c.color.a <= 0.0f) return;
     switch (c.shape) {
-        case DrawShape::Rect: return DrawRect(c);
-        case DrawShape::RoundRect: return DrawRoundRect(c);
-        case DrawShape::Ellipse: return DrawEllipse(c);
-        case DrawShape::Triangle: return DrawTriangle(c);
-        case DrawShape::Outline: return DrawOutline(c);
-        case DrawShape::Pixels: return DrawPixels(c);
-        case DrawShape::Text: return DrawText(c);
+        case DrawShape::Rect:
+            return DrawRect(c);
+        case DrawShape::RoundRect:
+            return DrawRoundRect(c);
+        case DrawShape::Ellipse:
+            return DrawEllipse(c);
+        case DrawShape::Triangle:
+            return DrawTriangle(c);
+        case DrawShape::Outline:
+            return DrawOutline(c);
+        case DrawShape::Pixels:
+            return DrawPixels(c);
+        case DrawShape::Text:
+            return DrawText(c);
     }
 }
 
@@ -129,7 +146,8 @@ void SdlRenderer::DrawEllipse(const DrawCommand& c) {
 void SdlRenderer::DrawTriangle(const DrawCommand& c) {
     const Vec2 centre = map_.Point(c, c.centre);
     polygon_.clear();
-    for (Vec2 p : c.points) polygon_.push_back(RotateOnScreen(map_.Point(c, p), centre, c.rotation));
+    for (Vec2 p : c.points)
+        polygon_.push_back(RotateOnScreen(map_.Point(c, p), centre, c.rotation));
     FillPolygon(c.color, antiAlias_);
 }
 
@@ -146,7 +164,8 @@ void SdlRenderer::DrawOutline(const DrawCommand& c) {
     }
     if (Unrotated(c.rotation)) {
         // Whole-pixel edges, so the four bands meet without gaps or overlaps.
-        const float l = std::round(centre.x - size.x * 0.5f), r = std::round(centre.x + size.x * 0.5f);
+        const float l = std::round(centre.x - size.x * 0.5f),
+                    r = std::round(centre.x + size.x * 0.5f);
         const float top = std::round(centre.y - size.y * 0.5f);
         const float bottom = std::round(centre.y + size.y * 0.5f);
         const float ti = std::max(1.0f, std::round(t));
@@ -171,7 +190,8 @@ void SdlRenderer::DrawPixels(const DrawCommand& c) {
     const float scale = map_.Scale(c);
     const float w = std::abs(c.size.x) * scale, h = std::abs(c.size.y) * scale;
     // A negative size mirrors the art, as a sprite scaled by -1 does.
-    const int flip = (c.size.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (c.size.y < 0 ? SDL_FLIP_VERTICAL : 0);
+    const int flip =
+        (c.size.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (c.size.y < 0 ? SDL_FLIP_VERTICAL : 0);
     if (Unrotated(c.rotation) && flip == 0) {
         // Whole-pixel placement keeps every cell the same width.
         const int x0 = Px(centre.x - w * 0.5f), y0 = Px(centre.y - h * 0.5f);
@@ -201,21 +221,23 @@ void SdlRenderer::DrawText(const DrawCommand& c) {
         auto measure = [&](std::string_view s) { return text_.Measure(s, px); };
         for (std::string_view piece : WrapLine(line, w, measure)) lines_.push_back(piece);
     }
+    const SDL_Color tint = ToSdl(c.color);
     rendered_.clear();
     widths_.clear();
     for (std::string_view line : lines_) {
-        rendered_.push_back(text_.Get(line, px));
+        rendered_.push_back(text_.Get(line, px, tint));
         widths_.push_back(float(rendered_.back().width));
     }
-    const std::vector<Vec2> corners = AlignLines(box, widths_, float(text_.LineAdvance(px)),
-                                                 float(text_.LineHeight(px)), c.style.hAlign,
-                                                 c.style.vAlign);
-    const SDL_Color tint = ToSdl(c.color);
+    const std::vector<Vec2> corners =
+        AlignLines(box, widths_, float(text_.LineAdvance(px)), float(text_.LineHeight(px)),
+                   c.style.hAlign, c.style.vAlign);
     for (std::size_t i = 0; i < rendered_.size(); ++i) {
         const TextCache::Line& line = rendered_[i];
         if (!line.texture) continue;
-        SDL_SetTextureColorMod(line.texture, tint.r, tint.g, tint.b);
-        SDL_SetTextureAlphaMod(line.texture, tint.a);
+        if (!line.baked) {
+            SDL_SetTextureColorMod(line.texture, tint.r, tint.g, tint.b);
+            SDL_SetTextureAlphaMod(line.texture, tint.a);
+        }
         const SDL_Rect dst{Px(corners[i].x), Px(corners[i].y), line.width, line.height};
         if (Unrotated(c.rotation)) {
             SDL_RenderCopy(renderer_, line.texture, nullptr, &dst);
@@ -229,7 +251,8 @@ void SdlRenderer::DrawText(const DrawCommand& c) {
 }
 
 void SdlRenderer::SetDrawBlend(Color color) {
-    SDL_SetRenderDrawBlendMode(renderer_, color.a < 1.0f ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawBlendMode(renderer_,
+                               color.a < 1.0f ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
 }
 
 void SdlRenderer::FillAxisRect(float left, float top, float right, float bottom, Color color) {
@@ -274,8 +297,8 @@ void SdlRenderer::FillPolygon(Color color, bool feather) {
             indices_.insert(indices_.end(), {a, oa, ob, a, ob, b});
         }
     }
-    SDL_SetRenderDrawBlendMode(renderer_,
-                               feather || color.a < 1.0f ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawBlendMode(
+        renderer_, feather || color.a < 1.0f ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SubmitGeometry();
 }
 
@@ -297,8 +320,8 @@ void SdlRenderer::FillBand(const std::vector<Vec2>& outer, const std::vector<Vec
 }
 
 void SdlRenderer::SubmitGeometry() {
-    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), int(vertices_.size()),
-                       indices_.data(), int(indices_.size()));
+    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), int(vertices_.size()), indices_.data(),
+                       int(indices_.size()));
 }
 
 }  // namespace platform

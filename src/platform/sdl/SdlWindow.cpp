@@ -125,8 +125,8 @@ void SdlWindow::SetIcon(const RgbaImage& icon) {
     if (icon.empty()) return;
     // SDL copies the pixels, so the surface can borrow the image's for the call.
     SdlPtr<SDL_Surface> surface{SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint8_t*>(icon.pixels.data()), icon.width, icon.height, 32,
-        icon.width * 4, SDL_PIXELFORMAT_RGBA32)};
+        const_cast<std::uint8_t*>(icon.pixels.data()), icon.width, icon.height, 32, icon.width * 4,
+        SDL_PIXELFORMAT_RGBA32)};
     if (surface) SDL_SetWindowIcon(window_.get(), surface.get());
 }
 

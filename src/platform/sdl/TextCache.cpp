@@ -21,16 +21,32 @@ std::size_t EraseIdle(Map& map, std::uint64_t frame, int maxIdle) {
     });
 }
 
+bool IsSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+std::uint32_t Pack(SDL_Color c) {
+    return std::uint32_t(c.r) << 24 | std::uint32_t(c.g) << 16 | std::uint32_t(c.b) << 8 | c.a;
+}
+
+constexpr SDL_Color kWhite{255, 255, 255, 255};
+
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer, const std::string& fontFile)
-    : renderer_(renderer), fontData_(ReadFile(fontFile)), fontFile_(fontFile) {
+    : renderer_(renderer),
+      fontData_(ReadFile(fontFile)),
+      fontFile_(fontFile),
+      bake_(IsSoftware(renderer)) {
     // Open one size now so that a file that is not a font fails here, at start-up, and not on
     // the first label drawn.
     Font(32);
 }
 
-int TextCache::Clamp(int pixelSize) { return std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize); }
+int TextCache::Clamp(int pixelSize) {
+    return std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
+}
 
 TTF_Font* TextCache::Font(int pixelSize) {
     pixelSize = Clamp(pixelSize);
@@ -46,11 +62,10 @@ TTF_Font* TextCache::Font(int pixelSize) {
     return it->second.font.get();
 }
 
-TextCache::Entry TextCache::Render(const std::string& text, int pixelSize) {
+TextCache::Entry TextCache::Render(const std::string& text, int pixelSize, SDL_Color color) {
     Entry e;
     e.lastUsed = frame_;
-    SdlPtr<SDL_Surface> surface{
-        TTF_RenderUTF8_Blended(Font(pixelSize), text.c_str(), SDL_Color{255, 255, 255, 255})};
+    SdlPtr<SDL_Surface> surface{TTF_RenderUTF8_Blended(Font(pixelSize), text.c_str(), color)};
     // A failure (a text of only unknown glyphs) draws nothing rather than stopping the game;
     // it is cached like any line so it is not retried every frame.
     if (!surface) return e;
@@ -63,20 +78,43 @@ TextCache::Entry TextCache::Render(const std::string& text, int pixelSize) {
     return e;
 }
 
-TextCache::Line TextCache::Get(std::string_view text, int pixelSize) {
+TextCache::Line TextCache::Get(std::string_view text, int pixelSize, SDL_Color color) {
     if (text.empty() || pixelSize < kMinPixelSize) return {};
     pixelSize = Clamp(pixelSize);
-    auto it = lines_.find(KeyView{pixelSize, text});
+    if (!bake_) color = kWhite;
+    const KeyView key{pixelSize, Pack(color), text};
+    auto it = lines_.find(key);
     if (it != lines_.end()) {
         ++stats_.hits;
     } else {
+        if (bake_) DropStaleColors(key);
         std::string owned(text);
-        Entry e = Render(owned, pixelSize);
-        it = lines_.emplace(Key{pixelSize, std::move(owned)}, std::move(e)).first;
+        Entry e = Render(owned, pixelSize, color);
+        it = lines_.emplace(Key{pixelSize, key.rgba, std::move(owned)}, std::move(e)).first;
     }
     Entry& e = it->second;
     e.lastUsed = frame_;
-    return {e.texture.get(), e.width, e.height};
+    return {e.texture.get(), e.width, e.height, bake_};
+}
+
+void TextCache::DropStaleColors(const KeyView& key) {
+    // The line's colours are neighbours in the map: from the lowest colour up to the first
+    // entry of another line.
+    auto it = lines_.lower_bound(KeyView{key.size, 0, key.text});
+    while (it != lines_.end() && it->first.size == key.size && it->first.text == key.text) {
+        if (it->second.lastUsed < frame_) {
+            it = lines_.erase(it);
+            ++stats_.evicted;
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextCache::SetBakeColors(bool bake) {
+    if (bake == bake_) return;
+    bake_ = bake;
+    Clear();  // every texture was made for the other way of colouring
 }
 
 float TextCache::Measure(std::string_view text, int pixelSize) {
@@ -87,9 +125,13 @@ float TextCache::Measure(std::string_view text, int pixelSize) {
     return float(w);
 }
 
-int TextCache::LineAdvance(int pixelSize) { return TTF_FontLineSkip(Font(pixelSize)); }
+int TextCache::LineAdvance(int pixelSize) {
+    return TTF_FontLineSkip(Font(pixelSize));
+}
 
-int TextCache::LineHeight(int pixelSize) { return TTF_FontHeight(Font(pixelSize)); }
+int TextCache::LineHeight(int pixelSize) {
+    return TTF_FontHeight(Font(pixelSize));
+}
 
 void TextCache::EndFrame() {
     stats_.evicted += EraseIdle(lines_, frame_, maxIdleFrames_);

@@ -2,11 +2,17 @@
 // Rendered text lines kept as textures, so that a label showing the same words frame after
 // frame costs one texture copy, not a glyph rasterisation.
 //
-// A line is rendered once in white and tinted when drawn: a label that fades or blinks between
-// colours reuses the same texture. The key is (line text, pixel size); wrapping and alignment
-// happen above the cache, line by line, so a changed line of a multi-line text re-renders
-// alone. Entries unused for a number of frames are dropped, and so are fonts of sizes no
-// longer drawn (a window being resized passes through many).
+// How colour is applied depends on the renderer. A GPU tints for free, so there each line is
+// rendered once in white and tinted when drawn: a label that fades or blinks reuses one
+// texture. SDL's software renderer (offscreen, screenshots, machines without a GPU) has no fast
+// path for tinted copies — a tinted line costs several times a re-rasterisation — so there the
+// colour is baked into the texture, and a line drawn in a new colour replaces its texture in
+// the old one (unless both colours are drawn in the same frame).
+//
+// The key is (line text, pixel size, baked colour). Wrapping and alignment happen above the
+// cache, line by line, so a changed line of a multi-line text re-renders alone. Entries unused
+// for a number of frames are dropped, and so are fonts of sizes no longer drawn (a window being
+// resized passes through many).
 #include <cstdint>
 #include <map>
 #include <string>
@@ -18,29 +24,32 @@
 namespace platform {
 
 class TextCache {
-public:
+  public:
     struct Stats {
         std::size_t texturesCreated = 0;
         std::size_t hits = 0;
         std::size_t evicted = 0;
         std::size_t fontsOpened = 0;
     };
-    // A view of a cached line; valid until the next EndFrame or Clear.
+    // A view of a cached line; valid until the next Get of the same line, EndFrame or Clear.
     struct Line {
         SDL_Texture* texture = nullptr;  // null for an empty line
         int width = 0, height = 0;
+        bool baked = false;  // already in its colour: draw untinted
     };
 
-    // Throws std::runtime_error when the font file cannot be read or parsed.
+    // Throws std::runtime_error when the font file cannot be read or parsed. Colours are baked
+    // when `renderer` is SDL's software renderer.
     TextCache(SDL_Renderer* renderer, const std::string& fontFile);
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    // One line of UTF-8 text at a pixel size, rendered on first use.
-    Line Get(std::string_view text, int pixelSize);
+    // One line of UTF-8 text at a pixel size, rendered on first use. `color` matters only
+    // when colours are baked.
+    Line Get(std::string_view text, int pixelSize, SDL_Color color = {255, 255, 255, 255});
     // Width in pixels, without rendering (for word wrapping).
     float Measure(std::string_view text, int pixelSize);
-    // Distance between baselines of successive lines, and the height of one line's glyphs.
+    // Distance between successive lines, and the height of one line's glyphs.
     int LineAdvance(int pixelSize);
     int LineHeight(int pixelSize);
 
@@ -48,6 +57,8 @@ public:
     void EndFrame();
     void SetMaxIdleFrames(int frames) { maxIdleFrames_ = frames; }
     int maxIdleFrames() const { return maxIdleFrames_; }
+    void SetBakeColors(bool bake);
+    bool bakeColors() const { return bake_; }
     void Clear();
 
     const Stats& stats() const { return stats_; }
@@ -58,21 +69,25 @@ public:
     static constexpr int kMinPixelSize = 2;
     static constexpr int kMaxPixelSize = 1024;
 
-private:
+  private:
     struct Key {
         int size;
+        std::uint32_t rgba;
         std::string text;
     };
     struct KeyView {
         int size;
+        std::uint32_t rgba;
         std::string_view text;
     };
+    // Ordered by size and text first, so the colours of one line sit together.
     struct KeyLess {
         using is_transparent = void;
         template <class A, class B>
         bool operator()(const A& a, const B& b) const {
             if (a.size != b.size) return a.size < b.size;
-            return std::string_view(a.text) < std::string_view(b.text);
+            if (const int c = std::string_view(a.text).compare(b.text); c != 0) return c < 0;
+            return a.rgba < b.rgba;
         }
     };
     struct Entry {
@@ -84,9 +99,12 @@ private:
         SdlPtr<TTF_Font> font;
         std::uint64_t lastUsed = 0;
     };
+    using LineMap = std::map<Key, Entry, KeyLess>;
 
     TTF_Font* Font(int pixelSize);
-    Entry Render(const std::string& text, int pixelSize);
+    Entry Render(const std::string& text, int pixelSize, SDL_Color color);
+    // Drops the line's textures in other colours that this frame has not drawn.
+    void DropStaleColors(const KeyView& key);
     static int Clamp(int pixelSize);
 
     SDL_Renderer* renderer_;
@@ -94,10 +112,11 @@ private:
     std::vector<char> fontData_;  // the file, read once; every open font reads from it
     std::string fontFile_;
     std::map<int, FontEntry> fonts_;
-    std::map<Key, Entry, KeyLess> lines_;
+    LineMap lines_;
     std::string scratch_;  // SDL_ttf wants NUL-terminated strings
     std::uint64_t frame_ = 0;
     int maxIdleFrames_ = 120;
+    bool bake_ = false;
     Stats stats_;
 };
 

@@ -7,7 +7,9 @@ namespace platform {
 namespace {
 
 // Coverage of a pixel by a shape whose signed distance (negative inside) is `d` pixels.
-float Coverage(float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); }
+float Coverage(float d) {
+    return std::clamp(0.5f - d, 0.0f, 1.0f);
+}
 
 float RoundedSquareDistance(float x, float y, float half, float radius) {
     const float qx = std::abs(x) - (half - radius), qy = std::abs(y) - (half - radius);
@@ -42,8 +44,9 @@ RgbaImage MakeWindowIcon(int size) {
             if (inDash) c = Mix(c, lane, Coverage(toLine - lineHalfWidth));
             // The runner: a dot low in the middle lane.
             c = Mix(c, dot, Coverage(std::hypot(px, py - s * 0.2f) - s * 0.11f));
-            icon.set(x, y, {std::uint8_t(c.r * 255), std::uint8_t(c.g * 255),
-                            std::uint8_t(c.b * 255), std::uint8_t(body * 255)});
+            icon.set(x, y,
+                     {std::uint8_t(c.r * 255), std::uint8_t(c.g * 255), std::uint8_t(c.b * 255),
+                      std::uint8_t(body * 255)});
         }
     }
     return icon;

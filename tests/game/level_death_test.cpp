@@ -1,0 +1,283 @@
+// The death sequence, its banners and their timing, and the retry.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "LevelFixture.h"
+#include "platform/render/Particles.h"
+
+namespace level_test {
+namespace {
+
+// When a banner came up and went down again, in frames after the contact (-1: never).
+struct Shown {
+    int on = -1;
+    int off = -1;
+    friend bool operator==(const Shown&, const Shown&) = default;
+};
+
+std::ostream& operator<<(std::ostream& o, const Shown& s) {
+    return o << "{on " << s.on << ", off " << s.off << "}";
+}
+
+// The frame of the contact is frame 0; a wait of s seconds after frame f ends at f + Frames(s).
+constexpr int kNever = -1;
+
+class DeathTest : public LevelTest {
+protected:
+    void SetUp() override { OpenLevel1(); }
+
+    struct Timeline {
+        Shown record, time, goal, unlock, achievement;
+        int deathScreen = kNever;
+    };
+
+    // Steps frame by frame after a contact until the death screen is up (or `limit` frames),
+    // noting when every banner of the overlay came and went.
+    Timeline Follow(int limit = 600) {
+        Timeline t;
+        const std::pair<Shown*, const char*> banners[] = {
+            {&t.record, "Canvas/RecordBanner"},   {&t.time, "Canvas/RecordTime"},
+            {&t.goal, "Canvas/GoalLabel"},        {&t.unlock, "Canvas/UnlockBanner"},
+            {&t.achievement, "Canvas/AchievementBanner"},
+        };
+        for (int frame = 0; frame <= limit; ++frame) {
+            for (const auto& [shown, path] : banners) {
+                const bool up = Param(path, "Aparecer");
+                if (up && shown->on == kNever) shown->on = frame;
+                if (!up && shown->on != kNever && shown->off == kNever) shown->off = frame;
+            }
+            if (Param("Canvas/DeathScreen", "Death")) {
+                t.deathScreen = frame;
+                break;
+            }
+            engine.Step(1);
+        }
+        return t;
+    }
+    // Dies with the clock at seconds:sixtieths and follows the sequence to the death screen.
+    Timeline DieAt(float seconds, float sixtieths) {
+        SetRun(seconds, sixtieths);
+        TouchCharacter();
+        return Follow();
+    }
+    // A death that beats no record: the shortest sequence.
+    Timeline DieWithoutRecord() {
+        SetPref("Lvl1SegRecord", 59);
+        return DieAt(3, 0);
+    }
+    platform::AudioPlayer& OwnPlayer() { return *character().Get<platform::AudioPlayer>(); }
+    platform::Animator& Background() { return *lvl().MapSprite->object().Get<platform::Animator>(); }
+};
+
+TEST_F(DeathTest, ContactStopsEverythingAtOnce) {
+    engine.Step(10);
+    pj().RightButton();  // mid-dash, too
+    engine.Step(8);
+    const float x = X();
+    TouchCharacter();
+    EXPECT_FALSE(CharacterCollider().enabled());
+    EXPECT_EQ(map().ActualSpeed, 0.0f);
+    EXPECT_FALSE(pj().object().Get<platform::Sprite>()->visible());
+    EXPECT_FALSE(Part<platform::Particles>("Personaje/Propulsion").playing());
+    EXPECT_TRUE(Part<platform::Particles>("Personaje/DeathFx").playing());
+    EXPECT_TRUE(Param("Main Camera", "Up"));
+    EXPECT_FALSE(lvl().LevelMusic->IsPlaying());
+    EXPECT_EQ(OwnPlayer().clip().name, "death");
+    EXPECT_TRUE(OwnPlayer().IsPlaying());
+    EXPECT_FALSE(CanMove());
+    EXPECT_FALSE(lvl().Habilitado);
+    EXPECT_FALSE(Background().enabled());
+    EXPECT_EQ(Get<float>(pj(), "TotalDesp"), 0.0f);
+
+    engine.Step(1);
+    EXPECT_FALSE(Param("Main Camera", "Up"));
+    EXPECT_FALSE(Param("Main Camera", "Right"));
+    engine.Step(30);
+    EXPECT_EQ(X(), x) << "the dash was stopped where it stood";
+    const float t = Get<float>(lvl(), "ActualTime");
+    engine.Step(30);
+    EXPECT_EQ(Get<float>(lvl(), "ActualTime"), t);
+}
+
+TEST_F(DeathTest, OtherTagsDoNotKill) {
+    for (const char* tag : {"", "Untagged", "obstaculo", "Invert", "MobileObstacle"}) {
+        TouchCharacter(tag);
+        engine.Step(1);
+        EXPECT_TRUE(CanMove()) << tag;
+        EXPECT_TRUE(lvl().Habilitado) << tag;
+    }
+    TouchCharacter("EndObstacle");
+    EXPECT_FALSE(lvl().Habilitado);
+}
+
+struct DeathCase {
+    const char* name;
+    int level;
+    int language;
+    std::vector<std::pair<const char*, int>> stored;
+    float seconds, sixtieths;
+    Shown record, goal, unlock, achievement;
+    int deathScreen;
+    const char* goalText;  // nullptr: the generator's text stays
+    std::vector<std::pair<const char*, int>> after;
+};
+
+class DeathSequenceTest : public DeathTest, public ::testing::WithParamInterface<DeathCase> {};
+
+TEST_P(DeathSequenceTest, BannersComeInTurnThenTheDeathScreen) {
+    const DeathCase& c = GetParam();
+    lvl().ActualLevel = c.level;
+    SetPref("Language", c.language);
+    for (const auto& [key, v] : c.stored) SetPref(key, v);
+    const std::string goalBefore = Text("Canvas/GoalLabel");
+
+    const Timeline t = DieAt(c.seconds, c.sixtieths);
+    EXPECT_EQ(t.record, c.record);
+    EXPECT_EQ(t.time, c.record) << "the time shows with the record banner";
+    EXPECT_EQ(t.goal, c.goal);
+    EXPECT_EQ(t.unlock, c.unlock);
+    EXPECT_EQ(t.achievement, c.achievement);
+    EXPECT_EQ(t.deathScreen, c.deathScreen);
+    EXPECT_EQ(Text("Canvas/GoalLabel"), c.goalText ? c.goalText : goalBefore);
+    for (const auto& [key, v] : c.after) EXPECT_EQ(Pref(key), v) << key;
+    if (c.record.on != kNever) {
+        EXPECT_EQ(Text("Canvas/RecordTime"), std::to_string(static_cast<int>(c.seconds)) + ":" +
+                                                 std::to_string(static_cast<int>(c.sixtieths)));
+        EXPECT_EQ(OwnPlayer().clip().name, "record");
+    }
+}
+
+// Frames: one frame, then 0.2 s (12); no record: 0.4 s (24). A record: 0.5 s (30), 1.5 s (90);
+// an unlock: 0.2 s and 2 s (12, 120); an achievement the same; then 0.4 s (24).
+INSTANTIATE_TEST_SUITE_P(
+    Runs, DeathSequenceTest,
+    ::testing::Values(
+        DeathCase{"NoRecordChecksNothingElse", 1, 0, {{"Lvl1SegRecord", 50}}, 41, 0, {}, {}, {}, {},
+                  37, nullptr, {{"Lvl2Unlocked", 0}, {"Achievement1", 0}, {"Lvl1SegRecord", 50}}},
+        DeathCase{"FirstRunToTheGoal", 1, 0, {}, 30, 30, {43, 133}, {}, {145, 265}, {}, 289,
+                  nullptr, {{"Lvl2Unlocked", 1}, {"Achievement1", 0}, {"Lvl1MsRecord", 30}}},
+        DeathCase{"AchievementHintEnglish", 1, 0, {{"Lvl2Unlocked", 1}, {"Lvl1SegRecord", 31}},
+                  33, 10, {43, 133}, {43, 133}, {}, {}, 157, "Achievement at 40 sec",
+                  {{"Achievement1", 0}, {"Lvl1SegRecord", 33}}},
+        DeathCase{"AchievementHintSpanish", 1, 1, {{"Lvl2Unlocked", 1}, {"Lvl1SegRecord", 31}},
+                  33, 10, {43, 133}, {43, 133}, {}, {}, 157, "Logro en 40 seg", {}},
+        DeathCase{"RecordBelowTheGoalShowsTheGoal", 1, 0, {}, 12, 0, {43, 133}, {43, 133}, {}, {},
+                  157, nullptr, {{"Lvl2Unlocked", 0}}},
+        DeathCase{"RecordUnlockAndAchievement", 1, 0, {}, 40, 0, {43, 133}, {}, {145, 265},
+                  {277, 397}, 421, nullptr, {{"Lvl2Unlocked", 1}, {"Achievement1", 1}}},
+        DeathCase{"AchievementWithLevelTwoOpen", 1, 0, {{"Lvl2Unlocked", 1}}, 45, 0, {43, 133}, {},
+                  {}, {145, 265}, 289, nullptr, {{"Achievement1", 1}}},
+        DeathCase{"LevelThreeGoalUnlocksQuietly", 3, 0, {}, 31, 0, {43, 133}, {}, {}, {}, 157,
+                  nullptr, {{"Lvl4Unlocked", 1}, {"Achievement3", 0}, {"Lvl3SegRecord", 31}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class RetryTest : public DeathTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RetryTest, RetryPutsCharacterClockAndFieldBack) {
+    pj().CarrilDefault = GetParam();
+    Untouchable();
+    engine.Step(30);
+    pj().LeftButton();
+    engine.Step(8);
+    pj().Inverted = true;
+    SetClock(40.5f);
+    engine.Step(1);
+    SetPref("Lvl1SegRecord", 50);
+    ASSERT_EQ(DieAt(41, 0).deathScreen, 37);
+    ASSERT_EQ(Text("Canvas/SegLabel"), "40:");
+    Set(map(), "Dificultad", 3);
+
+    pj().Resetear();
+    EXPECT_EQ(character().position().x, pj().Carriles[static_cast<std::size_t>(GetParam())]);
+    EXPECT_EQ(character().position().y, kCharacterY);
+    EXPECT_EQ(pj().CarrilActual, GetParam());
+    EXPECT_TRUE(CanMove());
+    EXPECT_EQ(IsReturning(), 0);
+    EXPECT_FALSE(pj().Inverted);
+    EXPECT_TRUE(CharacterCollider().enabled());
+    EXPECT_TRUE(pj().object().Get<platform::Sprite>()->visible());
+    EXPECT_EQ(pj().object().Get<platform::Sprite>()->mode(), platform::DrawMode::Normal);
+    EXPECT_TRUE(Part<platform::Particles>("Personaje/Propulsion").playing());
+    EXPECT_EQ(OwnPlayer().clip().name, "dash");
+    EXPECT_FALSE(Param("Canvas/DeathScreen", "Death"));
+    EXPECT_TRUE(Background().enabled());
+    EXPECT_FALSE(Background().GetBool("Burst"));
+    EXPECT_TRUE(lvl().LevelMusic->IsPlaying());
+    EXPECT_EQ(map().ActualSpeed, map().InitialSpeed);
+    EXPECT_EQ(Get<int>(map(), "Dificultad"), 1);
+    EXPECT_EQ(LiveRows(), 6);
+    EXPECT_EQ(RowY(0), 9.5f);
+    EXPECT_TRUE(lvl().Habilitado);
+    EXPECT_EQ(lvl().Segundos, 0.0f);
+    EXPECT_EQ(Text("Canvas/SegLabel"), "40:") << "the labels wait for the first running frame";
+
+    engine.Step(1);
+    EXPECT_EQ(Text("Canvas/SegLabel"), "0:");
+    EXPECT_EQ(Text("Canvas/MsLabel"), "0");
+    EXPECT_LT(RowY(0), 9.5f) << "the new field moves";
+}
+
+INSTANTIATE_TEST_SUITE_P(DefaultLanes, RetryTest, ::testing::Values(0, 1, 2));
+
+TEST_F(DeathTest, DeathDuringAStayKeepsStayTimeForTheNextStay) {
+    Untouchable();
+    pj().RightButton();
+    ASSERT_GT(StepUntil([&] { return X() == pj().Carriles[2]; }), 0);
+    engine.Step(1 + 20);  // the arrival, then twenty frames of the stay
+    const float stayed = Get<float>(pj(), "StayTime");
+    ASSERT_GT(stayed, 0.3f);
+    ASSERT_EQ(DieWithoutRecord().deathScreen, 37);
+    pj().Resetear();
+    EXPECT_EQ(Get<float>(pj(), "StayTime"), stayed);
+
+    Untouchable();
+    pj().RightButton();
+    ASSERT_GT(StepUntil([&] { return X() == pj().Carriles[2]; }), 0);
+    const int stay = StepUntil([&] { return IsReturning() == 2; });
+    EXPECT_NEAR(stay, 1 + (pj().MaxStay - stayed) / kFrame, 1.0);
+}
+
+TEST_F(DeathTest, PauseAndRetryAreOutOfReachUntilTheDeathScreen) {
+    auto& pause = Only<game::PauseButton>();
+    engine.Step(10);
+    EXPECT_TRUE(pause.Available());
+    SetPref("Lvl1SegRecord", 59);
+    SetRun(3, 0);
+    TouchCharacter();
+    for (int frame = 0; !Param("Canvas/DeathScreen", "Death"); ++frame) {
+        ASSERT_LT(frame, 100);
+        EXPECT_FALSE(pause.Available()) << frame;
+        engine.Step(1);
+    }
+    engine.Step(1);
+    EXPECT_FALSE(pause.Available()) << "nor on the death screen";
+
+    pj().Resetear();
+    engine.Step(1);
+    EXPECT_TRUE(pause.Available());
+}
+
+// Every key the level binds, pressed while the character bursts: none of the hidden controls
+// (pause, continue, exit, retry, the tutorial's OK) may act behind the overlay.
+TEST_F(DeathTest, KeysDuringTheDeathSequenceReachNoHiddenControl) {
+    SetPref("Lvl1SegRecord", 59);
+    SetRun(3, 0);
+    TouchCharacter();
+    engine.Step(3);
+    for (const char* key : {"Escape", "Return", "Space", "Up"}) {
+        TapKey(key);
+        EXPECT_EQ(clock().TimeScale(), 1.0f) << key;
+        EXPECT_FALSE(Param("Canvas/PauseMenu", "MenuOn")) << key;
+        EXPECT_FALSE(Param("Canvas/ScreenTransition", "Transition")) << key;
+        EXPECT_FALSE(CanMove()) << key << " retried before the death screen";
+        EXPECT_FALSE(lvl().Habilitado) << key << " restarted the clock";
+    }
+    engine.Step(70);
+    EXPECT_FALSE(lvl().LevelMusic->IsPlaying()) << "the tutorial's OK started play again";
+    EXPECT_EQ(RowClones(), 6);
+    EXPECT_GE(StepUntil([&] { return Param("Canvas/DeathScreen", "Death"); }, 100), 0);
+}
+
+}  // namespace
+}  // namespace level_test
