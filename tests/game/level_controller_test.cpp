@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(Times, ClockLabelTest,
                          ::testing::Values(ClockCase{12.345f, "12:", "20"},
                                            ClockCase{0.999f, "0:", "59"},
                                            ClockCase{59.016f, "59:", "0"},
-                                           ClockCase{7.12f, "7:", "7"}));
+                                           ClockCase{3.5f, "3:", "30"}));
 
 TEST_F(ControllerTest, StoppedClockKeepsItsLabels) {
     SetClock(4.5f);
@@ -138,6 +138,9 @@ TEST_F(ControllerTest, PauseFreezesClockAndBlinkUntilAfterContinue) {
     EXPECT_TRUE(Param("Canvas/PauseMenu", "MenuOn"));
     EXPECT_TRUE(lvl().LevelMusic->IsPaused());
 
+    // The background shows the phase reached before the pause on the first paused frame; from
+    // then on nothing moves.
+    engine.Step(1);
     auto frozen = [&, t = Get<float>(lvl(), "ActualTime"), lerp = Get<float>(lvl(), "ActualLerp"),
                    colour = lvl().MapSprite->color] {
         const auto now = lvl().MapSprite->color;

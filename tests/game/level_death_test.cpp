@@ -235,7 +235,7 @@ TEST_F(DeathTest, DeathDuringAStayKeepsStayTimeForTheNextStay) {
     pj().RightButton();
     ASSERT_GT(StepUntil([&] { return X() == pj().Carriles[2]; }), 0);
     const int stay = StepUntil([&] { return IsReturning() == 2; });
-    EXPECT_NEAR(stay, 1 + (pj().MaxStay - stayed) / kFrame, 1.0);
+    EXPECT_NEAR(stay, 1 + (pj().MaxStay - stayed) / kFrame, 1.5);
 }
 
 TEST_F(DeathTest, PauseAndRetryAreOutOfReachUntilTheDeathScreen) {

@@ -362,7 +362,6 @@ TEST_F(LevelTest, OkPressedTwiceStartsPlayOnce) {
     engine.Step(30);
     TapKey("Return");
     TapKey("Return");
-    map().TutoOkButton();  // however the second press arrives
     engine.Step(Frames(2.0));
     EXPECT_EQ(RowClones(), 6);
     EXPECT_EQ(LiveRows(), 6);

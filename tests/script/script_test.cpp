@@ -55,6 +55,18 @@ INSTANTIATE_TEST_SUITE_P(
                    "log.count = 0\n"
                    "log.last = none\n"
                    "0 passed, 0 failed\n"},
+        Transcript{"run_rounds_up_to_whole_frames",
+                   "run 0.5\n"
+                   "print frame\n"
+                   "dt 0.05\n"
+                   "run 0.11\n"
+                   "print frame\n"
+                   "run 0\n"
+                   "print frame\n",
+                   "frame = 30\n"
+                   "frame = 33\n"
+                   "frame = 33\n"
+                   "0 passed, 0 failed\n"},
         Transcript{"paths_through_objects_and_references",
                    "load script\n"
                    "print Counter@Player.speed\n"
