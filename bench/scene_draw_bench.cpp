@@ -28,7 +28,9 @@ namespace {
 
 using namespace platform;
 
-Color ToColor(SDL_Color c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}; }
+Color ToColor(SDL_Color c) {
+    return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
+}
 
 EngineOptions Options() {
     EngineOptions o;
@@ -37,7 +39,9 @@ EngineOptions Options() {
 }
 
 // Output pixels of the 1080 x 1920 frame to world units of the default camera (20 high).
-Vec3 PixelToWorld(float x, float y) { return {(x - 540) / 96, (960 - y) / 96}; }
+Vec3 PixelToWorld(float x, float y) {
+    return {(x - 540) / 96, (960 - y) / 96};
+}
 
 // The bare frame's 200 rectangles as world sprites and its 20 texts as labels on a canvas.
 void AddBareFrame(World& world) {
@@ -113,10 +117,14 @@ void CompareWithBare(benchmark::State& state, bool showcase) {
     state.counters["commands"] = double(engineScene.commands());
 }
 
-void BM_SameFrameOverBare(benchmark::State& state) { CompareWithBare(state, false); }
+void BM_SameFrameOverBare(benchmark::State& state) {
+    CompareWithBare(state, false);
+}
 BENCHMARK(BM_SameFrameOverBare)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
-void BM_ShowcaseOverBare(benchmark::State& state) { CompareWithBare(state, true); }
+void BM_ShowcaseOverBare(benchmark::State& state) {
+    CompareWithBare(state, true);
+}
 BENCHMARK(BM_ShowcaseOverBare)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 void BM_BuildDrawList(benchmark::State& state) {

@@ -31,7 +31,9 @@ using platform::World;
 // A frame longer than this is a stall, not play; the first frame has no previous one.
 constexpr double kFirstFrame = 1.0 / 60.0;
 
-void Fail(const std::string& message) { std::cerr << "lanedash: " << message << "\n"; }
+void Fail(const std::string& message) {
+    std::cerr << "lanedash: " << message << "\n";
+}
 
 std::uint64_t PickSeed(const CommandLine& cl) {
     if (cl.seed) return *cl.seed;
@@ -52,13 +54,14 @@ Engine MakeEngine(const CommandLine& cl, platform::PrefStore* prefs, bool headle
     return Engine(std::move(o));
 }
 
-
 // The scene named on the command line, else the game's first. False (with a message) when it
 // cannot load.
 bool OpenScene(Engine& engine, const CommandLine& cl) {
     try {
-        if (cl.scene) engine.world().LoadSceneNow(*cl.scene);
-        else engine.Launch();
+        if (cl.scene)
+            engine.world().LoadSceneNow(*cl.scene);
+        else
+            engine.Launch();
         return true;
     } catch (const platform::LoadError& e) {
         Fail(std::string("cannot open the scene: ") + e.what());
@@ -162,7 +165,8 @@ int RunWindow(const CommandLine& cl) {
         platform::BuildDrawList(world, list);
         window->Present(list);
     }
-    if (recorder && !recorder->End()) return Fail("the recording " + *cl.record + " is incomplete"), 1;
+    if (recorder && !recorder->End())
+        return Fail("the recording " + *cl.record + " is incomplete"), 1;
     return 0;
 }
 

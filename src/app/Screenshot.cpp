@@ -6,8 +6,7 @@
 
 namespace app {
 
-std::string SaveScreenshot(platform::World& world, const std::string& path, int width,
-                           int height) {
+std::string SaveScreenshot(platform::World& world, const std::string& path, int width, int height) {
     platform::DrawList list;
     platform::BuildDrawList(world, list);
     const platform::PngResult r = platform::RenderPng(list, width, height, path);

@@ -360,7 +360,18 @@ TEST_F(LevelTest, GoalLabelNamesTheAchievementOnceLevelTwoIsOpen) {
 TEST_F(LevelTest, OkPressedTwiceStartsPlayOnce) {
     OpenLevel1(/*tutorialSeen=*/false);
     engine.Step(30);
-    TapKey("Return");
+    // A finger and a key on the OK button, both let go within the same frame.
+    platform::InputEvent finger{};
+    finger.type = platform::InputEvent::Type::PointerDown;
+    finger.x = 0.5f;
+    finger.y = 0.5f + 370.0f / 1920.0f;
+    world().input().push_back(finger);
+    Key(platform::InputEvent::Type::KeyDown, "Return");
+    engine.Step(1);
+    finger.type = platform::InputEvent::Type::PointerUp;
+    world().input().push_back(finger);
+    Key(platform::InputEvent::Type::KeyUp, "Return");
+    engine.Step(1);
     TapKey("Return");
     engine.Step(Frames(2.0));
     EXPECT_EQ(RowClones(), 6);

@@ -33,9 +33,7 @@ public:
     void Click(std::string who) { calls.push_back("Click:" + who); }
     void Level(float v) { levels.push_back(v); }
     void Ping() { ++pings; }
-    void Describe(Fields& f) override {
-        f.op("Level", &Probe::Level).op("Ping", &Probe::Ping);
-    }
+    void Describe(Fields& f) override { f.op("Level", &Probe::Level).op("Ping", &Probe::Ping); }
 };
 
 // Bound operations take no arguments, so each button's object carries a relay that tells the

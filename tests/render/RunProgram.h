@@ -3,16 +3,18 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace rendertest {
 
-inline std::filesystem::path GameProgram() { return LD_BINARY_DIR "/src/lanedash"; }
+inline std::filesystem::path GameProgram() {
+    return LD_BINARY_DIR "/src/lanedash";
+}
 
 struct ProgramRun {
     int exitCode = -1;
@@ -22,8 +24,8 @@ struct ProgramRun {
 // A fresh directory for one test's files.
 inline std::filesystem::path ScratchDir() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    auto dir = std::filesystem::temp_directory_path() /
-               ("lanedash-test-" + std::string(info->name()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("lanedash-test-" + std::string(info->name()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
@@ -43,10 +45,9 @@ inline ProgramRun RunGame(const std::string& args, const std::filesystem::path& 
         return run;
     }
     const auto log = dir / "output.txt";
-    const std::string cmd = "cd " + Quote(dir.string()) +
-                            " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
-                            Quote(GameProgram().string()) + " " + args + " > " +
-                            Quote(log.string()) + " 2>&1";
+    const std::string cmd =
+        "cd " + Quote(dir.string()) + " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
+        Quote(GameProgram().string()) + " " + args + " > " + Quote(log.string()) + " 2>&1";
     const int status = std::system(cmd.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::ifstream in(log);

@@ -18,12 +18,20 @@ using T = InputEvent::Type;
 
 namespace {
 
-InputEvent Pointer(T type, int finger, float x, float y) { return {type, finger, x, y, {}}; }
-InputEvent Key(T type, const char* name) { return {type, 0, 0, 0, name}; }
+InputEvent Pointer(T type, int finger, float x, float y) {
+    return {type, finger, x, y, {}};
+}
+InputEvent Key(T type, const char* name) {
+    return {type, 0, 0, 0, name};
+}
 
 // Canvas reference pixels (origin at the centre, y up) to an event's 0..1 game-area position.
-float UnitX(float canvasX) { return 0.5f + canvasX / 1080; }
-float UnitY(float canvasY) { return 0.5f - canvasY / 1920; }
+float UnitX(float canvasX) {
+    return 0.5f + canvasX / 1080;
+}
+float UnitY(float canvasY) {
+    return 0.5f - canvasY / 1920;
+}
 
 // Exact decimal of a float, so the script compares the very value the live run had.
 std::string Exact(double v) {
@@ -68,7 +76,8 @@ TEST_F(RecordReplay, TheScriptEndsWhereTheLiveRunDid) {
     Frame(0.02, {Pointer(T::PointerDown, 2, UnitX(-400), 0.5f)});
     Frame(0.0171234, {Pointer(T::PointerUp, 0, buttonX, buttonY)});
     // A press in a letterbox bar reaches nothing and goes too.
-    Frame(0.0171234, {Pointer(T::PointerDown, 1, -0.3f, 0.5f), Pointer(T::PointerUp, 1, -0.3f, 0.5f)});
+    Frame(0.0171234,
+          {Pointer(T::PointerDown, 1, -0.3f, 0.5f), Pointer(T::PointerUp, 1, -0.3f, 0.5f)});
     Frame(1.0 / 60, {Pointer(T::PointerDown, 3, UnitX(0), sliderY),
                      Pointer(T::PointerMove, 3, UnitX(120.5f), sliderY)});
     Frame(1.0 / 60, {Pointer(T::PointerUp, 3, UnitX(251.25f), sliderY + 0.3f)});
@@ -126,7 +135,8 @@ TEST(ScriptWordTest, QuotesWhatTheLexerWouldSplit) {
 
 TEST(RecordCommand, ARecordingOfTheWindowedGameReplays) {
     const auto dir = ScratchDir();
-    const auto run = RunGame("--scene Showcase --frames 4 --prefs prefs.json --record rec.txt", dir);
+    const auto run =
+        RunGame("--scene Showcase --frames 4 --prefs prefs.json --record rec.txt", dir);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto replay = RunGame("--script rec.txt", dir);
     EXPECT_EQ(replay.exitCode, 0) << replay.output;

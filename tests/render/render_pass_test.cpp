@@ -136,7 +136,8 @@ TEST_F(PassFixture, HiddenThingsDrawNothing) {
         {"parent inactive", [](Sprite& s, Label&) { s.object().parent()->SetActive(false); }},
         {"label disabled", [](Sprite&, Label& l) { l.SetEnabled(false); }},
         {"label empty", [](Sprite&, Label& l) { l.SetText(""); }},
-        {"canvas disabled", [](Sprite&, Label& l) { l.object().parent()->Get<Canvas>()->SetEnabled(false); }},
+        {"canvas disabled",
+         [](Sprite&, Label& l) { l.object().parent()->Get<Canvas>()->SetEnabled(false); }},
     };
     Object& parent = world.CreateObject("Parent");
     for (const auto& c : cases) {
@@ -249,8 +250,10 @@ TEST_F(PassFixture, SliderDrawsTrackFillAndKnobAtItsValue) {
 }
 
 TEST_F(PassFixture, SteadyFramesAllocateNothing) {
-    for (int i = 0; i < 50; ++i) AddSprite("S" + std::to_string(i), {float(i % 7), 0}).order = i % 3;
-    for (int i = 0; i < 5; ++i) AddLabel("L" + std::to_string(i), {0, float(i) * 100}).SetText("Go");
+    for (int i = 0; i < 50; ++i)
+        AddSprite("S" + std::to_string(i), {float(i % 7), 0}).order = i % 3;
+    for (int i = 0; i < 5; ++i)
+        AddLabel("L" + std::to_string(i), {0, float(i) * 100}).SetText("Go");
     AddButton("B", {0, -500}, {300, 100});
     AddSlider("V", {0, -700}, {600, 80}, 0, 1);
     Build();
@@ -315,8 +318,9 @@ TEST_F(UiFixture, ScenesNameABadShapeModeOrAlign) {
         const char* reason;
     } cases[] = {
         {"bad_shape", "Thing: Sprite: field \"shape\": \"hexagon\" is not one of \"rect\""},
-        {"bad_mode", "Thing: Sprite: field \"mode\": \"ghost\" is not one of \"normal\", "
-                     "\"silhouette\""},
+        {"bad_mode",
+         "Thing: Sprite: field \"mode\": \"ghost\" is not one of \"normal\", "
+         "\"silhouette\""},
         {"bad_align", "Canvas/Text: Label: field \"align\": \"middle\" is not one of"},
         {"bad_art", "Thing: Sprite: field \"art\": "},
     };

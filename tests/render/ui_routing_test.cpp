@@ -47,12 +47,12 @@ TEST_F(HalvesFixture, TouchCoordinatesReachTheButtonUnderThemThroughTheCanvas) {
         {0.75f, 0.5f, "Right"},
         {0.01f, 0.99f, "Left"},
         {0.99f, 0.01f, "Right"},
-        {0.5f, menuY, "Menu"},                        // on top of both halves
-        {0.5f + 149.0f / 1080, menuY, "Menu"},        // just inside its right edge
-        {0.5f + 151.0f / 1080, menuY, "Right"},       // just outside it
-        {0.5f, menuY + 74.0f / 1920, "Menu"},         // just inside its bottom edge
-        {0.5f, menuY + 76.0f / 1920, "Right"},        // the halves meet at x 0, the later wins
-        {1.2f, 0.5f, ""},                             // past the game area (a letterbox bar)
+        {0.5f, menuY, "Menu"},                   // on top of both halves
+        {0.5f + 149.0f / 1080, menuY, "Menu"},   // just inside its right edge
+        {0.5f + 151.0f / 1080, menuY, "Right"},  // just outside it
+        {0.5f, menuY + 74.0f / 1920, "Menu"},    // just inside its bottom edge
+        {0.5f, menuY + 76.0f / 1920, "Right"},   // the halves meet at x 0, the later wins
+        {1.2f, 0.5f, ""},                        // past the game area (a letterbox bar)
         {-0.05f, 0.5f, ""},
         {0.5f, 1.01f, ""},
     };
@@ -67,13 +67,11 @@ TEST_F(UiFixture, HitBoxFollowsParentPlacementAndScaleNotTheCanvasObjects) {
     panel.SetLocalPosition({200, 300});
     panel.SetLocalScale({2, 2, 1});
     AddButton("Small", {50, 0}, {100, 50}, 0, &panel);  // canvas (300, 300), 200 x 100
-    auto at = [](float cx, float cy) {
-        return std::pair{0.5f + cx / 1080, 0.5f - cy / 1920};
-    };
+    auto at = [](float cx, float cy) { return std::pair{0.5f + cx / 1080, 0.5f - cy / 1920}; };
     struct Case {
         float cx, cy;
         bool hit;
-    } cases[] = {{300, 300, true}, {399, 349, true}, {201, 251, true},
+    } cases[] = {{300, 300, true},  {399, 349, true},  {201, 251, true},
                  {401, 300, false}, {300, 351, false}, {199, 300, false}};
     for (const auto& c : cases) {
         auto [x, y] = at(c.cx, c.cy);
@@ -93,7 +91,9 @@ TEST_F(HalvesFixture, WindowPointsHitTheSameButtonsInLetterboxedWindows) {
     struct Target {
         Vec2 canvas;  // draw space: top-left origin, y down
         const char* expect;
-    } targets[] = {{{540, 360}, "Menu"}, {{100, 1800}, "Left"}, {{1000, 100}, "Right"},
+    } targets[] = {{{540, 360}, "Menu"},
+                   {{100, 1800}, "Left"},
+                   {{1000, 100}, "Right"},
                    {{540 + 140, 360 + 70}, "Menu"}};
     for (const auto& win : windows) {
         const Viewport vp = Viewport::Fit(win.w, win.h);
@@ -180,8 +180,8 @@ TEST_F(HalvesFixture, MouseClickCountsOnceAndBesideAFingerEachCounts) {
     Up(1, 0.75f, 0.5f);
     Up(0, 0.25f, 0.5f);
     Step();
-    EXPECT_EQ(TakeCalls(),
-              (Calls{"Down:Left", "Down:Right", "Up:Right", "Click:Right", "Up:Left", "Click:Left"}));
+    EXPECT_EQ(TakeCalls(), (Calls{"Down:Left", "Down:Right", "Up:Right", "Click:Right", "Up:Left",
+                                  "Click:Left"}));
     // The mouse moving with no button held is a hover: nothing.
     Move(0, 0.5f, 0.2f);
     Up(0, 0.5f, 0.2f);
@@ -194,7 +194,8 @@ TEST_F(HalvesFixture, ADownOnAHeldFingerEndsTheLostPressFirst) {
     Down(1, 0.75f, 0.5f);  // the up in between never came
     Up(1, 0.75f, 0.5f);
     Step();
-    EXPECT_EQ(TakeCalls(), (Calls{"Down:Left", "Up:Left", "Down:Right", "Up:Right", "Click:Right"}));
+    EXPECT_EQ(TakeCalls(),
+              (Calls{"Down:Left", "Up:Left", "Down:Right", "Up:Right", "Click:Right"}));
     EXPECT_FALSE(left->pressed());
 }
 
@@ -204,9 +205,9 @@ struct KeyCase {
 };
 
 TEST_F(HalvesFixture, KeysPressTheirButtonsAndReleaseWithAClick) {
-    const KeyCase cases[] = {{"Left", "Left"}, {"A", "Left"},  {"a", "Left"},
+    const KeyCase cases[] = {{"Left", "Left"},   {"A", "Left"},  {"a", "Left"},
                              {"Right", "Right"}, {"D", "Right"}, {"Escape", "Menu"},
-                             {"Space", ""},     {"F11", ""}};
+                             {"Space", ""},      {"F11", ""}};
     for (const auto& c : cases) {
         Key(T::KeyDown, c.key);
         Step();
@@ -336,11 +337,11 @@ TEST_F(UiFixture, SliderFollowsItsFingerAndReportsEachChange) {
     auto& s = AddSlider("Volume", {0, -300}, {600, 80}, 0, 10);  // canvas x -300..300
     const float y = 0.5f + 300.0f / 1920;
     auto x = [](float cx) { return 0.5f + cx / 1080; };
-    Down(1, x(0), y);          // middle: 5
-    Move(1, x(150), y + 0.2f); // off the track vertically still drags: 7.5
-    Move(1, x(150), y);        // no change, no call
-    Move(1, x(900), y);        // past the end: clamped to 10
-    Up(1, x(-300), y);         // released at the left end: 0
+    Down(1, x(0), y);           // middle: 5
+    Move(1, x(150), y + 0.2f);  // off the track vertically still drags: 7.5
+    Move(1, x(150), y);         // no change, no call
+    Move(1, x(900), y);         // past the end: clamped to 10
+    Up(1, x(-300), y);          // released at the left end: 0
     Step();
     EXPECT_EQ(probe->levels, (std::vector<float>{5, 7.5f, 10, 0}));
     EXPECT_EQ(probe->pings, 4);  // an operation with no argument is called bare

@@ -13,7 +13,9 @@ namespace {
 // Past the palette's end: the grid's way of saying "empty cell".
 constexpr std::uint8_t kEmpty = 255;
 
-bool Transparent(char c) { return c == '.' || c == ' '; }
+bool Transparent(char c) {
+    return c == '.' || c == ' ';
+}
 
 // Palette characters to grid indices, filling the grid's palette in file order.
 std::map<char, std::uint8_t> ReadPalette(const Json& json, const std::string& file,

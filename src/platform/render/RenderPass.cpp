@@ -22,8 +22,12 @@ namespace {
 constexpr float kPressedShade = 0.75f;
 constexpr float kDisabledAlpha = 0.45f;
 
-Vec2 Abs(Vec2 v) { return {std::fabs(v.x), std::fabs(v.y)}; }
-Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
+Vec2 Abs(Vec2 v) {
+    return {std::fabs(v.x), std::fabs(v.y)};
+}
+Vec2 Mul(Vec2 a, Vec2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
 
 Vec2 Rotate(Vec2 v, float degrees) {
     const float r = degrees * std::numbers::pi_v<float> / 180.0f;
@@ -47,8 +51,8 @@ void SetCamera(World& world, DrawList& list) {
 
 void AddTriangle(DrawList& list, const Sprite& s, Vec2 centre, Vec2 size, float rotation) {
     // Pointing up from the base; turned about the object's pivot, not the centroid.
-    const Vec2 corners[3] = {{-size.x / 2, -size.y / 2}, {size.x / 2, -size.y / 2},
-                             {0, size.y / 2}};
+    const Vec2 corners[3] = {
+        {-size.x / 2, -size.y / 2}, {size.x / 2, -size.y / 2}, {0, size.y / 2}};
     Vec2 p[3];
     for (int i = 0; i < 3; ++i) {
         const Vec2 r = Rotate(corners[i], rotation);
@@ -66,14 +70,18 @@ void AddSprite(DrawList& list, const Object& o, const Sprite& s) {
     const float unit = std::fabs(scale.x);  // strokes and corners follow the width
     constexpr auto W = DrawSpace::World;
     switch (s.shape) {
-        case SpriteShape::Rect: list.AddRect(W, centre, size, s.color, s.order).Rotated(rotation); break;
+        case SpriteShape::Rect:
+            list.AddRect(W, centre, size, s.color, s.order).Rotated(rotation);
+            break;
         case SpriteShape::RoundRect:
             list.AddRoundRect(W, centre, size, s.radius * unit, s.color, s.order).Rotated(rotation);
             break;
         case SpriteShape::Circle:
             list.AddEllipse(W, centre, size, s.color, s.order).Rotated(rotation);
             break;
-        case SpriteShape::Triangle: AddTriangle(list, s, centre, size, rotation); break;
+        case SpriteShape::Triangle:
+            AddTriangle(list, s, centre, size, rotation);
+            break;
         case SpriteShape::Outline:
             list.AddOutline(W, centre, size, s.thickness * unit, s.color, s.order)
                 .Rotated(rotation);
@@ -115,7 +123,9 @@ void AddImage(DrawList& list, const Object& o, const Image& img, const CanvasPla
     const Vec2 size = Mul(img.size, at.scale);
     constexpr auto U = DrawSpace::Ui;
     switch (img.shape) {
-        case ImageShape::Rect: list.AddRect(U, centre, size, color, img.order).Rotated(at.rotation); break;
+        case ImageShape::Rect:
+            list.AddRect(U, centre, size, color, img.order).Rotated(at.rotation);
+            break;
         case ImageShape::RoundRect:
             list.AddRoundRect(U, centre, size, img.radius * at.scale.x, color, img.order)
                 .Rotated(at.rotation);
@@ -128,9 +138,12 @@ void AddImage(DrawList& list, const Object& o, const Image& img, const CanvasPla
 
 HAlign ToHAlign(TextAlign a) {
     switch (a) {
-        case TextAlign::Left: return HAlign::Left;
-        case TextAlign::Right: return HAlign::Right;
-        case TextAlign::Center: break;
+        case TextAlign::Left:
+            return HAlign::Left;
+        case TextAlign::Right:
+            return HAlign::Right;
+        case TextAlign::Center:
+            break;
     }
     return HAlign::Center;
 }
@@ -184,9 +197,12 @@ void BuildDrawList(World& world, DrawList& list) {
         if (obj->pendingDestroy() || !obj->activeInHierarchy()) continue;
         for (const auto& c : obj->components()) {
             if (!c->enabled()) continue;
-            if (auto* s = dynamic_cast<const Sprite*>(c.get())) AddSprite(list, *obj, *s);
-            else if (auto* p = dynamic_cast<const Particles*>(c.get())) AddParticles(list, *obj, *p);
-            else AddUi(list, *obj, *c);
+            if (auto* s = dynamic_cast<const Sprite*>(c.get()))
+                AddSprite(list, *obj, *s);
+            else if (auto* p = dynamic_cast<const Particles*>(c.get()))
+                AddParticles(list, *obj, *p);
+            else
+                AddUi(list, *obj, *c);
         }
     }
 }

@@ -32,9 +32,9 @@ template <>
 struct EnumNames<SpriteShape> {
     static constexpr const char* kType = "shape";
     static constexpr std::pair<std::string_view, SpriteShape> kNames[] = {
-        {"rect", SpriteShape::Rect},         {"roundrect", SpriteShape::RoundRect},
-        {"circle", SpriteShape::Circle},     {"triangle", SpriteShape::Triangle},
-        {"outline", SpriteShape::Outline},   {"pixels", SpriteShape::Pixels}};
+        {"rect", SpriteShape::Rect},       {"roundrect", SpriteShape::RoundRect},
+        {"circle", SpriteShape::Circle},   {"triangle", SpriteShape::Triangle},
+        {"outline", SpriteShape::Outline}, {"pixels", SpriteShape::Pixels}};
 };
 
 // Something drawn in the world: a shape or a pixel-art picture, `size` world units across at
@@ -61,9 +61,9 @@ public:
     Vec2 size{1, 1};
     Color color = Color::White();
     int order = 0;
-    float radius = 0.2f;      // roundrect corners, world units
-    float thickness = 0.1f;   // outline stroke, world units
-    Asset<PixelArt> art;      // for "pixels"
+    float radius = 0.2f;     // roundrect corners, world units
+    float thickness = 0.1f;  // outline stroke, world units
+    Asset<PixelArt> art;     // for "pixels"
 
 private:
     bool visible_ = true;

@@ -21,9 +21,9 @@ public:
 // Where an element sits on its canvas: its node placement relative to the canvas object.
 struct CanvasPlacement {
     const Canvas* canvas = nullptr;
-    Vec2 position;        // reference pixels, origin at the canvas centre, y up
-    Vec2 scale{1, 1};     // lossy scale relative to the canvas
-    float rotation = 0;   // degrees, the element's own
+    Vec2 position;       // reference pixels, origin at the canvas centre, y up
+    Vec2 scale{1, 1};    // lossy scale relative to the canvas
+    float rotation = 0;  // degrees, the element's own
 };
 
 // Empty when the object is not below an enabled canvas.

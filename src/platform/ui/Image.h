@@ -16,7 +16,8 @@ template <>
 struct EnumNames<ImageShape> {
     static constexpr const char* kType = "shape";
     static constexpr std::pair<std::string_view, ImageShape> kNames[] = {
-        {"rect", ImageShape::Rect}, {"roundrect", ImageShape::RoundRect},
+        {"rect", ImageShape::Rect},
+        {"roundrect", ImageShape::RoundRect},
         {"circle", ImageShape::Circle}};
 };
 

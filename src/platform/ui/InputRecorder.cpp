@@ -19,7 +19,9 @@ std::string Number(float v) {
     return buf;
 }
 
-bool InGameArea(const InputEvent& e) { return e.x >= 0 && e.x <= 1 && e.y >= 0 && e.y <= 1; }
+bool InGameArea(const InputEvent& e) {
+    return e.x >= 0 && e.x <= 1 && e.y >= 0 && e.y <= 1;
+}
 
 bool IsPointer(const InputEvent& e) {
     using T = InputEvent::Type;
@@ -29,18 +31,21 @@ bool IsPointer(const InputEvent& e) {
 }  // namespace
 
 std::string ScriptWord(const std::string& text) {
-    const bool bare = !text.empty() && text[0] != '#' &&
-                      std::none_of(text.begin(), text.end(), [](char c) {
-                          return c == ' ' || c == '\t' || c == '"' || c == '\\' || c == '\r' ||
-                                 c == '\n';
-                      });
+    const bool bare =
+        !text.empty() && text[0] != '#' && std::none_of(text.begin(), text.end(), [](char c) {
+            return c == ' ' || c == '\t' || c == '"' || c == '\\' || c == '\r' || c == '\n';
+        });
     if (bare) return text;
     std::string q = "\"";
     for (char c : text) {
-        if (c == '"' || c == '\\') q += '\\', q += c;
-        else if (c == '\r') q += "\\r";
-        else if (c == '\n') q += "\\n";
-        else q += c;
+        if (c == '"' || c == '\\')
+            q += '\\', q += c;
+        else if (c == '\r')
+            q += "\\r";
+        else if (c == '\n')
+            q += "\\n";
+        else
+            q += c;
     }
     return q + "\"";
 }
@@ -57,8 +62,10 @@ void InputRecorder::Begin(std::uint64_t seed, const prefs_format::Values& prefs,
             out_ << "prefs set-float " << ScriptWord(key) << " " << Number(std::get<float>(value))
                  << "\n";
     }
-    if (scene) out_ << "load " << ScriptWord(*scene) << "\n";
-    else out_ << "launch\n";
+    if (scene)
+        out_ << "load " << ScriptWord(*scene) << "\n";
+    else
+        out_ << "launch\n";
     out_.flush();
 }
 
@@ -83,12 +90,24 @@ void InputRecorder::Normalise(InputQueue& events) {
 void InputRecorder::Write(const InputEvent& e) {
     using T = InputEvent::Type;
     switch (e.type) {
-        case T::PointerDown: out_ << "touch down " << Number(e.x) << " " << Number(e.y); break;
-        case T::PointerMove: out_ << "touch move " << Number(e.x) << " " << Number(e.y); break;
-        case T::PointerUp: out_ << "touch up " << Number(e.x) << " " << Number(e.y); break;
-        case T::KeyDown: out_ << "key down " << ScriptWord(e.key); break;
-        case T::KeyUp: out_ << "key up " << ScriptWord(e.key); break;
-        case T::FocusLost: out_ << "# focus lost"; break;
+        case T::PointerDown:
+            out_ << "touch down " << Number(e.x) << " " << Number(e.y);
+            break;
+        case T::PointerMove:
+            out_ << "touch move " << Number(e.x) << " " << Number(e.y);
+            break;
+        case T::PointerUp:
+            out_ << "touch up " << Number(e.x) << " " << Number(e.y);
+            break;
+        case T::KeyDown:
+            out_ << "key down " << ScriptWord(e.key);
+            break;
+        case T::KeyUp:
+            out_ << "key up " << ScriptWord(e.key);
+            break;
+        case T::FocusLost:
+            out_ << "# focus lost";
+            break;
     }
     out_ << "\n";
 }

@@ -42,8 +42,8 @@ std::string InvokeWith(const OpCalls& calls, float arg) {
         Component* comp = o->GetByType(call.component);
         if (!comp) continue;
         const bool takesValue = Arity(*comp, call.op) == 1;
-        auto e = CallOperation(*comp, call.op, takesValue ? std::span<const Value>(args)
-                                                          : std::span<const Value>());
+        auto e = CallOperation(
+            *comp, call.op, takesValue ? std::span<const Value>(args) : std::span<const Value>());
         if (first.empty()) first = std::move(e);
     }
     return first;
@@ -62,7 +62,9 @@ void Slider::Awake() {
     value = std::clamp(value, min, max);
 }
 
-void Slider::SetValueWithoutNotify(float v) { value = std::clamp(v, min, max); }
+void Slider::SetValueWithoutNotify(float v) {
+    value = std::clamp(v, min, max);
+}
 
 void Slider::SetValue(float v) {
     const float before = value;
@@ -76,7 +78,9 @@ float Slider::ValueAt(float canvasX, float centerX, float width) const {
     return min + t * (max - min);
 }
 
-float Slider::Fraction() const { return max > min ? (value - min) / (max - min) : 0.0f; }
+float Slider::Fraction() const {
+    return max > min ? (value - min) / (max - min) : 0.0f;
+}
 
 bool Slider::Present() const {
     return enabled() && object().activeInHierarchy() && !object().pendingDestroy();

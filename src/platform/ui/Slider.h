@@ -36,7 +36,7 @@ public:
     float min = 0, max = 1;
     OpCalls onChange;
     Vec2 size{600, 80};
-    Color color{0.0f, 0.9f, 1.0f, 1.0f};         // fill and knob
+    Color color{0.0f, 0.9f, 1.0f, 1.0f};  // fill and knob
     Color trackColor{1.0f, 1.0f, 1.0f, 0.18f};
     int order = 0;
     bool interactable = true;

@@ -96,12 +96,24 @@ void UiSystem::SceneUnloading(World&) {
 void UiSystem::Route(World& world, const InputEvent& e) {
     using T = InputEvent::Type;
     switch (e.type) {
-        case T::PointerDown: PointerDown(world, e); break;
-        case T::PointerMove: PointerMove(world, e); break;
-        case T::PointerUp: PointerUp(world, e); break;
-        case T::KeyDown: KeyDown(world, e); break;
-        case T::KeyUp: KeyUp(e); break;
-        case T::FocusLost: LoseFocus(world); break;
+        case T::PointerDown:
+            PointerDown(world, e);
+            break;
+        case T::PointerMove:
+            PointerMove(world, e);
+            break;
+        case T::PointerUp:
+            PointerUp(world, e);
+            break;
+        case T::KeyDown:
+            KeyDown(world, e);
+            break;
+        case T::KeyUp:
+            KeyUp(e);
+            break;
+        case T::FocusLost:
+            LoseFocus(world);
+            break;
     }
 }
 
