@@ -1,7 +1,6 @@
 #include "app/Desktop.h"
 
 #include <chrono>
-#include <cstdio>
 #include <exception>
 #include <fstream>
 #include <iostream>
@@ -28,7 +27,7 @@ namespace {
 using platform::Engine;
 using platform::World;
 
-// A frame longer than this is a stall, not play; the first frame has no previous one.
+// The first frame has no previous one to measure from: it counts as one 60 Hz frame.
 constexpr double kFirstFrame = 1.0 / 60.0;
 
 void Fail(const std::string& message) {
@@ -42,15 +41,13 @@ std::uint64_t PickSeed(const CommandLine& cl) {
     return (std::uint64_t{rd()} << 32) ^ rd();
 }
 
-Engine MakeEngine(const CommandLine& cl, platform::PrefStore* prefs, bool headless,
-                  std::uint64_t seed) {
+Engine MakeEngine(platform::PrefStore* prefs, bool headless, std::uint64_t seed) {
     platform::EngineOptions o;
     o.contentDir = LD_CONTENT_DIR;
     o.seed = seed;
     o.prefs = prefs;
     o.headless = headless;
     o.registerGame = game::RegisterGameComponents;
-    (void)cl;
     return Engine(std::move(o));
 }
 
@@ -72,7 +69,7 @@ bool OpenScene(Engine& engine, const CommandLine& cl) {
 int RunScreenshot(const CommandLine& cl) {
     std::unique_ptr<platform::FilePrefs> prefs;
     if (cl.prefs) prefs = std::make_unique<platform::FilePrefs>(*cl.prefs);
-    Engine engine(MakeEngine(cl, prefs.get(), true, cl.seed.value_or(1)));
+    Engine engine(MakeEngine(prefs.get(), true, cl.seed.value_or(1)));
     WireButtonSounds(engine.world());
     engine.world().log().SetEcho([](const std::string& line) { std::cerr << line << "\n"; });
     if (!OpenScene(engine, cl)) return 1;
@@ -120,7 +117,7 @@ private:
 int RunWindow(const CommandLine& cl) {
     const std::uint64_t seed = PickSeed(cl);
     platform::FilePrefs prefs(cl.prefs.value_or(platform::FilePrefs::DefaultPath()));
-    Engine engine(MakeEngine(cl, &prefs, false, seed));
+    Engine engine(MakeEngine(&prefs, false, seed));
     WireButtonSounds(engine.world());
     World& world = engine.world();
     world.log().SetEcho([](const std::string& line) { std::cerr << line << "\n"; });

@@ -76,6 +76,10 @@ void MapManager::Tutorial() {
 }
 
 void MapManager::TutoOkButton() {
+    // The panel's animation takes the button out of reach only at its next step: a second
+    // press routed in the same frame (a finger and a key let go together) must not start a
+    // second game over the first.
+    if (!TutorialCartel->GetBool("Open")) return;
     TutorialCartel->SetBool("Open", false);
     Effects->SetClip(OkSound);
     Effects->Play();

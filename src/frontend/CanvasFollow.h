@@ -9,7 +9,7 @@
 namespace game {
 
 class CanvasFollow : public platform::Component {
-  public:
+public:
     LD_COMPONENT(CanvasFollow)
 
     platform::ObjectHandle Target;

@@ -11,7 +11,7 @@
 namespace game {
 
 class ExitToMenu : public platform::Component {
-  public:
+public:
     LD_COMPONENT(ExitToMenu)
 
     platform::Ref<platform::Animator> ScreenTransition;

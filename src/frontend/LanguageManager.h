@@ -8,7 +8,7 @@
 namespace game {
 
 class LanguageManager : public platform::Component {
-  public:
+public:
     LD_COMPONENT(LanguageManager)
 
     platform::Ref<platform::Animator> ScreenTransition;
@@ -19,7 +19,7 @@ class LanguageManager : public platform::Component {
     void EnglishButton();
     void SpanishButton();
 
-  private:
+private:
     void Transicionar();
 };
 

@@ -9,7 +9,7 @@ namespace game {
 class MenuManager;
 
 class LoadLevel : public platform::Component {
-  public:
+public:
     LD_COMPONENT(LoadLevel)
 
     // Set in the main menu only; other scenes never read it.
@@ -17,7 +17,7 @@ class LoadLevel : public platform::Component {
 
     void Describe(platform::Fields& f) override;
 
-  private:
+private:
     // Called by the transition animation's event (by name, through Describe), nothing else.
     void LoadNewLevel();
 };

@@ -108,7 +108,7 @@ void MenuManager::SetRecord() {
         label.SetActive(true);
         const int seg = prefs.GetInt(progress::LevelKey(n, LevelSuffix::SegRecord));
         const int ms = prefs.GetInt(progress::LevelKey(n, LevelSuffix::MsRecord));
-        // The sub-second count is shown as stored, without padding, as the level clock does.
+        // The sub-second count is shown as stored, without padding (12 s and 0 read 12:0).
         label.child(0)->Get<platform::Label>()->SetText(
             seg != 0 ? std::to_string(seg) + ":" + std::to_string(ms) : "00:00");
     }

@@ -18,7 +18,7 @@
 namespace game {
 
 class MenuManager : public platform::Component {
-  public:
+public:
     LD_COMPONENT(MenuManager)
 
     // Where the next start of the menu puts the character and the camera pivot, and whether
@@ -55,7 +55,7 @@ class MenuManager : public platform::Component {
     void ButtonNormalColor();
     void PlayButton();
 
-  private:
+private:
     void SetLanguage();
     void SetRecord();
     void LevelUnlockeds();

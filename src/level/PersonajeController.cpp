@@ -20,7 +20,7 @@ using platform::WaitSeconds;
 namespace {
 constexpr float kCharacterY = -6.55f;
 // A touch this close before the character gets back is carried out on arrival.
-constexpr float kCoyoteWindow = 0.15f;
+constexpr double kCoyoteWindow = 0.15;
 // The level's generator class on the generator object, by level.
 const char* GeneratorClass(int level) {
     switch (level) {
@@ -83,7 +83,7 @@ void PersonajeController::RightButton() {
         RightButttonPressed = true;
         RightPressed = true;
     }
-    TimePressed = clock().Time();
+    MarkPress();
 }
 
 void PersonajeController::LeftButton() {
@@ -96,7 +96,14 @@ void PersonajeController::LeftButton() {
         LeftButtonPressed = true;
         RightPressed = false;
     }
+    MarkPress();
+}
+
+void PersonajeController::MarkPress() {
     TimePressed = clock().Time();
+    // The window is measured on the exact clock: a float reading of a clock that has run for
+    // minutes is off by microseconds, enough to let a touch exactly 0.15 s early through.
+    pressedAt_ = clock().TimeExact();
 }
 
 // Ending either touch releases both sides.
@@ -180,7 +187,7 @@ Routine PersonajeController::MoverPersonaje(float To, int Direction) {
 }
 
 void PersonajeController::CoyoteTime() {
-    if (clock().Time() - TimePressed >= kCoyoteWindow) return;
+    if (clock().TimeExact() - pressedAt_ >= kCoyoteWindow) return;
     if (RightPressed) IniciarRightDash();
     else IniciarLeftDash();
 }
@@ -221,6 +228,10 @@ void PersonajeController::SetGeneratorSpeed(const char* generator, float speed) 
 
 void PersonajeController::OnContactBegin(platform::Object& other) {
     if (other.tag() != "Obstaculo" && other.tag() != "EndObstacle") return;
+    // The death and the ending switch the collider off first; contacts of the same step (a
+    // character between two lanes meets both pieces of a row at once) are still delivered and
+    // must not start a second sequence over the first.
+    if (const auto* own = object().Get<platform::Collider>(); own && !own->enabled()) return;
     // In level 4 the first contact after the achievement time plays the ending instead.
     if (LvlScript->ActualLevel != 4 ||
         world().prefs().GetInt(progress::AchievementKey(4)) != 0 || !LvlScript->IsAchievement()) {

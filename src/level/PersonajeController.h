@@ -62,6 +62,7 @@ private:
     void IniciarRightDash();
     void IniciarLeftDash();
     platform::Routine MoverPersonaje(float To, int Direction);
+    void MarkPress();
     void CoyoteTime();
     void PersonajeBlanco();
     void PersonajeNormalColor();
@@ -93,6 +94,7 @@ private:
     bool LevelUnlocked = false;
     bool NewAchievement = false;
     bool dying_ = false;
+    double pressedAt_ = 0;  // TimePressed on the exact game clock
 };
 
 }  // namespace game

@@ -82,7 +82,7 @@ TEST_F(GameSounds, SongsLoopOverWholeBarsWithTempoRisingByLevel) {
         const double bars = clip.seconds() * bpm / 60 / 4;
         EXPECT_TRUE(clip.samples.loops) << name;
         if (std::string(name) == "walk") continue;  // a step loop, not a song
-        const double whole = std::round(bars);  // one sample of rounding either way
+        const double whole = std::round(bars);      // one sample of rounding either way
         EXPECT_NEAR(bars, whole, 1e-3) << name;
         EXPECT_GE(whole, 8) << name;
         EXPECT_LE(whole, 16) << name;

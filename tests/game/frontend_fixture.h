@@ -28,7 +28,7 @@ inline platform::EngineOptions HeadlessOptions() {
 }
 
 class FrontendTest : public ::testing::Test {
-  protected:
+protected:
     FrontendTest() { game::MenuManager::ResetClassState(); }
     ~FrontendTest() override { game::MenuManager::ResetClassState(); }
 

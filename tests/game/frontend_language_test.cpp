@@ -17,7 +17,7 @@ using progress::LevelKey;
 using progress::LevelSuffix;
 
 class LanguageTest : public FrontendTest {
-  protected:
+protected:
     // A launch of the game on a display that asks for something else.
     void Launch() {
         world().display().orientation = platform::Orientation::Landscape;

@@ -40,7 +40,7 @@ void ExpectColor(Color actual, Color expected, const char* what) {
 }
 
 class MenuTest : public FrontendTest {
-  protected:
+protected:
     MenuManager& OpenMenu() {
         Open(game::scenes::kMainMenu);
         return Only<MenuManager>();

@@ -172,6 +172,51 @@ INSTANTIATE_TEST_SUITE_P(
                   nullptr, {{"Lvl4Unlocked", 1}, {"Achievement3", 0}, {"Lvl3SegRecord", 31}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The collision system, not a stand-in: left in the centre lane, the character dies on the
+// first row with a piece there, when that row reaches it, and never on a row that leaves the
+// centre lane free.
+TEST_F(DeathTest, CentreLaneDiesOnTheFirstRowThatBlocksIt) {
+    auto blocksCentre = [](const platform::Object& row) {
+        for (const platform::Object* piece : row.children())
+            if (piece->position().x == 0.0f) return true;
+        return false;
+    };
+    int first = -1;
+    for (int i = 0; i < 6 && first < 0; ++i)
+        if (blocksCentre(*map().ActualObstacle[static_cast<std::size_t>(i)])) first = i;
+    ASSERT_GE(first, 0) << "the seed gives a blocking row in the first field";
+    platform::Object& killer = *map().ActualObstacle[static_cast<std::size_t>(first)];
+
+    const int frames = StepUntil([&] { return !lvl().Habilitado; }, Frames(10));
+    ASSERT_GT(frames, 0);
+    EXPECT_FALSE(CharacterCollider().enabled());
+    // The rows stopped in the frame of the contact: the blocking row stands on the character.
+    EXPECT_NEAR(killer.position().y, kCharacterY, 1.0f);
+    for (int i = 0; i < first; ++i)
+        EXPECT_LT(RowY(i), killer.position().y) << "row " << i << " passed without harm";
+    // A first run is always a record: the death screen comes 2.6 s and a frame after.
+    EXPECT_EQ(Follow().deathScreen, 1 + Frames(2.6));
+}
+
+// A character between two lanes can touch both pieces of a two-piece row in the same step: one
+// death, not two interleaved sequences.
+TEST_F(DeathTest, TwoPiecesAtOnceStartOneDeath) {
+    FreezeField();
+    character().Teleport({1.5f, kCharacterY, 0});
+    engine.Step(1);
+    platform::Object& row = world().Instantiate(*map().Obstaculos[4].ptr);  // centre and right
+    ASSERT_EQ(row.childCount(), 2);
+    row.Teleport({0, kCharacterY + 3, 0});
+    engine.Step(1);
+    row.SetPosition({0, kCharacterY, 0});
+    SetRun(5, 0);  // a record, so a second sequence would show its death screen early
+    engine.Step(1);
+    ASSERT_FALSE(lvl().Habilitado) << "the row hit";
+    const Timeline t = Follow();
+    EXPECT_EQ(t.record.on, 43);
+    EXPECT_EQ(t.deathScreen, 1 + Frames(2.6));
+}
+
 class RetryTest : public DeathTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(RetryTest, RetryPutsCharacterClockAndFieldBack) {

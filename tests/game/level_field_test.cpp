@@ -325,7 +325,8 @@ TEST_P(TutorialTest, ShownOnceAndPlayStartsASecondAfterOk) {
     EXPECT_FALSE(lvl().enabled());
     EXPECT_EQ(RowClones(), 0);
     EXPECT_EQ(Get<float>(lvl(), "ActualTime"), 0.0f);
-    EXPECT_FALSE(lvl().LevelMusic->IsPlaying());
+    auto& music = Part<platform::AudioPlayer>("LevelManager/LevelMusic");
+    EXPECT_FALSE(music.IsPlaying());
 
     map().TutoOkButton();
     EXPECT_FALSE(Param("Canvas/TutorialPanel", "Open"));
@@ -334,7 +335,7 @@ TEST_P(TutorialTest, ShownOnceAndPlayStartsASecondAfterOk) {
     const int started = StepUntil([&] { return lvl().enabled(); }, 120);
     EXPECT_EQ(started, Frames(1.0));
     EXPECT_EQ(LiveRows(), 6);
-    EXPECT_TRUE(lvl().LevelMusic->IsPlaying());
+    EXPECT_TRUE(music.IsPlaying());
     EXPECT_EQ(Get<float>(lvl(), "ActualTime"), 0.0f);
     engine.Step(1);
     EXPECT_GT(Get<float>(lvl(), "ActualTime"), 0.0f) << "the clock runs from the next frame";

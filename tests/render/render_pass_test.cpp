@@ -1,6 +1,8 @@
 // The render pass: what the world's sprites, camera and canvas turn into in the draw list.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
 #include "AllocCounter.h"

@@ -2,6 +2,8 @@
 // finger and per key, and which control wins when several could.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "RenderFixture.h"
 #include "platform/render/Viewport.h"
 

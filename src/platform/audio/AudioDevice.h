@@ -28,7 +28,7 @@ struct Voice {
 enum class VoiceState { Stopped, Playing, Paused };
 
 class AudioDevice {
-  public:
+public:
     // Enough for music, a few effects and button clicks overlapping.
     static constexpr int kChannels = 32;
 

@@ -17,7 +17,7 @@ namespace platform {
 class AudioSystem;
 
 class AudioPlayer final : public Component {
-  public:
+public:
     LD_COMPONENT(AudioPlayer)
     std::string_view PartName() const override { return "audio"; }
     void Describe(Fields& f) override;
@@ -46,7 +46,7 @@ class AudioPlayer final : public Component {
     // changed volume. False once the player has nothing playing or paused.
     bool Sync(AudioDevice& device);
 
-  private:
+private:
     AudioSystem* System() const;
     void Forget();
 

@@ -18,7 +18,7 @@ class Content;
 class Registry;
 
 class AudioSystem final : public System {
-  public:
+public:
     explicit AudioSystem(std::unique_ptr<AudioDevice> device);
     ~AudioSystem() override;
 
@@ -34,7 +34,7 @@ class AudioSystem final : public System {
     void Track(AudioPlayer& p);
     void Forget(AudioPlayer& p);
 
-  private:
+private:
     ClipId IdOf(const std::shared_ptr<const AudioClip>& clip);
 
     std::unique_ptr<AudioDevice> device_;

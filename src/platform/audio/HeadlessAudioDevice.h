@@ -8,7 +8,7 @@
 namespace platform {
 
 class HeadlessAudioDevice final : public AudioDevice {
-  public:
+public:
     struct Channel {
         ClipId clip = kNoClip;
         float volume = 1;
@@ -38,7 +38,7 @@ class HeadlessAudioDevice final : public AudioDevice {
     std::vector<Voice> ActiveVoices() const;
     double ClipSeconds(ClipId clip) const;
 
-  private:
+private:
     Channel* Live(Voice v);
     std::vector<double> lengths_;  // seconds, by ClipId
     std::array<Channel, kChannels> channels_{};

@@ -21,7 +21,7 @@ constexpr int kChunkFrames = 1024;  // ~23 ms: short enough that a dash sounds o
 
 // The SDL audio subsystem and the mixer's device, opened and closed together.
 class MixerSession {
-  public:
+public:
     // nullptr with the reason when there is no device to play on.
     static std::unique_ptr<MixerSession> Open(bool acceptSilentDrivers, std::string& why) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -59,7 +59,7 @@ class MixerSession {
     MixerSession(const MixerSession&) = delete;
     MixerSession& operator=(const MixerSession&) = delete;
 
-  private:
+private:
     MixerSession() = default;
     bool open_ = false;
 };
@@ -80,7 +80,7 @@ int MixVolume(float v) {
 }
 
 class SdlAudioDevice final : public AudioDevice {
-  public:
+public:
     explicit SdlAudioDevice(std::unique_ptr<MixerSession> session) : session_(std::move(session)) {}
 
     ~SdlAudioDevice() override {
@@ -89,6 +89,9 @@ class SdlAudioDevice final : public AudioDevice {
     }
 
     ClipId Load(const ClipSamples& clip) override {
+        // The mixer runs at the synthesiser's rate; a clip at another would play off pitch.
+        if (clip.sampleRate != kSampleRate || clip.channels < 1 || clip.channels > 2)
+            return kNoClip;
         LoadedClip c;
         c.pcm.resize(clip.frames() * kOutChannels);
         for (std::size_t i = 0; i < clip.frames(); ++i) {
@@ -130,7 +133,7 @@ class SdlAudioDevice final : public AudioDevice {
     void StopAll() override { Mix_HaltChannel(-1); }
     bool audible() const override { return true; }
 
-  private:
+private:
     // The voice's play is still the one on its channel (paused counts as playing for SDL).
     bool Owns(Voice v) const {
         return v.channel >= 0 && v.channel < kChannels && serials_[v.channel] == v.serial &&

@@ -8,9 +8,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <numbers>
-#include <optional>
 #include <span>
-#include <tuple>
 
 #include "platform/core/Content.h"
 
@@ -35,7 +33,7 @@ std::string Num(double v) {
 }
 
 class Node {
-  public:
+public:
     Node(const Json& j, std::string path, const std::string& file)
         : j_(&j), path_(std::move(path)), file_(&file) {}
 
@@ -109,7 +107,7 @@ class Node {
         return Has(key) ? Child(key).Integer(r) : def;
     }
 
-  private:
+private:
     std::string Got() const { return std::string(" (got ") + j_->type_name() + ")"; }
 
     void CheckRange(double v, Range r) const {
@@ -261,7 +259,7 @@ Voice ReadVoice(const Node& n, std::uint32_t defaultSeed) {
 
 // Table sine: std::sin per sample would eat the whole load-time budget on the music.
 class SineTable {
-  public:
+public:
     static constexpr int kSize = 4096;
     SineTable() {
         for (int i = 0; i <= kSize; ++i)
@@ -275,7 +273,7 @@ class SineTable {
         return t_[i] + (t_[i + 1] - t_[i]) * f;
     }
 
-  private:
+private:
     std::array<float, kSize + 1> t_;
 };
 
@@ -296,7 +294,7 @@ inline double PolyBlep(double t, double dt) {
 
 // A per-sample value that moves from start to end over n samples, then holds.
 class Glide {
-  public:
+public:
     Glide(const Sweep& s, std::size_t n) : v_(s.start), end_(s.end), exp_(s.exp), left_(n) {
         if (n == 0 || s.start == s.end) {
             left_ = 0;
@@ -314,7 +312,7 @@ class Glide {
             v_ = exp_ ? v_ * step_ : v_ + step_;
     }
 
-  private:
+private:
     double v_, end_, step_ = 0;
     bool exp_;
     std::size_t left_;
@@ -329,7 +327,7 @@ struct Segment {
 // Linear attack, decay to sustain, held until the gate closes, then a linear release from
 // whatever level it had reached (a note shorter than its attack still fades cleanly).
 class EnvelopeShape {
-  public:
+public:
     EnvelopeShape(const Envelope& e, std::size_t gate)
         : a_(e.attack * kSampleRate),
           d_(e.decay * kSampleRate),
@@ -364,7 +362,7 @@ class EnvelopeShape {
         return out;
     }
 
-  private:
+private:
     static std::size_t Ceil(double x) { return static_cast<std::size_t>(std::ceil(x)); }
     double Held(double t) const {
         if (t < a_) return t / a_;
@@ -377,7 +375,7 @@ class EnvelopeShape {
 
 // xorshift32: tiny, fast and seeded per voice, so a clip never depends on global state.
 class NoiseSource {
-  public:
+public:
     explicit NoiseSource(std::uint32_t seed) : s_(seed * 2654435761u + 0x9E3779B9u) {
         if (s_ == 0) s_ = 1;
     }
@@ -388,7 +386,7 @@ class NoiseSource {
         return static_cast<float>(s_ >> 8) * (2.0f / 16777216.0f) - 1.0f;
     }
 
-  private:
+private:
     std::uint32_t s_;
 };
 
@@ -521,7 +519,10 @@ std::size_t AtLeastOne(std::size_t frames) {
 // ---------------------------------------------------------------------------------------------
 // Mixing to the output.
 
-struct Mix {
+// The clip being built, in float until the end so layers can add up past full scale before the
+// master volume brings them back.
+class Mix {
+public:
     bool stereo = false;
     std::vector<float> left, right;  // right unused in mono
 
@@ -555,7 +556,22 @@ struct Mix {
         }
     }
 
-  private:
+    ClipSamples Finish(double volume, bool loops) const {
+        ClipSamples c;
+        c.channels = stereo ? 2 : 1;
+        c.loops = loops;
+        c.samples.resize(left.size() * c.channels);
+        const float v = static_cast<float>(volume);
+        if (stereo) {
+            To16(left, v, c.samples.data(), 2);
+            To16(right, v, c.samples.data() + 1, 2);
+        } else {
+            To16(left, v, c.samples.data(), 1);
+        }
+        return c;
+    }
+
+private:
     // Rounds by truncating a value made positive: no libm call per sample.
     static void To16(const std::vector<float>& in, float volume, std::int16_t* out, int stride) {
         for (std::size_t i = 0; i < in.size(); ++i) {
@@ -576,22 +592,6 @@ struct Mix {
                 dst[k + j] += src[k + j] * ((base + slope * kStep[j]) * gain);
         }
         for (; k < n; ++k) dst[k] += src[k] * ((level + slope * static_cast<float>(k)) * gain);
-    }
-
-  public:
-    ClipSamples Finish(double volume, bool loops) const {
-        ClipSamples c;
-        c.channels = stereo ? 2 : 1;
-        c.loops = loops;
-        c.samples.resize(left.size() * c.channels);
-        const float v = static_cast<float>(volume);
-        if (stereo) {
-            To16(left, v, c.samples.data(), 2);
-            To16(right, v, c.samples.data() + 1, 2);
-        } else {
-            To16(left, v, c.samples.data(), 1);
-        }
-        return c;
     }
 };
 

@@ -12,8 +12,9 @@
 //    "delay": 0, "pan": 0, "seed": 1}
 //   wave      sine | square | triangle | saw | noise
 //   duration  seconds, > 0 (the release tail is inside it)
-//   freq      Hz, or a sweep {"start", "end", "curve": "linear" | "exp"}; for noise it is the
-//             rate a new random level is drawn (lower is darker); without it, white noise
+//   freq      Hz, or a sweep over the whole duration {"start", "end", "curve": "linear" | "exp"};
+//             for noise it is the rate a new random level is drawn (lower is darker); without
+//             it, white noise
 //   envelope  seconds and a 0..1 sustain level; defaults attack 0.002, decay 0, sustain 1,
 //             release 0.01 (the short ends keep a hard edge from clicking)
 //   duty      pulse width of a square, 0..1 exclusive (0.5)
@@ -22,7 +23,7 @@
 //   highpass  the same, keeping what is above the cutoff (thins noise into a hat or a breath)
 //   delay     seconds of silence before the voice (layers make arpeggios and echoes)
 //   pan       -1 (left) .. 1 (right)
-//   seed      noise seed; voices differ by default, so layers of noise do not cancel
+//   seed      noise seed; layers differ by default, so two noise layers are not one doubled
 // with "volume" (0..1, default 1) and "seed" also allowed at the top of a layered effect.
 //
 // Music (any description with "tracks"):
@@ -38,7 +39,8 @@
 //             the track's "beat" (1). A noise instrument draws new levels at 16 times the
 //             note's Hz, so the note picks the colour: C4 crunches like a snare, C8 hisses.
 //   gate      the fraction of a note's length it is held before its release (0.9)
-//   bend      a per-note pitch glide (kicks, toms, zaps)
+//   bend      a per-note pitch glide (kicks, toms, zaps); an instrument's filter sweeps run
+//             over each note's held part
 //   repeat    plays the track's notes this many times (a one-bar drum loop under a long tune)
 //   loop      the song repeats: its length is exactly the longest track and the release tails
 //             of the last notes wrap to the start, so the seam is inaudible. A one-shot

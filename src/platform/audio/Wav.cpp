@@ -9,7 +9,7 @@ namespace {
 // WAV is little-endian whatever the host, so bytes are written one by one into a buffer sized
 // up front.
 class Writer {
-  public:
+public:
     explicit Writer(std::size_t size) : out_(size) {}
     void Put(std::uint32_t v, int bytes) {
         for (int i = 0; i < bytes; ++i) out_[pos_++] = static_cast<std::uint8_t>(v >> (8 * i));
@@ -19,7 +19,7 @@ class Writer {
     }
     std::vector<std::uint8_t> Take() { return std::move(out_); }
 
-  private:
+private:
     std::vector<std::uint8_t> out_;
     std::size_t pos_ = 0;
 };
