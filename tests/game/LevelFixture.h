@@ -141,8 +141,11 @@ protected:
     }
 
     // An object of that tag beginning a solid contact with the character, as the collision
-    // system reports it: the death (or the level-4 ending) starts right now.
+    // system reports it: the death (or the level-4 ending) starts right now. Only a collider
+    // that is on meets anything, so a test that kept the character untouchable switches it
+    // back on for the contact.
     void TouchCharacter(std::string tag = "Obstaculo") {
+        CharacterCollider().SetEnabled(true);
         pj().OnContactBegin(Probe(std::move(tag)));
     }
     platform::Object& Probe(std::string tag) {
