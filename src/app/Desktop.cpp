@@ -173,7 +173,7 @@ void WireButtonSounds(World& world) {
     auto* ui = world.GetSystem<platform::UiSystem>();
     auto* audio = world.GetSystem<platform::AudioSystem>();
     if (ui && audio && !ui->hasSoundPlayer())
-        ui->SetSoundPlayer([audio](const auto& clip) { audio->PlayOneShot(clip); });
+        ui->SetSoundPlayer([audio](const auto& clip, float v) { audio->PlayOneShot(clip, v); });
 }
 
 int RunDesktop(const CommandLine& options) {

@@ -349,6 +349,16 @@ TEST_P(TutorialTest, ShownOnceAndPlayStartsASecondAfterOk) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, TutorialTest, ::testing::Values(0, 1));
 
+TEST_F(LevelTest, RebuildRequestBeforePlayBuildsNothing) {
+    OpenLevel1(/*tutorialSeen=*/false);
+    map().RegenerarObstaculos();
+    engine.Step(1);
+    EXPECT_EQ(RowClones(), 0);
+    map().TutoOkButton();
+    engine.Step(Frames(1.0) + 1);
+    EXPECT_EQ(RowClones(), 6);
+}
+
 TEST_F(LevelTest, GoalLabelNamesTheAchievementOnceLevelTwoIsOpen) {
     for (const auto& [language, text] :
          {std::pair{0, "Achievement at 35 sec"}, std::pair{1, "Logro en 35 seg"}}) {

@@ -31,7 +31,7 @@ struct PassFixture : UiFixture {
         o.SetLocalPosition(at);
         return o.Add<Label>();
     }
-    const std::vector<DrawCommand>& Build() {
+    std::span<const DrawCommand> Build() {
         BuildDrawList(world, list);
         return list.commands();
     }
@@ -223,7 +223,7 @@ TEST_F(PassFixture, ButtonFacesShowPressesAndSwitchedOffButtons) {
     auto face = [&] {
         const auto& cmds = Build();
         EXPECT_EQ(cmds.size(), 1u);
-        return cmds.at(0).color;
+        return cmds.empty() ? Color{} : cmds[0].color;
     };
     const Color up = face();
     EXPECT_EQ(up, (Color{0.8f, 0.4f, 1.0f, 1}));

@@ -11,6 +11,7 @@
 #include "platform/physics/RegisterPhysics.h"
 #include "platform/render/ParticlesInstall.h"
 #include "platform/render/RenderInstall.h"
+#include "platform/ui/UiSystem.h"
 
 namespace platform {
 
@@ -33,7 +34,10 @@ void InstallPlatform(Registry& registry, World& world, const EngineOptions& opti
     InstallAnimation(registry, world);
     InstallParticles(registry, world);
     RegisterAudio(registry, world.content());
-    AddAudioSystem(world, ChooseAudio(world, options));
+    AudioSystem& audio = AddAudioSystem(world, ChooseAudio(world, options));
+    // Button clicks play as one-shots, so a click that leaves the scene is still heard.
+    if (auto* ui = world.GetSystem<UiSystem>())
+        ui->SetSoundPlayer([&audio](const auto& clip, float v) { audio.PlayOneShot(clip, v); });
 }
 
 std::function<int()> ContactCounter(World& world) {

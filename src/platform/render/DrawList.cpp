@@ -8,7 +8,12 @@
 namespace platform {
 
 DrawCommand& DrawList::Add(DrawShape shape, DrawSpace space, Color color, int order) {
-    DrawCommand& c = commands_.emplace_back();
+    if (used_ == commands_.size()) commands_.emplace_back();
+    DrawCommand& c = commands_[used_++];
+    std::string text = std::move(c.text);  // keep its buffer
+    text.clear();
+    c = DrawCommand{};
+    c.text = std::move(text);
     c.shape = shape;
     c.space = space;
     c.color = color;
@@ -77,7 +82,7 @@ DrawCommand& DrawList::AddText(DrawSpace space, std::string_view text, Vec2 cent
 }
 
 void DrawList::DrawOrder(std::vector<std::uint32_t>& out) const {
-    out.resize(commands_.size());
+    out.resize(used_);
     std::iota(out.begin(), out.end(), 0u);
     // The index as last key makes an unstable sort keep insertion order, without the buffer
     // that stable_sort allocates every frame.

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <span>
 #include <vector>
 
 #include "platform/core/Color.h"
@@ -73,7 +74,9 @@ struct DrawCommand {
 class DrawList {
   public:
     // Drops this frame's commands; the camera and background stay.
-    void Clear() { commands_.clear(); }
+    // Keeps the commands' storage (texts included) for the next frame: a steady frame
+    // allocates nothing however long its labels are.
+    void Clear() { used_ = 0; }
 
     void SetCamera(const WorldCamera& camera) { camera_ = camera; }
     const WorldCamera& camera() const { return camera_; }
@@ -100,9 +103,9 @@ class DrawList {
     DrawCommand& AddText(DrawSpace space, std::string_view text, Vec2 centre, Vec2 boxSize,
                          const TextStyle& style, Color color, int order = 0);
 
-    const std::vector<DrawCommand>& commands() const { return commands_; }
-    std::size_t size() const { return commands_.size(); }
-    bool empty() const { return commands_.empty(); }
+    std::span<const DrawCommand> commands() const { return {commands_.data(), used_}; }
+    std::size_t size() const { return used_; }
+    bool empty() const { return used_ == 0; }
 
     // Indices into commands() in draw order. Fills a caller-owned vector so a backend reuses
     // its storage frame after frame.
@@ -111,7 +114,8 @@ class DrawList {
   private:
     DrawCommand& Add(DrawShape shape, DrawSpace space, Color color, int order);
 
-    std::vector<DrawCommand> commands_;
+    std::vector<DrawCommand> commands_;  // the first used_ are this frame's
+    std::size_t used_ = 0;
     WorldCamera camera_;
     Color background_{0.05f, 0.05f, 0.08f, 1};
 };

@@ -10,7 +10,7 @@ namespace platform {
 void Button::Describe(Fields& f) {
     f.ref("onDown", onDown).ref("onUp", onUp).ref("onClick", onClick);
     f.value("keys", keys).value("interactable", interactable).value("size", size);
-    f.ref("sound", sound);
+    f.ref("sound", sound).value("soundVolumeKey", soundVolumeKey);
     f.state("presses", presses_);
 }
 
@@ -43,7 +43,10 @@ void Button::Call(const OpCalls& calls) {
 
 void Button::PlaySound() {
     if (!sound) return;
-    if (auto* ui = world().GetSystem<UiSystem>()) ui->PlaySound(sound.ptr);
+    // A scene names the preference that holds its effects volume, so a muted player stays
+    // muted; without one the click plays at full volume.
+    const float volume = soundVolumeKey.empty() ? 1.0f : world().prefs().GetFloat(soundVolumeKey);
+    if (auto* ui = world().GetSystem<UiSystem>()) ui->PlaySound(sound.ptr, volume);
 }
 
 }  // namespace platform

@@ -49,11 +49,11 @@ public:
 
     // Buttons' press sounds go through this; the engine points it at its audio system (this
     // library does not link audio, and a silent world simply leaves it unset).
-    using SoundPlayer = std::function<void(const std::shared_ptr<const AudioClip>&)>;
+    using SoundPlayer = std::function<void(const std::shared_ptr<const AudioClip>&, float volume)>;
     void SetSoundPlayer(SoundPlayer player) { playSound_ = std::move(player); }
     bool hasSoundPlayer() const { return static_cast<bool>(playSound_); }
-    void PlaySound(const std::shared_ptr<const AudioClip>& clip) const {
-        if (playSound_ && clip) playSound_(clip);
+    void PlaySound(const std::shared_ptr<const AudioClip>& clip, float volume = 1) const {
+        if (playSound_ && clip) playSound_(clip, volume);
     }
 
     // How many fingers and keys hold a control now.
