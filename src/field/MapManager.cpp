@@ -127,7 +127,10 @@ void MapManager::AumentarDificultad() {
     } else if (s == 35) {
         ObstacleSeparation = 8;
     } else if (s == 45) {
-        DiePls = StartRoutine(WtfMuereDeUnaVez());
+        // One more instance per frame of play in that second. The clock also stands still on
+        // 45 while paused or dead; starting instances then would pile up (a pause turns the
+        // creep into a wall) or push a dead field along.
+        if (LvlManager->Habilitado) DiePls = StartRoutine(WtfMuereDeUnaVez());
     }
 }
 

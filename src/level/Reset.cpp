@@ -1,6 +1,7 @@
 #include "level/Reset.h"
 
 #include "level/PersonajeController.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Describe.h"
 
 namespace game {
@@ -10,6 +11,12 @@ void Reset::Describe(platform::Fields& f) {
     f.op("Resetear", &Reset::Resetear);
 }
 
-void Reset::Resetear() { PjScript->Resetear(); }
+void Reset::Resetear() {
+    // The death screen's panel stays within reach while it hides; a second press then (or a
+    // press before the screen is up) would reset the character in the middle of the new run's
+    // first dash and leave it off its lane.
+    if (!PjScript->DeathScreen->GetBool("Death")) return;
+    PjScript->Resetear();
+}
 
 }  // namespace game

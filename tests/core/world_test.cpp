@@ -69,3 +69,31 @@ TEST_F(Fixture, LoaderNamesFileAndPath) {
 }
 
 }  // namespace
+
+namespace {
+
+class Catcher : public platform::Component {
+public:
+    LD_COMPONENT(Catcher)
+    platform::ObjectHandle got;
+    void Take(platform::ObjectHandle o) { got = o; }
+    void Describe(platform::Fields& f) override { f.op("Take", &Catcher::Take); }
+};
+
+TEST_F(Fixture, OperationsTakeObjectsByHandleOrByComponent) {
+    auto& a = world.CreateObject("a");
+    auto& catcher = a.Add<Catcher>();
+    auto& b = world.CreateObject("b");
+    auto& counter = b.Add<Counter>();
+    const Value asObject(b.handle());
+    EXPECT_EQ(CallOperation(catcher, "Take", {&asObject, 1}), "");
+    EXPECT_EQ(catcher.got.get(), &b);
+    const Value asComponent(ComponentValue{&counter, b.life()});
+    catcher.got = {};
+    EXPECT_EQ(CallOperation(catcher, "Take", {&asComponent, 1}), "");
+    EXPECT_EQ(catcher.got.get(), &b);
+    const Value wrong(3);
+    EXPECT_NE(CallOperation(catcher, "Take", {&wrong, 1}), "");
+}
+
+}  // namespace

@@ -16,6 +16,7 @@
 #include "level/LevelManager.h"
 #include "level/PauseButton.h"
 #include "level/PersonajeController.h"
+#include "level/Reset.h"
 #include "level/progress.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioPlayer.h"
@@ -95,7 +96,8 @@ protected:
     template <class T>
     static T Get(platform::Component& c, std::string_view name) {
         platform::Value v;
-        if (!platform::GetField(c, name, v)) throw std::runtime_error("no field " + std::string(name));
+        if (!platform::GetField(c, name, v))
+            throw std::runtime_error("no field " + std::string(name));
         if (const T* t = v.As<T>()) return *t;
         throw std::runtime_error("field " + std::string(name) + " has another type");
     }
@@ -112,7 +114,8 @@ protected:
     template <class T>
     T& Part(std::string_view path) {
         T* t = At(path).Get<T>();
-        if (!t) throw std::runtime_error(std::string(path) + " has no " + std::string(T::kTypeName));
+        if (!t)
+            throw std::runtime_error(std::string(path) + " has no " + std::string(T::kTypeName));
         return *t;
     }
     bool Param(std::string_view path, std::string_view name) {
@@ -187,8 +190,8 @@ protected:
     // Every row clone in the world, owned by the generator or not.
     int RowClones() {
         int n = 0;
-        for (const char* t : {"Row Left", "Row Right", "Row Centre", "Row Centre Left",
-                              "Row Centre Right"})
+        for (const char* t :
+             {"Row Left", "Row Right", "Row Centre", "Row Centre Left", "Row Centre Right"})
             n += Count(std::string(t) + "(Clone)");
         return n;
     }

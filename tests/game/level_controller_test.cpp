@@ -80,14 +80,14 @@ TEST_P(RecordTest, RunBeatsTheStoredPairOnlyWhenLater) {
     EXPECT_EQ(Pref(ms), c.record ? c.sixtieths : keptMs);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pairs, RecordTest,
-    ::testing::Values(RecordCase{std::pair{12, 20}, 12, 20, false},
-                      RecordCase{std::pair{12, 20}, 12, 21, true},
-                      RecordCase{std::pair{12, 59}, 13, 0, true},
-                      RecordCase{std::pair{12, 0}, 11, 59, false},
-                      RecordCase{std::nullopt, 0, 0, false}, RecordCase{std::nullopt, 0, 1, true},
-                      RecordCase{std::nullopt, 1, 0, true}));
+INSTANTIATE_TEST_SUITE_P(Pairs, RecordTest,
+                         ::testing::Values(RecordCase{std::pair{12, 20}, 12, 20, false},
+                                           RecordCase{std::pair{12, 20}, 12, 21, true},
+                                           RecordCase{std::pair{12, 59}, 13, 0, true},
+                                           RecordCase{std::pair{12, 0}, 11, 59, false},
+                                           RecordCase{std::nullopt, 0, 0, false},
+                                           RecordCase{std::nullopt, 0, 1, true},
+                                           RecordCase{std::nullopt, 1, 0, true}));
 
 struct FlagCase {
     bool achievement;  // IsAchievement, else IsLevelUnlocked
@@ -104,8 +104,8 @@ TEST_P(FlagTest, FlagIsEarnedAtItsThresholdOnce) {
     lvl().ActualLevel = c.level;
     lvl().LevelGoal = 30;
     lvl().LevelAchievement = 40;
-    const std::string key = c.achievement ? AchievementKey(c.level)
-                                          : LevelKey(c.level + 1, LevelSuffix::Unlocked);
+    const std::string key =
+        c.achievement ? AchievementKey(c.level) : LevelKey(c.level + 1, LevelSuffix::Unlocked);
     if (c.alreadySet) SetPref(key, 1);
     SetRun(c.seconds, 59);
     auto ask = [&] { return c.achievement ? lvl().IsAchievement() : lvl().IsLevelUnlocked(); };
@@ -187,7 +187,8 @@ TEST_P(NoRepeatTest, NeverTheSameValueThreeTimesInARow) {
 
 INSTANTIATE_TEST_SUITE_P(GeneratorRanges, NoRepeatTest,
                          ::testing::Values(RandomRange{0, 5}, RandomRange{1, 5}, RandomRange{2, 5},
-                                           RandomRange{0, 3}, RandomRange{3, 6}, RandomRange{0, 2}));
+                                           RandomRange{0, 3}, RandomRange{3, 6},
+                                           RandomRange{0, 2}));
 
 TEST_F(ControllerTest, FirstDrawAfterARecordCheckIsNeverARepeat) {
     int again = 0;
@@ -233,13 +234,14 @@ TEST_P(TextTest, LabelsFollowTheLanguage) {
     const std::string sceneText = Text("Canvas/UnlockBanner");
     engine.Step(1);
     const bool en = c.language == 0;
-    for (const char* path : {"Canvas/PauseMenu/Panel/PauseTitle", "Canvas/PauseMenu/Panel/PauseShadow"})
+    for (const char* path :
+         {"Canvas/PauseMenu/Panel/PauseTitle", "Canvas/PauseMenu/Panel/PauseShadow"})
         EXPECT_EQ(Text(path), en ? "Pause" : "Pausa");
     for (const char* path : {"Canvas/PauseMenu/Panel/ContinueButton/ContinueText",
                              "Canvas/PauseMenu/Panel/ContinueButton/ContinueShadow"})
         EXPECT_EQ(Text(path), en ? "Continue" : "Continuar");
-    for (const char* path :
-         {"Canvas/PauseMenu/Panel/ExitButton/ExitText", "Canvas/PauseMenu/Panel/ExitButton/ExitShadow"})
+    for (const char* path : {"Canvas/PauseMenu/Panel/ExitButton/ExitText",
+                             "Canvas/PauseMenu/Panel/ExitButton/ExitShadow"})
         EXPECT_EQ(Text(path), en ? "Exit" : "Salir");
     EXPECT_EQ(Text("Canvas/AchievementBanner"),
               en ? "Achievement\r\nUnlocked!" : "Logro\r\n Desbloqueado!");
@@ -248,15 +250,14 @@ TEST_P(TextTest, LabelsFollowTheLanguage) {
     EXPECT_EQ(Text("Canvas/UnlockBanner"), c.unlocked ? c.unlocked : sceneText);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LevelsAndLanguages, TextTest,
-    ::testing::Values(TextCase{1, 0, "Level 2\r\nUnlocked!"},
-                      TextCase{1, 1, "Nivel 2\r\n Desbloqueado!"},
-                      TextCase{2, 0, "Level 3\r\nUnlocked!"},
-                      TextCase{2, 3, "Nivel 3\r\n Desbloqueado!"},
-                      TextCase{3, 0, "Level 4\r\nUnlocked"},
-                      TextCase{3, 1, "Nivel 4\r\nDesbloqueado!"}, TextCase{4, 0, nullptr},
-                      TextCase{4, 1, nullptr}));
+INSTANTIATE_TEST_SUITE_P(LevelsAndLanguages, TextTest,
+                         ::testing::Values(TextCase{1, 0, "Level 2\r\nUnlocked!"},
+                                           TextCase{1, 1, "Nivel 2\r\n Desbloqueado!"},
+                                           TextCase{2, 0, "Level 3\r\nUnlocked!"},
+                                           TextCase{2, 3, "Nivel 3\r\n Desbloqueado!"},
+                                           TextCase{3, 0, "Level 4\r\nUnlocked"},
+                                           TextCase{3, 1, "Nivel 4\r\nDesbloqueado!"},
+                                           TextCase{4, 0, nullptr}, TextCase{4, 1, nullptr}));
 
 TEST_F(LevelTest, StartSetsVolumesAndUncoversAfterATenth) {
     SetPref("Tutorial", 1);

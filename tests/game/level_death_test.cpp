@@ -1,4 +1,5 @@
 // The death sequence, its banners and their timing, and the retry.
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,19 +10,19 @@
 namespace level_test {
 namespace {
 
-// When a banner came up and went down again, in frames after the contact (-1: never).
+constexpr int kNever = -1;
+
+// When a banner came up and went down again, in frames after the contact (frame 0). A wait of
+// s seconds begun in frame f ends in frame f + Frames(s).
 struct Shown {
-    int on = -1;
-    int off = -1;
+    int on = kNever;
+    int off = kNever;
     friend bool operator==(const Shown&, const Shown&) = default;
 };
 
 std::ostream& operator<<(std::ostream& o, const Shown& s) {
     return o << "{on " << s.on << ", off " << s.off << "}";
 }
-
-// The frame of the contact is frame 0; a wait of s seconds after frame f ends at f + Frames(s).
-constexpr int kNever = -1;
 
 class DeathTest : public LevelTest {
 protected:
@@ -37,8 +38,10 @@ protected:
     Timeline Follow(int limit = 600) {
         Timeline t;
         const std::pair<Shown*, const char*> banners[] = {
-            {&t.record, "Canvas/RecordBanner"},   {&t.time, "Canvas/RecordTime"},
-            {&t.goal, "Canvas/GoalLabel"},        {&t.unlock, "Canvas/UnlockBanner"},
+            {&t.record, "Canvas/RecordBanner"},
+            {&t.time, "Canvas/RecordTime"},
+            {&t.goal, "Canvas/GoalLabel"},
+            {&t.unlock, "Canvas/UnlockBanner"},
             {&t.achievement, "Canvas/AchievementBanner"},
         };
         for (int frame = 0; frame <= limit; ++frame) {
@@ -67,7 +70,9 @@ protected:
         return DieAt(3, 0);
     }
     platform::AudioPlayer& OwnPlayer() { return *character().Get<platform::AudioPlayer>(); }
-    platform::Animator& Background() { return *lvl().MapSprite->object().Get<platform::Animator>(); }
+    platform::Animator& Background() {
+        return *lvl().MapSprite->object().Get<platform::Animator>();
+    }
 };
 
 TEST_F(DeathTest, ContactStopsEverythingAtOnce) {
@@ -150,27 +155,43 @@ TEST_P(DeathSequenceTest, BannersComeInTurnThenTheDeathScreen) {
 
 // Frames: one frame, then 0.2 s (12); no record: 0.4 s (24). A record: 0.5 s (30), 1.5 s (90);
 // an unlock: 0.2 s and 2 s (12, 120); an achievement the same; then 0.4 s (24).
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Runs, DeathSequenceTest,
     ::testing::Values(
-        DeathCase{"NoRecordChecksNothingElse", 1, 0, {{"Lvl1SegRecord", 50}}, 41, 0, {}, {}, {}, {},
-                  37, nullptr, {{"Lvl2Unlocked", 0}, {"Achievement1", 0}, {"Lvl1SegRecord", 50}}},
-        DeathCase{"FirstRunToTheGoal", 1, 0, {}, 30, 30, {43, 133}, {}, {145, 265}, {}, 289,
-                  nullptr, {{"Lvl2Unlocked", 1}, {"Achievement1", 0}, {"Lvl1MsRecord", 30}}},
-        DeathCase{"AchievementHintEnglish", 1, 0, {{"Lvl2Unlocked", 1}, {"Lvl1SegRecord", 31}},
-                  33, 10, {43, 133}, {43, 133}, {}, {}, 157, "Achievement at 40 sec",
+        DeathCase{"NoRecordChecksNothingElse", 1, 0, {{"Lvl1SegRecord", 50}}, 41, 0,
+                  {}, {}, {}, {}, 37, nullptr,
+                  {{"Lvl2Unlocked", 0}, {"Achievement1", 0}, {"Lvl1SegRecord", 50}}},
+        DeathCase{"FirstRunToTheGoal", 1, 0, {}, 30, 30,
+                  {43, 133}, {}, {145, 265}, {}, 289, nullptr,
+                  {{"Lvl2Unlocked", 1}, {"Achievement1", 0}, {"Lvl1MsRecord", 30}}},
+        DeathCase{"AchievementHintEnglish", 1, 0,
+                  {{"Lvl2Unlocked", 1}, {"Lvl1SegRecord", 31}}, 33, 10,
+                  {43, 133}, {43, 133}, {}, {}, 157, "Achievement at 40 sec",
                   {{"Achievement1", 0}, {"Lvl1SegRecord", 33}}},
-        DeathCase{"AchievementHintSpanish", 1, 1, {{"Lvl2Unlocked", 1}, {"Lvl1SegRecord", 31}},
-                  33, 10, {43, 133}, {43, 133}, {}, {}, 157, "Logro en 40 seg", {}},
-        DeathCase{"RecordBelowTheGoalShowsTheGoal", 1, 0, {}, 12, 0, {43, 133}, {43, 133}, {}, {},
-                  157, nullptr, {{"Lvl2Unlocked", 0}}},
-        DeathCase{"RecordUnlockAndAchievement", 1, 0, {}, 40, 0, {43, 133}, {}, {145, 265},
-                  {277, 397}, 421, nullptr, {{"Lvl2Unlocked", 1}, {"Achievement1", 1}}},
-        DeathCase{"AchievementWithLevelTwoOpen", 1, 0, {{"Lvl2Unlocked", 1}}, 45, 0, {43, 133}, {},
-                  {}, {145, 265}, 289, nullptr, {{"Achievement1", 1}}},
-        DeathCase{"LevelThreeGoalUnlocksQuietly", 3, 0, {}, 31, 0, {43, 133}, {}, {}, {}, 157,
-                  nullptr, {{"Lvl4Unlocked", 1}, {"Achievement3", 0}, {"Lvl3SegRecord", 31}}}),
+        DeathCase{"AchievementHintSpanish", 1, 1,
+                  {{"Lvl2Unlocked", 1}, {"Lvl1SegRecord", 31}}, 33, 10,
+                  {43, 133}, {43, 133}, {}, {}, 157, "Logro en 40 seg", {}},
+        DeathCase{"RecordBelowTheGoalShowsTheGoal", 1, 0, {}, 12, 0,
+                  {43, 133}, {43, 133}, {}, {}, 157, nullptr, {{"Lvl2Unlocked", 0}}},
+        DeathCase{"RecordUnlockAndAchievement", 1, 0, {}, 40, 0,
+                  {43, 133}, {}, {145, 265}, {277, 397}, 421, nullptr,
+                  {{"Lvl2Unlocked", 1}, {"Achievement1", 1}}},
+        DeathCase{"AchievementWithLevelTwoOpen", 1, 0, {{"Lvl2Unlocked", 1}}, 45, 0,
+                  {43, 133}, {}, {}, {145, 265}, 289, nullptr, {{"Achievement1", 1}}},
+        DeathCase{"LevelTwoGoalShowsItsBanner", 2, 0, {}, 30, 0,
+                  {43, 133}, {}, {145, 265}, {}, 289, nullptr,
+                  {{"Lvl3Unlocked", 1}, {"Lvl2SegRecord", 30}}},
+        DeathCase{"LevelTwoAchievementHint", 2, 1, {{"Lvl3Unlocked", 1}}, 20, 0,
+                  {43, 133}, {43, 133}, {}, {}, 157, "Logro en 35 seg", {{"Achievement2", 0}}},
+        DeathCase{"LevelThreeGoalUnlocksQuietly", 3, 0, {}, 31, 0,
+                  {43, 133}, {}, {}, {}, 157, nullptr,
+                  {{"Lvl4Unlocked", 1}, {"Achievement3", 0}, {"Lvl3SegRecord", 31}}},
+        DeathCase{"LevelFourHintKeepsItsText", 4, 0, {}, 20, 0,
+                  {43, 133}, {43, 133}, {}, {}, 157, nullptr,
+                  {{"Lvl5Unlocked", 0}, {"Achievement4", 0}}}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // The collision system, not a stand-in: left in the centre lane, the character dies on the
 // first row with a piece there, when that row reaches it, and never on a row that leaves the
@@ -215,6 +236,55 @@ TEST_F(DeathTest, TwoPiecesAtOnceStartOneDeath) {
     const Timeline t = Follow();
     EXPECT_EQ(t.record.on, 43);
     EXPECT_EQ(t.deathScreen, 1 + Frames(2.6));
+}
+
+// Level 4, the first contact after the achievement time: no death but the ending. (This scene
+// has no level-4 generator; the ending's field steps address nothing and AllObjectsOut stands
+// in for its report.)
+TEST_F(DeathTest, LevelFourAchievementPlaysTheEndingOnce) {
+    lvl().ActualLevel = 4;
+    lvl().LevelAchievement = 40;
+    pj().RightButton();
+    engine.Step(8);
+    SetRun(41, 0);
+    TouchCharacter();
+    EXPECT_EQ(Pref("Achievement4"), 1);
+    EXPECT_EQ(Pref("Achievement5"), 1);
+    EXPECT_TRUE(pj().MostrandoTitulos);
+    EXPECT_FALSE(CharacterCollider().enabled());
+    EXPECT_FALSE(lvl().Habilitado);
+    lvl().PauseSystem();
+    EXPECT_EQ(clock().TimeScale(), 1.0f) << "no pause during the ending";
+
+    auto& sprite = *pj().object().Get<platform::Sprite>();
+    engine.Step(1);
+    EXPECT_EQ(character().position().x, pj().Carriles[1]);
+    EXPECT_EQ(character().position().y, kCharacterY);
+    // Three flickers of the white silhouette, 2 s, 1 s and 0.5 s apart; the last one stays.
+    std::vector<int> shown;
+    bool was = false;
+    for (int frame = 1; frame <= 1 + Frames(4.6); ++frame) {
+        if (sprite.visible() && !was) shown.push_back(frame);
+        was = sprite.visible();
+        engine.Step(1);
+    }
+    EXPECT_EQ(shown, (std::vector<int>{1 + Frames(2.0), 2 + Frames(3.0), 3 + Frames(3.5)}));
+    EXPECT_EQ(sprite.mode(), platform::DrawMode::Normal);
+    EXPECT_TRUE(Part<platform::Particles>("Personaje/Propulsion").playing());
+    EXPECT_FALSE(Param("Canvas/DeathScreen", "Death"));
+    EXPECT_GT(Get<float>(pj(), "VelTitles"), 0.0f) << "the speed-up for the field has begun";
+
+    pj().AllObjectsOut = true;
+    engine.Step(1);
+    EXPECT_TRUE(CharacterCollider().enabled());
+    EXPECT_FALSE(CanMove());
+    EXPECT_TRUE(pj().MostrandoTitulos);
+
+    // The ending happens once per saved game: the next contact is a death.
+    SetRun(50, 0);
+    TouchCharacter();
+    EXPECT_FALSE(pj().MostrandoTitulos);
+    EXPECT_GE(StepUntil([&] { return Param("Canvas/DeathScreen", "Death"); }, 600), 0);
 }
 
 class RetryTest : public DeathTest, public ::testing::WithParamInterface<int> {};
@@ -264,6 +334,40 @@ TEST_P(RetryTest, RetryPutsCharacterClockAndFieldBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DefaultLanes, RetryTest, ::testing::Values(0, 1, 2));
+
+// The retry key, pressed again while the death screen hides and the new run's first dash has
+// begun: the retry happens once and the dash ends on its lane.
+TEST_F(DeathTest, SecondRetryPressWhileTheScreenHidesIsIgnored) {
+    ASSERT_EQ(DieWithoutRecord().deathScreen, 37);
+    engine.Step(30);
+    TapKey("Return");
+    ASSERT_TRUE(lvl().Habilitado) << "the key reached the retry control";
+    pj().RightButton();
+    pj().SoltarDerecha();
+    engine.Step(2);
+    TapKey("Return");
+    engine.Step(60);  // a whole tap cycle
+    EXPECT_TRUE(IsReturning() == 0 && CanMove());
+    EXPECT_EQ(X(), pj().Carriles[1]);
+    EXPECT_EQ(pj().CarrilActual, 1);
+    EXPECT_GT(Get<float>(lvl(), "ActualTime"), 0.3f) << "the run was not restarted";
+}
+
+TEST_F(DeathTest, RetryControlActsOnlyOnTheDeathScreen) {
+    auto& retry = Part<game::Reset>("Canvas/DeathScreen/Panel/RetryButton");
+    engine.Step(10);
+    retry.Resetear();
+    EXPECT_GT(Get<float>(lvl(), "ActualTime"), 0.1f) << "no retry during play";
+    SetPref("Lvl1SegRecord", 59);
+    SetRun(3, 0);
+    TouchCharacter();
+    engine.Step(20);
+    retry.Resetear();
+    EXPECT_FALSE(lvl().Habilitado) << "nor during the death sequence";
+    ASSERT_GE(StepUntil([&] { return Param("Canvas/DeathScreen", "Death"); }, 100), 0);
+    retry.Resetear();
+    EXPECT_TRUE(lvl().Habilitado);
+}
 
 TEST_F(DeathTest, DeathDuringAStayKeepsStayTimeForTheNextStay) {
     Untouchable();

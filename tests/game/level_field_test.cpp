@@ -58,7 +58,7 @@ protected:
 
 struct CountCase {
     const char* name;
-    int startLevel;       // the level the recycler starts in (its counted tag)
+    int startLevel;        // the level the recycler starts in (its counted tag)
     const char* contacts;  // O "Obstaculo", E "EndObstacle", u untagged, o "obstaculo",
                            // P "Player", 0 the generator zeroes the count
     const char* rebuilds;  // per contact: R where the generator was asked to rebuild
@@ -84,7 +84,7 @@ TEST_P(RecyclerTest, CountsItsTagAndRebuildsOnTheThirdAndSixth) {
             destroyer().CantObst = 0;
             continue;
         }
-        const char* tag = *p == 'O' ? "Obstaculo"
+        const char* tag = *p == 'O'   ? "Obstaculo"
                           : *p == 'E' ? "EndObstacle"
                           : *p == 'o' ? "obstaculo"
                           : *p == 'P' ? "Player"
@@ -237,7 +237,7 @@ TEST_F(FieldTest, StageThreeDrawsOnlyTheLastThreeTemplates) {
         Rebuild();
     }
     EXPECT_EQ(drawn, (std::set<std::string>{"Row Centre(Clone)", "Row Centre Left(Clone)",
-                                             "Row Centre Right(Clone)"}));
+                                            "Row Centre Right(Clone)"}));
 }
 
 TEST_F(FieldTest, SecondThirtyFiveNarrowsTheSeparationForNewRowsOnly) {
@@ -275,6 +275,32 @@ TEST_F(FieldTest, SpeedCreepsFromSecondFortyFiveAndStopsWithTheRun) {
     Untouchable();
     engine.Step(30);
     EXPECT_EQ(map().ActualSpeed, map().InitialSpeed);
+}
+
+// The clock stands still on second 45 while the game is paused or the character is dead; those
+// frames are not play and must not add to the creep.
+TEST_F(FieldTest, StandingOnSecondFortyFiveAddsNoCreep) {
+    map().ActualSpeed = 17;
+    SetClock(44.95f);
+    ASSERT_GT(StepUntil([&] { return lvl().Segundos == 45.0f; }, 10), 0);
+    lvl().PauseSystem();
+    engine.Step(600);  // ten seconds in the pause menu
+    lvl().Resume();
+    ASSERT_GT(StepUntil([&] { return lvl().Habilitado; }, 30), 0);
+    ASSERT_GT(StepUntil([&] { return lvl().Segundos == 46.0f; }, 70), 0);
+    const float v = map().ActualSpeed;
+    engine.Step(60);
+    EXPECT_NEAR(map().ActualSpeed - v, 0.6f, 0.03f) << "as if never paused";
+
+    SetClock(45.3f);
+    engine.Step(1);
+    SetPref("Lvl1SegRecord", 59);
+    TouchCharacter();
+    engine.Step(2);
+    const std::vector<float> ys = Heights();
+    engine.Step(1200);  // twenty seconds on the death screen
+    EXPECT_EQ(Heights(), ys) << "the dead field stands still";
+    EXPECT_EQ(map().ActualSpeed, 0.0f);
 }
 
 TEST_F(FieldTest, RetryAfterStageThreeDrawsWithTheOldStageFirst) {

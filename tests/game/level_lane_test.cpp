@@ -154,8 +154,8 @@ TEST_F(LaneTest, PressDuringACycleStartsNothingButIsRecorded) {
 }
 
 struct CoyoteCase {
-    double clockAge;     // game seconds already run
-    int framesEarly;     // the second touch, this many frames before the character is back
+    double clockAge;  // game seconds already run
+    int framesEarly;  // the second touch, this many frames before the character is back
     bool secondRight;
     bool replayed;
 };

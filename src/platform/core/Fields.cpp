@@ -1,6 +1,7 @@
 #include "platform/core/Fields.h"
 
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 namespace platform {
 
@@ -23,6 +24,12 @@ bool ArgTo(const Value& v, bool& out) {
 bool ArgTo(const Value& v, std::string& out) {
     if (auto* s = v.As<std::string>()) return out = *s, true;
     return false;
+}
+bool ArgTo(const Value& v, ObjectHandle& out) {
+    if (auto* h = v.As<ObjectHandle>()) return out = *h, true;
+    if (auto* c = v.As<ComponentValue>())
+        if (Component* comp = c->get()) return out = comp->object().handle(), true;
+    return v.IsNone() ? (out = ObjectHandle(), true) : false;
 }
 
 namespace {

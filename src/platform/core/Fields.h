@@ -110,6 +110,8 @@ bool ArgTo(const Value& v, int& out);
 bool ArgTo(const Value& v, float& out);
 bool ArgTo(const Value& v, bool& out);
 bool ArgTo(const Value& v, std::string& out);
+// An object argument: an object, or the object that carries a component.
+bool ArgTo(const Value& v, ObjectHandle& out);
 
 template <class T>
 Value ResultOf(T&& v) {
