@@ -45,10 +45,11 @@ void MapManager::Start() {
 void MapManager::SetNextLvlTxt() {
     auto& prefs = world().prefs();
     const bool en = prefs.GetInt(progress::kLanguage) == 0;
-    const bool unlocked =
-        prefs.GetInt(progress::LevelKey(2, progress::LevelSuffix::Unlocked)) == 1;
-    if (en) NextLvlAt->SetText(unlocked ? "Achievement at 35 sec" : "Next lvl at 30 sec");
-    else NextLvlAt->SetText(unlocked ? "Logro en 35 seg" : "Siguien nivel en 30 seg");
+    const bool unlocked = prefs.GetInt(progress::LevelKey(2, progress::LevelSuffix::Unlocked)) == 1;
+    if (en)
+        NextLvlAt->SetText(unlocked ? "Achievement at 35 sec" : "Next lvl at 30 sec");
+    else
+        NextLvlAt->SetText(unlocked ? "Logro en 35 seg" : "Siguien nivel en 30 seg");
 }
 
 void MapManager::Tutorial() {
@@ -189,8 +190,10 @@ void MapManager::RegenerarObstaculos() {
     const auto& top = ActualObstacle[static_cast<std::size_t>(ToObst - 1)];
     const float y = top ? top->position().y : DefaultY - ObstacleSeparation;
     DefaultY = y + ObstacleSeparation;
-    if (Primeros) FromObst = 0, ToObst = 3;
-    else FromObst = 3, ToObst = 6;
+    if (Primeros)
+        FromObst = 0, ToObst = 3;
+    else
+        FromObst = 3, ToObst = 6;
     Primeros = !Primeros;
     for (int i = FromObst; i < ToObst; ++i) {
         if (auto& row = ActualObstacle[static_cast<std::size_t>(i)]) world().Destroy(*row);

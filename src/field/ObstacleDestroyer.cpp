@@ -1,22 +1,11 @@
 #include "field/ObstacleDestroyer.h"
 
+#include "field/LevelGenerator.h"
 #include "level/LevelManager.h"
 #include "platform/core/Describe.h"
 #include "platform/core/World.h"
 
 namespace game {
-
-namespace {
-const char* GeneratorClass(int level) {
-    switch (level) {
-        case 1: return "MapManager";
-        case 2: return "MapManager_2";
-        case 3: return "MapManager_3";
-        case 4: return "MapManager_4";
-        default: return nullptr;
-    }
-}
-}  // namespace
 
 void ObstacleDestroyer::Describe(platform::Fields& f) {
     f.state("CantObst", CantObst).value("ObjectsLeft", ObjectsLeft);
@@ -45,18 +34,14 @@ void ObstacleDestroyer::OnContactBegin(platform::Object& other) {
 
 void ObstacleDestroyer::CallFuction() {
     // Looked up at each call: the generator is whichever the level's object carries now.
-    const char* cls = GeneratorClass(LvlManager->ActualLevel);
-    platform::Object* holder = MapScriptObjet.get();
-    if (!cls || !holder) return;
-    if (platform::Component* gen = holder->GetByType(cls))
+    if (platform::Component* gen = LevelGenerator(MapScriptObjet, LvlManager->ActualLevel))
         platform::CallOperation(*gen, "RegenerarObstaculos", {});
 }
 
 void ObstacleDestroyer::OnOverlapEnd(platform::Object& other) {
     if (other.tag() != "EndInvert") return;
     world().Destroy(other);
-    platform::Object* holder = MapScriptObjet.get();
-    if (platform::Component* gen = holder ? holder->GetByType("MapManager_4") : nullptr)
+    if (platform::Component* gen = LevelGenerator(MapScriptObjet, 4))
         platform::SetField(*gen, "InverterExist", platform::Value(false));
 }
 

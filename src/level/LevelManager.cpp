@@ -80,7 +80,8 @@ void LevelManager::SetLanguage() {
         case 3:
             LevelUnlockedTxt->SetText(en ? "Level 4\r\nUnlocked" : "Nivel 4\r\nDesbloqueado!");
             break;
-        default: break;  // level 4 keeps the scene's own text
+        default:
+            break;  // level 4 keeps the scene's own text
     }
 }
 
@@ -91,8 +92,10 @@ void LevelManager::Update() {
 
 void LevelManager::ParpadearColor() {
     MapSprite->SetColor(Color::Lerp(FromColor, ToColor, ActualLerp));
-    if (ActualLerp < 1) ActualLerp += LerpSpeed * clock().DeltaTime();
-    else ActualLerp = 0;
+    if (ActualLerp < 1)
+        ActualLerp += LerpSpeed * clock().DeltaTime();
+    else
+        ActualLerp = 0;
 }
 
 void LevelManager::Puntuacion() {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "field/LevelGenerator.h"
 #include "level/LevelManager.h"
 #include "level/progress.h"
 #include "platform/core/Describe.h"
@@ -21,16 +22,6 @@ namespace {
 constexpr float kCharacterY = -6.55f;
 // A touch this close before the character gets back is carried out on arrival.
 constexpr double kCoyoteWindow = 0.15;
-// The level's generator class on the generator object, by level.
-const char* GeneratorClass(int level) {
-    switch (level) {
-        case 1: return "MapManager";
-        case 2: return "MapManager_2";
-        case 3: return "MapManager_3";
-        case 4: return "MapManager_4";
-        default: return nullptr;
-    }
-}
 }  // namespace
 
 void PersonajeController::Describe(platform::Fields& f) {
@@ -188,8 +179,10 @@ Routine PersonajeController::MoverPersonaje(float To, int Direction) {
 
 void PersonajeController::CoyoteTime() {
     if (clock().TimeExact() - pressedAt_ >= kCoyoteWindow) return;
-    if (RightPressed) IniciarRightDash();
-    else IniciarLeftDash();
+    if (RightPressed)
+        IniciarRightDash();
+    else
+        IniciarLeftDash();
 }
 
 void PersonajeController::PersonajeBlanco() {
@@ -205,9 +198,7 @@ void PersonajeController::PersonajeNormalColor() {
 // --- Contacts, death, retry, ending ---------------------------------------------------------
 
 void PersonajeController::ChangeMapScript(int what) {
-    const char* cls = GeneratorClass(LvlScript->ActualLevel);
-    platform::Object* holder = MapScript.get();
-    platform::Component* gen = cls && holder ? holder->GetByType(cls) : nullptr;
+    platform::Component* gen = LevelGenerator(MapScript, LvlScript->ActualLevel);
     if (!gen) return;
     if (what == 1) {
         platform::SetField(*gen, "ActualSpeed", Value(0.0f));
@@ -220,9 +211,8 @@ void PersonajeController::ChangeMapScript(int what) {
     }
 }
 
-void PersonajeController::SetGeneratorSpeed(const char* generator, float speed) {
-    platform::Object* holder = MapScript.get();
-    if (platform::Component* gen = holder ? holder->GetByType(generator) : nullptr)
+void PersonajeController::SetEndingSpeed(float speed) {
+    if (platform::Component* gen = LevelGenerator(MapScript, 4))
         platform::SetField(*gen, "ActualSpeed", Value(speed));
 }
 
@@ -233,8 +223,8 @@ void PersonajeController::OnContactBegin(platform::Object& other) {
     // must not start a second sequence over the first.
     if (const auto* own = object().Get<platform::Collider>(); own && !own->enabled()) return;
     // In level 4 the first contact after the achievement time plays the ending instead.
-    if (LvlScript->ActualLevel != 4 ||
-        world().prefs().GetInt(progress::AchievementKey(4)) != 0 || !LvlScript->IsAchievement()) {
+    if (LvlScript->ActualLevel != 4 || world().prefs().GetInt(progress::AchievementKey(4)) != 0 ||
+        !LvlScript->IsAchievement()) {
         StartRoutine(Morir());
     } else {
         StartRoutine(EndGame());
@@ -246,8 +236,7 @@ void PersonajeController::OnOverlapBegin(platform::Object& other) {
     if (other.tag() == "MobileObstacle") {
         const int level = LvlScript->ActualLevel;
         if (level != 3 && level != 4) return;
-        platform::Object* holder = MapScript.get();
-        platform::Component* gen = holder ? holder->GetByType(GeneratorClass(level)) : nullptr;
+        platform::Component* gen = LevelGenerator(MapScript, level);
         platform::Object* whole = other.parent();
         if (gen && whole) {
             const Value arg(whole->handle());
@@ -278,23 +267,20 @@ void PersonajeController::SetColliderEnabled(bool on) {
 }
 
 void PersonajeController::BurstControllerEnabled(bool on) {
-    if (auto* anim = LvlScript->MapSprite->object().Get<platform::Animator>())
-        anim->SetEnabled(on);
+    if (auto* anim = LvlScript->MapSprite->object().Get<platform::Animator>()) anim->SetEnabled(on);
 }
 
 void PersonajeController::ShowGoalText(const char* english, const char* spanish) {
     const bool en = world().prefs().GetInt(progress::kLanguage) == 0;
-    if (auto* label = NextLvlAt->object().Get<platform::Label>()) label->SetText(en ? english : spanish);
+    if (auto* label = NextLvlAt->object().Get<platform::Label>())
+        label->SetText(en ? english : spanish);
     NextLvlAt->SetBool("Aparecer", true);
 }
 
-Routine PersonajeController::Morir() {
-    auto& prefs = world().prefs();
+// The character bursts: it vanishes in its death effect, the camera kicks up, and the music,
+// the dash, the clock and the background pulse stop.
+void PersonajeController::Burst() {
     LevelManager& lvl = *LvlScript;
-    dying_ = true;
-    MostrandoTitulos = false;
-    SetColliderEnabled(false);
-    ChangeMapScript(1);
     myRenderer->SetVisible(false);
     PropulEffect->Stop();
     DeathEffect->Play();
@@ -306,11 +292,24 @@ Routine PersonajeController::Morir() {
     lvl.Habilitado = false;
     BurstControllerEnabled(false);
     TotalDesp = 0;
-    co_await NextFrame{};
+}
 
+void PersonajeController::CameraAtRest() {
     CameraAnim->SetBool("Up", false);
     CameraAnim->SetBool("Left", false);
     CameraAnim->SetBool("Right", false);
+}
+
+Routine PersonajeController::Morir() {
+    auto& prefs = world().prefs();
+    LevelManager& lvl = *LvlScript;
+    dying_ = true;
+    MostrandoTitulos = false;
+    SetColliderEnabled(false);
+    ChangeMapScript(1);
+    Burst();
+    co_await NextFrame{};
+    CameraAtRest();
     co_await WaitSeconds{0.2f};
 
     if (!lvl.IsNewRecord()) {
@@ -398,28 +397,14 @@ void PersonajeController::Resetear() {
 }
 
 Routine PersonajeController::EndGame() {
-    LevelManager& lvl = *LvlScript;
     dying_ = true;
     world().prefs().SetInt(progress::AchievementKey(5), 1);
     SetColliderEnabled(false);
-    SetGeneratorSpeed("MapManager_4", 0);
+    SetEndingSpeed(0);
     PersonajeBlanco();
-    myRenderer->SetVisible(false);
-    PropulEffect->Stop();
-    DeathEffect->Play();
-    CameraAnim->SetBool("Up", true);
-    if (lvl.LevelMusic) lvl.LevelMusic->Stop();
-    PlayOwn(DeathSound);
-    CambiarCarril.Stop();
-    CanMove = false;
-    lvl.Habilitado = false;
-    BurstControllerEnabled(false);
-    TotalDesp = 0;
+    Burst();
     co_await NextFrame{};
-
-    CameraAnim->SetBool("Up", false);
-    CameraAnim->SetBool("Left", false);
-    CameraAnim->SetBool("Right", false);
+    CameraAtRest();
     object().Teleport({Carriles[1], kCharacterY, 0});
     co_await WaitSeconds{2.0f};
 
@@ -445,16 +430,15 @@ Routine PersonajeController::EndGame() {
     co_await WaitSeconds{1.0f};
 
     PropulEffect->Play();
-    if (platform::Object* holder = MapScript.get())
-        if (platform::Component* gen = holder->GetByType("MapManager_4"))
-            platform::SetField(*gen, "Habilitado", Value(false));
+    if (platform::Component* gen = LevelGenerator(MapScript, 4))
+        platform::SetField(*gen, "Habilitado", Value(false));
     // The remaining obstacles leave at a speed growing by one unit per second every second.
     VelTitles += clock().DeltaTime();
-    SetGeneratorSpeed("MapManager_4", VelTitles);
+    SetEndingSpeed(VelTitles);
     co_await NextFrame{};
     while (!AllObjectsOut) {
         VelTitles += clock().DeltaTime();
-        SetGeneratorSpeed("MapManager_4", VelTitles);
+        SetEndingSpeed(VelTitles);
         co_await NextFrame{};
     }
     SetColliderEnabled(true);

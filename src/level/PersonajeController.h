@@ -68,8 +68,11 @@ private:
     void PersonajeNormalColor();
     void ChangeMapScript(int what);
     platform::Routine Morir();
+    void Burst();
+    void CameraAtRest();
     platform::Routine EndGame();
-    void SetGeneratorSpeed(const char* generator, float speed);
+    // The level-4 generator's speed, during the ending.
+    void SetEndingSpeed(float speed);
     void PlayOwn(const platform::Asset<platform::AudioClip>& clip);
     void PlayOwn();
     void PlaceX(float x);

@@ -9,6 +9,8 @@ std::string LevelKey(int level, LevelSuffix suffix) {
     return "Lvl" + std::to_string(level) + tail;
 }
 
-std::string AchievementKey(int number) { return "Achievement" + std::to_string(number); }
+std::string AchievementKey(int number) {
+    return "Achievement" + std::to_string(number);
+}
 
 }  // namespace game::progress
