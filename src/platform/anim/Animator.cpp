@@ -86,6 +86,7 @@ std::array<float, 4> FromValue(const Value& val) {
 
 void Animator::Describe(Fields& f) {
     f.ref("controller", controller_).value("realTime", realTime_);
+    f.op("SetBool", &Animator::SetBoolParam).op("ToggleBool", &Animator::ToggleBool);
 }
 
 void Animator::Awake() {

@@ -33,6 +33,9 @@ class Animator : public Component {
     void SetFloat(std::string_view name, float v);
     void SetInt(std::string_view name, int v);
     bool GetBool(std::string_view name) const;
+    // For controls bound in content ({"call": "Animator.ToggleBool", "args": ["Aparecer"]}).
+    void ToggleBool(std::string name) { SetBool(name, !GetBool(name)); }
+    void SetBoolParam(std::string name, bool v) { SetBool(name, v); }
     float GetFloat(std::string_view name) const;
     int GetInt(std::string_view name) const;
 

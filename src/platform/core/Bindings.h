@@ -1,12 +1,13 @@
 #pragma once
 // Calls of operations by name bound in content: a control's press, an animation event.
 //   "onDown": {"target": "@Personaje", "call": "PersonajeController.RightButton"}
-// or a list of such calls. The target object, the component class and the operation are
+// or a list of such calls; "args": [...] (numbers, booleans, texts) are passed to the operation. The target object, the component class and the operation are
 // checked when the content loads.
 #include <string>
 #include <vector>
 
 #include "platform/core/Handle.h"
+#include "platform/core/Value.h"
 
 namespace platform {
 
@@ -14,6 +15,7 @@ struct OpCall {
     ObjectHandle target;
     std::string component;  // class name on the target
     std::string op;
+    ValueList args;
 };
 
 struct OpCalls {

@@ -119,6 +119,16 @@ std::string LoadCalls(OpCalls& out, const Json& j, LoadContext& ctx) {
         if (dot == std::string::npos) return "\"" + text + "\" is not Class.Operation";
         call.component = text.substr(0, dot);
         call.op = text.substr(dot + 1);
+        if (c.contains("args")) {
+            if (!c["args"].is_array()) return "\"args\" must be an array";
+            for (const auto& a : c["args"]) {
+                if (a.is_boolean()) call.args.emplace_back(a.get<bool>());
+                else if (a.is_number_integer()) call.args.emplace_back(a.get<int>());
+                else if (a.is_number()) call.args.emplace_back(a.get<float>());
+                else if (a.is_string()) call.args.emplace_back(a.get<std::string>());
+                else return "\"args\" takes numbers, booleans and texts";
+            }
+        }
         Component* comp = call.target->GetByType(call.component);
         if (!comp) return call.target->name() + " has no " + call.component;
         if (!HasOperation(*comp, call.op)) return call.component + " has no operation " + call.op;
@@ -207,7 +217,7 @@ std::string Invoke(const OpCalls& calls) {
         if (!o) continue;
         Component* comp = o->GetByType(c.component);
         if (!comp) continue;
-        auto e = CallOperation(*comp, c.op, {});
+        auto e = CallOperation(*comp, c.op, c.args);
         if (first.empty()) first = e;
     }
     return first;
