@@ -69,7 +69,7 @@ struct UiFixture : ::testing::Test {
     }
 
     static OpCall CallOn(Object& o, std::string op) {
-        return OpCall{o.handle(), "Relay", std::move(op)};
+        return OpCall{o.handle(), "Relay", std::move(op), {}};
     }
 
     // A button at a canvas position (origin centre, y up) with an image of that size.
@@ -97,8 +97,8 @@ struct UiFixture : ::testing::Test {
         s.max = max;
         s.Awake();
         s.value = min;
-        s.onChange.calls.push_back(OpCall{probe->object().handle(), "Probe", "Level"});
-        s.onChange.calls.push_back(OpCall{probe->object().handle(), "Probe", "Ping"});
+        s.onChange.calls.push_back(OpCall{probe->object().handle(), "Probe", "Level", {}});
+        s.onChange.calls.push_back(OpCall{probe->object().handle(), "Probe", "Ping", {}});
         return s;
     }
 
