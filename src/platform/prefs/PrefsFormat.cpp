@@ -244,11 +244,11 @@ private:
             case 'u': break;
             default: return Fail("a string has an unknown escape");
         }
-        std::uint32_t cp;
+        std::uint32_t cp = 0;
         if (!Hex4(cp)) return false;
         if (cp >= 0xdc00 && cp <= 0xdfff) return Fail("a string has an unpaired surrogate escape");
         if (cp >= 0xd800 && cp <= 0xdbff) {
-            std::uint32_t lo;
+            std::uint32_t lo = 0;
             if (t_.substr(i_, 2) != "\\u") return Fail("a string has an unpaired surrogate escape");
             i_ += 2;
             if (!Hex4(lo)) return false;
