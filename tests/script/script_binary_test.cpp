@@ -17,7 +17,7 @@ struct Outcome {
 };
 
 class BinaryTest : public ::testing::Test {
-  protected:
+protected:
     const fs::path binary = LD_BINARY_DIR "/src/lanedash";
     const fs::path dir = fs::path(::testing::TempDir()) / "lanedash_script_binary";
 
@@ -84,6 +84,38 @@ TEST_F(BinaryTest, BadCommandLineExitsTwoWithAMessage) {
     const Outcome missing = Lanedash("--script nowhere.script");
     EXPECT_EQ(missing.code, 2);
     EXPECT_NE(missing.out.find("cannot read script nowhere.script"), std::string::npos);
+}
+
+// A minute of level 1 as a restless player plays it: quick dashes to both sides, a retry
+// pressed on every death screen, a pause, a reload in the middle of a run and the exit. Run
+// under the sanitizers, it walks every path a session takes through the level's objects and
+// routines (deaths, retries, rebuilt fields, a scene torn down mid-run).
+std::string RestlessMinuteOfLevelOne() {
+    std::string s = "seed 7\nprefs set-int Tutorial 1\nload \"Nivel 1\"\nstep 30\n";
+    const std::string pause =
+        "call LevelManager.PauseSystem\nstep 30\nexpect timeScale == 0\n"
+        "call LevelManager.Resume\nstep 20\nexpect timeScale == 1\n";
+    // Paused while the first rows are still far above the character.
+    s += pause;
+    // 36 frames a cycle: a minute at 60 Hz.
+    for (int cycle = 0; cycle < 100; ++cycle) {
+        const char* first = cycle % 2 == 0 ? "0.8 0.5" : "0.2 0.5";
+        const char* second = cycle % 2 == 0 ? "0.2 0.5" : "0.8 0.5";
+        for (const char* at : {first, second})
+            s += std::string("touch down ") + at + "\nstep 10\ntouch up " + at + "\nstep 8\n";
+        // The retry only acts once the death screen is up; any other press is ignored.
+        s += "call Reset.Resetear\nexpect PersonajeController.DeathScreen.param.Death == false\n";
+        if (cycle == 50) s += "load \"Nivel 1\"\nstep 30\n" + pause;
+    }
+    // Only a death stores a record before the exit does.
+    s += "expect prefs.int Lvl1SegRecord >= 1\n";
+    s += "call LevelManager.ExitButton\nrun 2\nexpect scene == \"MainMenu\"\n";
+    return s;
+}
+
+TEST_F(BinaryTest, ARestlessMinuteOfLevelOneEndsInTheMenu) {
+    const Outcome o = Lanedash("--script test.script", RestlessMinuteOfLevelOne());
+    EXPECT_EQ(o.code, 0) << o.out;
 }
 
 }  // namespace
