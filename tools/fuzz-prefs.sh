@@ -23,6 +23,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="${FUZZ_BUILD_DIR:-$root/build-fuzz-prefs}"
 cxx="${CXX_FUZZ:-clang++}"
 mkdir -p "$out/corpus" "$out/artifacts"
+out="$(cd "$out" && pwd)"  # the run below changes directory
 
 echo "fuzz-prefs: building $out/prefs_fuzz with $cxx"
 "$cxx" -std=c++20 -O1 -g -fno-omit-frame-pointer \
