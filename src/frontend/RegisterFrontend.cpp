@@ -4,6 +4,7 @@
 #include "frontend/ExitToMenu.h"
 #include "frontend/LanguageManager.h"
 #include "frontend/LoadLevel.h"
+#include "frontend/LocalizedText.h"
 #include "frontend/MenuManager.h"
 #include "platform/core/Registry.h"
 
@@ -15,6 +16,7 @@ void RegisterFrontend(platform::Registry& registry) {
     registry.Add<LanguageManager>();
     registry.Add<ExitToMenu>();
     registry.Add<CanvasFollow>();
+    registry.Add<LocalizedText>();
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 // The scene switch outside the menu, and the screens that are not built yet: each leaves
 // through its transition back to the menu, on the lane that opened it.
+#include <string>
+
 #include "frontend/ExitToMenu.h"
 #include "frontend/SceneNames.h"
 #include "frontend_fixture.h"
@@ -20,7 +22,8 @@ TEST_P(SceneSwitchTest, LoadNewLevelOutsideTheMenuAlwaysLoadsTheMenu) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryOtherScene, SceneSwitchTest,
-                         ::testing::Values("Language", "Logros", "Settings", "Tienda", "Titles"));
+                         ::testing::Values("Language", "Nivel 2", "Nivel 3", "Nivel 4", "Logros",
+                                           "Settings", "Tienda", "Titles"));
 
 struct ComingScreen {
     const char* scene;
@@ -47,13 +50,20 @@ TEST_P(ComingScreenTest, NamesItselfAndEscapeReturnsToTheLaneThatOpenedIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Placeholders, ComingScreenTest,
-                         ::testing::Values(ComingScreen{"Logros", 4, "Achievements", "Logros"},
+                         ::testing::Values(ComingScreen{"Nivel 2", 1, "Level 2", "Nivel 2"},
+                                           ComingScreen{"Nivel 3", 2, "Level 3", "Nivel 3"},
+                                           ComingScreen{"Nivel 4", 3, "Level 4", "Nivel 4"},
+                                           ComingScreen{"Logros", 4, "Achievements", "Logros"},
                                            ComingScreen{"Settings", 5, "Settings", "Ajustes"},
                                            ComingScreen{"Tienda", 6, "Store", "Tienda"},
                                            ComingScreen{"Titles", 7, "Credits",
                                                         "Cr\xC3\xA9"
                                                         "ditos"}),
-                         [](const auto& info) { return std::string(info.param.scene); });
+                         [](const auto& info) {
+                             std::string name = info.param.scene;
+                             std::erase(name, ' ');  // test names take no spaces
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace frontend_test

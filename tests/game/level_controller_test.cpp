@@ -248,6 +248,9 @@ TEST_P(TextTest, LabelsFollowTheLanguage) {
     EXPECT_EQ(Text("Canvas/RecordBanner"), en ? "New Record!" : "Nuevo Record!");
     EXPECT_EQ(Text("Canvas/SpeedUpBanner"), en ? "Speed Up!" : "Acelera!");
     EXPECT_EQ(Text("Canvas/UnlockBanner"), c.unlocked ? c.unlocked : sceneText);
+    // The death screen's own buttons speak the same language.
+    EXPECT_EQ(Text("Canvas/DeathScreen/Panel/RetryButton/RetryText"), en ? "Retry" : "Reintentar");
+    EXPECT_EQ(Text("Canvas/DeathScreen/Panel/MenuButton/MenuText"), en ? "Menu" : "Men\xC3\xBA");
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelsAndLanguages, TextTest,

@@ -75,6 +75,16 @@ protected:
     }
 };
 
+// The burst and the dash sparks belong to their moments: a level that has just opened shows
+// neither, only the running propulsion.
+TEST_F(DeathTest, LevelOpensWithNoBurstOnScreen) {
+    EXPECT_TRUE(Part<platform::Particles>("Personaje/Propulsion").playing());
+    for (const char* effect : {"Personaje/DeathFx", "Personaje/DashFx"}) {
+        EXPECT_FALSE(Part<platform::Particles>(effect).playing()) << effect;
+        EXPECT_TRUE(Part<platform::Particles>(effect).live().empty()) << effect;
+    }
+}
+
 TEST_F(DeathTest, ContactStopsEverythingAtOnce) {
     engine.Step(10);
     pj().RightButton();  // mid-dash, too

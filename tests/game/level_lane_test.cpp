@@ -194,6 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CoyoteCase{300, 8, true, true}, CoyoteCase{300, 9, false, false}));
 
 TEST_F(LaneTest, TimeScaleZeroHoldsTheFlashAndTheMove) {
+    pj().DashSpeed = 42;  // slow enough that the dash takes several frames to catch midway
     pj().RightButton();
     engine.Step(2);
     clock().SetTimeScale(0);
