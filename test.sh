@@ -6,7 +6,6 @@ tools/deps.sh test
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLD_BENCH=OFF >/dev/null
 cmake --build build/test -j"$(nproc)"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-ctest --test-dir build/test --output-on-failure "$@"
 # A short fuzzing run of the save-file loader; `tools/fuzz-prefs.sh 600` fuzzes for longer.
 if ! FUZZ_BUILD_DIR=build/fuzz-prefs tools/fuzz-prefs.sh 10 >build/fuzz-prefs.log 2>&1; then
     tail -40 build/fuzz-prefs.log
@@ -14,3 +13,4 @@ if ! FUZZ_BUILD_DIR=build/fuzz-prefs tools/fuzz-prefs.sh 10 >build/fuzz-prefs.lo
     exit 1
 fi
 echo "fuzz-prefs: 10 s of fuzzing the save-file loader found nothing"
+ctest --test-dir build/test --output-on-failure "$@"
