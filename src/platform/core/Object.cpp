@@ -8,7 +8,9 @@ namespace platform {
 
 Object::Object(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
 
-Object::~Object() { life_->alive = false; }
+Object::~Object() {
+    life_->alive = false;
+}
 
 bool Object::activeInHierarchy() const {
     for (const Object* o = this; o; o = o->parent_)
@@ -36,7 +38,7 @@ void Object::SetPosition(Vec3 world) {
 
 void Object::Teleport(Vec3 world) {
     SetPosition(world);
-    teleportStep_ = world_->CollisionSteps();
+    teleportStep_ = world_->TeleportStep();
 }
 
 bool Object::TeleportedSinceCollision() const {

@@ -242,7 +242,9 @@ void World::Frame(double realDt) {
     for (auto& s : systems_) s->Input(*this);
     // Events belong to the frame they were routed in; left queued they would be routed again.
     input_.clear();
+    colliding_ = true;
     for (auto& s : systems_) s->Collision(*this);
+    colliding_ = false;
     ++collisionSteps_;
     RunStarts();
     RunUpdates();
@@ -259,6 +261,8 @@ void World::Frame(double realDt) {
     }
 }
 
-void World::AddSystem(std::unique_ptr<System> s) { systems_.push_back(std::move(s)); }
+void World::AddSystem(std::unique_ptr<System> s) {
+    systems_.push_back(std::move(s));
+}
 
 }  // namespace platform

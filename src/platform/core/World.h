@@ -96,6 +96,9 @@ public:
 
     // How many collision steps have run; a teleport is noticed by the next one.
     std::uint64_t CollisionSteps() const { return collisionSteps_; }
+    // The count a teleport made now is noticed at: a jump made by a collision handler belongs
+    // to the step after the one delivering.
+    std::uint64_t TeleportStep() const { return collisionSteps_ + (colliding_ ? 1 : 0); }
 
     // Internal, for Component and Object.
     void ComponentEnabled(Component& c);
@@ -125,6 +128,7 @@ private:
     std::vector<Component*> pendingStart_;
     bool anyDestroyed_ = false;
     std::uint64_t collisionSteps_ = 0;
+    bool colliding_ = false;
     std::string activeScene_;
     std::string pendingScene_;
     bool sceneRequested_ = false;

@@ -47,7 +47,6 @@ void CollisionSystem::Collision(World&) {
     // Handlers may do anything, including work that touches the tracker: deliver from a copy.
     delivering_.assign(events.begin(), events.end());
     for (const CollisionEvent& e : delivering_) Deliver(e);
-    if (!delivering_.empty()) HonourLateTeleports();  // only a handler could have jumped
 }
 
 void CollisionSystem::Gather() {
@@ -98,13 +97,6 @@ void CollisionSystem::Notify(Object& self, Object& other, CollisionKind kind) {
                 break;
         }
     }
-}
-
-void CollisionSystem::HonourLateTeleports() {
-    // A jump made by a handler is stamped with this step, which the next step will not see as
-    // recent: start that collider's next sweep from where it landed instead.
-    for (Collider* c : colliders_)
-        if (c->object().TeleportedSinceCollision()) c->last_ = c->WorldBox();
 }
 
 void CollisionSystem::SceneLoaded(World&) {

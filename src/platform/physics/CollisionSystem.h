@@ -37,7 +37,7 @@ class Collider;
 class Object;
 
 class CollisionSystem : public System {
-  public:
+public:
     void Collision(World& world) override;
     void SceneLoaded(World& world) override;
     void SceneUnloading(World& world) override;
@@ -51,11 +51,10 @@ class CollisionSystem : public System {
     void Join(Collider& c);
     void Leave(Collider& c);
 
-  private:
+private:
     void Gather();
     void Deliver(const CollisionEvent& e);
     static void Notify(Object& self, Object& other, CollisionKind kind);
-    void HonourLateTeleports();
     Collider* Find(std::uint64_t id) const;
 
     std::vector<Collider*> colliders_;  // joined colliders, by id (ids grow with joining)
