@@ -19,7 +19,7 @@ using namespace platform;
 
 // Only the field the tracks write: the bench measures animation, not drawing parts.
 class BenchSprite : public Component {
-  public:
+public:
     LD_COMPONENT(BenchSprite)
     std::string_view PartName() const override { return "sprite"; }
     Color color = Color::White();

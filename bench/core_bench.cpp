@@ -79,7 +79,7 @@ constexpr double kFrame = 1.0 / 60.0;
 
 // Drifts down the field and wraps, like an obstacle row: a read of the clock, a node write.
 class Drifter : public Component {
-  public:
+public:
     LD_COMPONENT(Drifter)
     float speed = 3;
     int ticks = 0;

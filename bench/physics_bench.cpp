@@ -31,7 +31,7 @@ constexpr float kRowSpeed = 12.0f;
 constexpr float kBottom = -12.0f, kTop = 28.0f;
 
 class Field {
-  public:
+public:
     Field() {
         // The character.
         Add(1, {0, -6.55f}, {1, 1}, false);
@@ -69,7 +69,7 @@ class Field {
 
     const std::vector<TrackedCollider>& list() const { return list_; }
 
-  private:
+private:
     void Add(std::uint64_t id, platform::Vec2 at, platform::Vec2 size, bool trigger) {
         TrackedCollider c;
         c.id = id;
@@ -135,7 +135,7 @@ BENCHMARK(BM_BroadPhaseRatio)->Unit(benchmark::kMicrosecond);
 // The same field as objects: 33 rows of three pieces moved through their row (parent) node,
 // jumping back to the top by Teleport, the character dashing, 20 still colliders.
 class WorldField {
-  public:
+public:
     explicit WorldField(bool withPhysics) {
         if (withPhysics) platform::RegisterPhysics(registry_, world_);
         hero_ = &Collided(world_.CreateObject("Hero"), {1, 1}, false);
@@ -176,7 +176,7 @@ class WorldField {
 
     platform::World& world() { return world_; }
 
-  private:
+private:
     platform::Object& Collided(platform::Object& o, platform::Vec2 size, bool trigger) {
         auto& c = o.Add<platform::Collider>();
         c.size = size;

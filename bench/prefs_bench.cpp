@@ -25,17 +25,24 @@ std::string FsName(const std::string& dir) {
     struct statfs s {};
     if (::statfs(dir.c_str(), &s) != 0) return "unknown fs";
     switch (static_cast<unsigned long>(s.f_type)) {
-        case 0xEF53: return "ext4";
-        case 0x01021994: return "tmpfs (fsync is free here: not a real measure)";
-        case 0x58465342: return "xfs";
-        case 0x9123683E: return "btrfs";
-        case 0x794c7630: return "overlayfs";
-        case 0xF2F52010: return "f2fs";
-        default: return "fs 0x" + [&] {
-            char b[32];
-            std::snprintf(b, sizeof b, "%lx", static_cast<unsigned long>(s.f_type));
-            return std::string(b);
-        }();
+        case 0xEF53:
+            return "ext4";
+        case 0x01021994:
+            return "tmpfs (fsync is free here: not a real measure)";
+        case 0x58465342:
+            return "xfs";
+        case 0x9123683E:
+            return "btrfs";
+        case 0x794c7630:
+            return "overlayfs";
+        case 0xF2F52010:
+            return "f2fs";
+        default:
+            return "fs 0x" + [&] {
+                char b[32];
+                std::snprintf(b, sizeof b, "%lx", static_cast<unsigned long>(s.f_type));
+                return std::string(b);
+            }();
     }
 }
 

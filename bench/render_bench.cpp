@@ -7,8 +7,7 @@
 // matters more than any single timing.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
+#include "Alternate.h"
 #include "extra/BareScene.h"
 #include "platform/sdl/OffscreenRenderer.h"
 
@@ -23,7 +22,7 @@ Color ToColor(SDL_Color c) {
 // The same frame as bare::Scene, as the game's components would describe it: rebuilt every
 // frame into a draw list, then drawn.
 class EngineScene {
-  public:
+public:
     EngineScene()
         : out_(bare::kWidth, bare::kHeight), rects_(bare::Rects()), texts_(bare::Texts()) {}
 
@@ -44,7 +43,7 @@ class EngineScene {
 
     OffscreenRenderer& output() { return out_; }
 
-  private:
+private:
     OffscreenRenderer out_;
     std::vector<bare::RectSpec> rects_;
     std::vector<bare::TextSpec> texts_;
@@ -69,26 +68,9 @@ void BM_EngineFrame(benchmark::State& state) {
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_EngineOverBare(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
     bare::Scene bareScene(DefaultFontFile().c_str());
     EngineScene engineScene;
-    Clock::duration bareTime{}, engineTime{};
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        bareScene.Frame();
-        const auto t1 = Clock::now();
-        engineScene.Frame();
-        const auto t2 = Clock::now();
-        bareTime += t1 - t0;
-        engineTime += t2 - t1;
-    }
-    const double n = double(state.iterations());
-    auto us = [&](Clock::duration d) {
-        return std::chrono::duration<double, std::micro>(d).count() / n;
-    };
-    state.counters["bare_us"] = us(bareTime);
-    state.counters["engine_us"] = us(engineTime);
-    state.counters["ratio"] = us(engineTime) / us(bareTime);
+    TimeAlternating(state, bareScene, engineScene);
 }
 BENCHMARK(BM_EngineOverBare)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 

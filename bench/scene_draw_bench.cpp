@@ -12,9 +12,9 @@
 //   BM_BuildDrawList          the render pass alone over the showcase scene
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 
+#include "Alternate.h"
 #include "extra/BareScene.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/DrawList.h"
@@ -94,26 +94,9 @@ private:
 };
 
 void CompareWithBare(benchmark::State& state, bool showcase) {
-    using Clock = std::chrono::steady_clock;
     bare::Scene bareScene(DefaultFontFile().c_str());
     EngineFrame engineScene(showcase);
-    Clock::duration bareTime{}, engineTime{};
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        bareScene.Frame();
-        const auto t1 = Clock::now();
-        engineScene.Frame();
-        const auto t2 = Clock::now();
-        bareTime += t1 - t0;
-        engineTime += t2 - t1;
-    }
-    const double n = double(state.iterations());
-    auto us = [&](Clock::duration d) {
-        return std::chrono::duration<double, std::micro>(d).count() / n;
-    };
-    state.counters["bare_us"] = us(bareTime);
-    state.counters["engine_us"] = us(engineTime);
-    state.counters["ratio"] = us(engineTime) / us(bareTime);
+    TimeAlternating(state, bareScene, engineScene);
     state.counters["commands"] = double(engineScene.commands());
 }
 

@@ -70,7 +70,7 @@ struct Ttf {
 };
 
 class Scene {
-  public:
+public:
     explicit Scene(const char* fontFile)
         : surface_(
               SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888)),
@@ -101,7 +101,7 @@ class Scene {
 
     SDL_Surface* surface() const { return surface_.get(); }
 
-  private:
+private:
     Ttf ttf_;
     Owned<SDL_Surface> surface_;
     Owned<SDL_Renderer> renderer_;
