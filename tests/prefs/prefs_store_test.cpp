@@ -332,7 +332,7 @@ TEST(FilePrefs, DefaultPathFollowsXdgAndCreatesTheDirectory) {
     EXPECT_EQ(FilePrefs::DefaultPath(), dir / "xdg/lanedash/prefs.json");
     EXPECT_TRUE(std::filesystem::is_directory(dir / "xdg/lanedash"));
 
-    ::setenv("XDG_DATA_HOME", "relative/path", 1);  // ignored, as the XDG spec says
+    ::setenv("XDG_DATA_HOME", "relative/path", 1);  // a relative data home is ignored
     ::setenv("HOME", (dir / "home").c_str(), 1);
     EXPECT_EQ(FilePrefs::DefaultPath(), dir / "home/.local/share/lanedash/prefs.json");
     EXPECT_TRUE(std::filesystem::is_directory(dir / "home/.local/share/lanedash"));

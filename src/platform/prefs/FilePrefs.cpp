@@ -358,7 +358,7 @@ void FilePrefs::SetFloat(std::string_view key, float value) { Store(key, value);
 std::string FilePrefs::DefaultPath() {
     std::string base;
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') {  // the XDG spec says to ignore a relative path
+    if (xdg && xdg[0] == '/') {  // a relative XDG_DATA_HOME is invalid and ignored
         base = xdg;
     } else {
         const char* home = std::getenv("HOME");
