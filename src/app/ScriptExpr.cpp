@@ -135,7 +135,7 @@ using Segment = Evaluator::Segment;
 using Path = Evaluator::Path;
 
 class PathParser {
-  public:
+public:
     explicit PathParser(std::string_view s) : s_(s) {}
 
     Path Parse() {
@@ -164,7 +164,7 @@ class PathParser {
         return p;
     }
 
-  private:
+private:
     [[noreturn]] void Fail(const std::string& why) const {
         throw Error("bad path \"" + std::string(s_) + "\": " + why);
     }

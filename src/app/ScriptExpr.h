@@ -27,7 +27,7 @@ bool ParseTuple(std::string_view text, std::vector<double>& out);
 platform::Value ParseLiteral(std::string_view text, bool quoted);
 
 class Evaluator {
-  public:
+public:
     explicit Evaluator(platform::Engine& engine) : engine_(engine) {}
 
     // EXPR, every word of it.
@@ -41,7 +41,7 @@ class Evaluator {
     struct Segment;
     struct Path;
 
-  private:
+private:
     platform::Value Walk(const Path& p);
     // The one live component the head of the path names.
     platform::Component& FindComponent(const Path& p);

@@ -11,7 +11,7 @@ namespace app::script {
 
 // A fault in the script itself (an unknown command or name, a bad value): the run stops.
 class Error : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 

@@ -43,14 +43,14 @@ struct ScriptOptions {
 };
 
 class ScriptRunner {
-  public:
+public:
     explicit ScriptRunner(ScriptOptions options) : options_(std::move(options)) {}
 
     // Runs a whole script on a fresh engine, writing its output line by line; returns the
     // exit code.
     int Run(std::string_view script, std::ostream& out) const;
 
-  private:
+private:
     ScriptOptions options_;
 };
 

@@ -15,7 +15,7 @@
 namespace app::script {
 
 class Session {
-  public:
+public:
     Session(const ScriptOptions& options, std::ostream& out);
 
     platform::Engine& engine() { return *engine_; }
@@ -36,7 +36,7 @@ class Session {
     // backup and opening it anew.
     void ClearPrefs();
 
-  private:
+private:
     const ScriptOptions& options_;
     std::ostream& out_;
     std::unique_ptr<platform::FilePrefs> filePrefs_;

@@ -23,7 +23,7 @@ using namespace platform;
 constexpr double kDt = 1.0 / 64.0;
 
 class FakeSprite : public Component {
-  public:
+public:
     LD_COMPONENT(FakeSprite)
     std::string_view PartName() const override { return "sprite"; }
     Color color = Color::White();
@@ -38,7 +38,7 @@ class FakeSprite : public Component {
 };
 
 class FakeLabel : public Component {
-  public:
+public:
     LD_COMPONENT(FakeLabel)
     std::string_view PartName() const override { return "label"; }
     Color color = Color::White();
@@ -50,7 +50,7 @@ class FakeLabel : public Component {
 };
 
 class FakeImage : public Component {
-  public:
+public:
     LD_COMPONENT(FakeImage)
     std::string_view PartName() const override { return "image"; }
     Color color = Color::White();
@@ -59,7 +59,7 @@ class FakeImage : public Component {
 
 // Stands in for the game's level loader, which screen transitions call when they cover.
 class LoadLevelStub : public Component {
-  public:
+public:
     LD_COMPONENT(LoadLevel)
     int loads = 0;
     std::function<void()> onLoad;  // to look at the scene at the moment of the call

@@ -212,7 +212,7 @@ TEST_F(ControllerFiles, GoodControllerLoadsOnceAndIsShared) {
 
 // Sets a parameter as it wakes, which in scene order may be before the animator wakes.
 class EarlySetter : public Component {
-  public:
+public:
     LD_COMPONENT(EarlySetter)
     void Awake() override { object().Get<Animator>()->SetBool("Show", true); }
 };

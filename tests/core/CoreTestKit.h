@@ -15,7 +15,7 @@ namespace testcomp {
 // Runs whatever the test hands it, so one class covers "a start that enables another", "an
 // update that destroys", and so on, without a new component per case.
 class Hook : public Component {
-  public:
+public:
     LD_COMPONENT(Hook)
     int starts = 0, updates = 0, destroys = 0;
     std::function<void(Hook&)> onStart, onUpdate;

@@ -32,6 +32,8 @@ public:
     }
 };
 
-inline void RegisterTestComponents(Registry& r) { r.Add<Counter>(); }
+inline void RegisterTestComponents(Registry& r) {
+    r.Add<Counter>();
+}
 
 }  // namespace testcomp

@@ -17,7 +17,7 @@ struct LoadFault {
 
 // A world running the "basic" scene (A and B, each with a Counter) when a bad scene arrives.
 class RefusedSceneTest : public CoreFixture, public ::testing::WithParamInterface<LoadFault> {
-  protected:
+protected:
     void SetUp() override {
         world.LoadSceneNow("basic");
         Step();

@@ -34,8 +34,8 @@ using platform::FilePrefs;
     std::abort();
 }
 
-#define CHECK(cond, ...)                                                 \
-    do {                                                                 \
+#define CHECK(cond, ...)                                                     \
+    do {                                                                     \
         if (!(cond)) Die("check failed: " #cond __VA_OPT__(, ) __VA_ARGS__); \
     } while (0)
 

@@ -20,7 +20,7 @@ using Log = std::vector<std::string>;
 
 // Writes "<label> contact|enter|leave <other's name>" for each notice, then runs onNotice.
 class Recorder : public Component {
-  public:
+public:
     LD_COMPONENT(Recorder)
     std::string label;
     Log* log = nullptr;
@@ -31,7 +31,7 @@ class Recorder : public Component {
     void OnOverlapBegin(Object& other) override { Note("enter", other); }
     void OnOverlapEnd(Object& other) override { Note("leave", other); }
 
-  private:
+private:
     void Note(const std::string& kind, Object& other) {
         EXPECT_TRUE(started()) << label << " heard " << kind << " before its Start";
         if (log)
@@ -43,7 +43,7 @@ class Recorder : public Component {
 
 // Moves its object by script every frame, as the game's rows do.
 class Mover : public Component {
-  public:
+public:
     LD_COMPONENT(Mover)
     Vec2 velocity{};
     void Describe(Fields& f) override { f.value("velocity", velocity); }

@@ -33,7 +33,7 @@ inline CollisionEvent Leave(std::uint64_t a, std::uint64_t b) {
 using Events = std::vector<CollisionEvent>;
 
 class TrackerScene {
-  public:
+public:
     explicit TrackerScene(platform::CollisionTracker::BroadPhase broad =
                               platform::CollisionTracker::BroadPhase::SortAndSweep)
         : tracker(broad) {}
@@ -86,7 +86,7 @@ class TrackerScene {
     platform::CollisionTracker tracker;
     std::vector<TrackedCollider>& list() { return list_; }
 
-  private:
+private:
     std::vector<TrackedCollider> list_;
     std::vector<TrackedCollider> away_;
 };

@@ -31,7 +31,9 @@ using prefs_test::TempDir;
 constexpr int kKeys = 6;
 const std::array<std::string, kKeys> kNames = {"Lvl1SegRecord", "Lvl1MsRecord", "Achievement1",
                                                "Language",      "Tutorial",     "MusicVolume"};
-bool IsFloat(int k) { return k == kKeys - 1; }
+bool IsFloat(int k) {
+    return k == kKeys - 1;
+}
 
 // The sequence number each key holds (0 when absent).
 std::array<std::uint32_t, kKeys> Held(const FilePrefs& p) {

@@ -509,8 +509,8 @@ TEST(FilePrefsWriteFailure, ReadOnlyDirectory) {
     FilePrefs p(dir / "prefs.json", m.Sink());
     p.SetInt("A", 1);
     const std::string good = ReadAll(dir / "prefs.json");
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read |
-                                                 std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(
+        dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     p.SetInt("A", 2);
     p.SetInt("A", 3);
     std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);

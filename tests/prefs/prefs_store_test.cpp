@@ -119,8 +119,8 @@ TEST(FilePrefs, MatchesMemoryPrefs) {
 
 TEST(FilePrefs, IntsRoundTripAcrossReopen) {
     TempDir dir;
-    const std::int32_t values[] = {0,      1,         -1,      42,        -42,        1000000,
-                                   -77777, INT32_MAX, INT32_MIN, INT32_MAX - 1, INT32_MIN + 1};
+    const std::int32_t values[] = {
+        0, 1, -1, 42, -42, 1000000, -77777, INT32_MAX, INT32_MIN, INT32_MAX - 1, INT32_MIN + 1};
     {
         Messages m;
         FilePrefs p(dir / "prefs.json", m.Sink());
@@ -143,11 +143,29 @@ TEST(FilePrefs, IntsRoundTripAcrossReopen) {
 TEST(FilePrefs, FloatsRoundTripExactlyAcrossReopen) {
     TempDir dir;
     using L = std::numeric_limits<float>;
-    const float values[] = {0.0f,         -0.0f,       1.0f,         -1.0f,       0.1f,
-                            -0.1f,        1.0f / 3.0f, 0.8f,         3.14159265f, 16777217.0f,
-                            L::max(),     -L::max(),   L::min(),     -L::min(),   L::denorm_min(),
-                            -L::denorm_min(), L::epsilon(), 1e-40f,  123456789.0f, 1e30f,
-                            FromBits(0x3f7fffff), FromBits(0x007fffff), FromBits(0x4b000001)};
+    const float values[] = {0.0f,
+                            -0.0f,
+                            1.0f,
+                            -1.0f,
+                            0.1f,
+                            -0.1f,
+                            1.0f / 3.0f,
+                            0.8f,
+                            3.14159265f,
+                            16777217.0f,
+                            L::max(),
+                            -L::max(),
+                            L::min(),
+                            -L::min(),
+                            L::denorm_min(),
+                            -L::denorm_min(),
+                            L::epsilon(),
+                            1e-40f,
+                            123456789.0f,
+                            1e30f,
+                            FromBits(0x3f7fffff),
+                            FromBits(0x007fffff),
+                            FromBits(0x4b000001)};
     {
         FilePrefs p(dir / "prefs.json");
         int i = 0;
@@ -201,7 +219,8 @@ TEST(FilePrefs, OddKeysRoundTrip) {
         "caf\xc3\xa9",
         "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e",  // 日本語
         "\xf0\x9f\x8e\xae",                      // an emoji, outside the BMP
-        "\xef\xbb\xbf" "bom",
+        "\xef\xbb\xbf"
+        "bom",
         std::string(5000, 'k'),
         "Lvl1SegRecord",
         "lvl1segrecord",
@@ -284,7 +303,7 @@ TEST(FilePrefs, SettingTheSameValueWritesNothing) {
     p.SetInt("A", 2);
     p.SetFloat("F", 0.5f);
     EXPECT_FALSE(prefs_test::Exists(dir / "prefs.json.bak"));  // no write happened
-    p.SetFloat("F", -0.5f);                                   // a change does write
+    p.SetFloat("F", -0.5f);                                    // a change does write
     EXPECT_TRUE(prefs_test::Exists(dir / "prefs.json.bak"));
     p.SetFloat("Z", 0.0f);
     p.SetFloat("Z", -0.0f);  // different bits: stored
@@ -301,12 +320,16 @@ TEST(FilePrefs, ValuesTheFileCannotHoldStayInMemoryAndAreReportedOnce) {
         p.SetInt("Keep", 1);
         p.SetFloat("Nan", std::numeric_limits<float>::quiet_NaN());
         p.SetFloat("Inf", std::numeric_limits<float>::infinity());
-        p.SetInt(std::string("bad\xff" "utf8"), 5);
+        p.SetInt(std::string("bad\xff"
+                             "utf8"),
+                 5);
         p.SetInt("Keep", 2);
         p.SetInt("Keep", 3);
         EXPECT_TRUE(std::isnan(p.GetFloat("Nan")));
         EXPECT_EQ(p.GetFloat("Inf"), std::numeric_limits<float>::infinity());
-        EXPECT_EQ(p.GetInt("bad\xff" "utf8"), 5);
+        EXPECT_EQ(p.GetInt("bad\xff"
+                           "utf8"),
+                  5);
         EXPECT_TRUE(p.Saved());
     }
     ASSERT_EQ(m.list.size(), 3u) << m.All();

@@ -18,7 +18,7 @@ namespace scripttest {
 using namespace platform;
 
 class Gauge : public Component {
-  public:
+public:
     LD_COMPONENT(Gauge)
     float level = 0.5f;
     bool lit = false;
@@ -56,7 +56,7 @@ class Gauge : public Component {
 
 // Writes down each input event in the routing phase, where the UI system would route it.
 class InputProbe : public System {
-  public:
+public:
     std::string seen;
     void Input(World& w) override {
         for (const InputEvent& e : w.input()) {
@@ -90,7 +90,7 @@ class InputProbe : public System {
 };
 
 class InputWatch : public Component {
-  public:
+public:
     LD_COMPONENT(InputWatch)
     void Awake() override {
         if (!world().GetSystem<InputProbe>()) world().AddSystem(std::make_unique<InputProbe>());

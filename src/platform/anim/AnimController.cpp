@@ -92,7 +92,7 @@ const char* TypeName(ParamType t) {
 // Default-made instances of every registered class, to read which parts declare which fields
 // and which classes have which operations.
 class Probes {
-  public:
+public:
     explicit Probes(const Registry& r) : registry_(r) {}
 
     // The first instance whose part name is `part` and that declares `field`; nullptr if none.
@@ -115,7 +115,7 @@ class Probes {
         return nullptr;
     }
 
-  private:
+private:
     void Build() {
         if (built_) return;
         built_ = true;
@@ -127,7 +127,7 @@ class Probes {
 };
 
 class Parser {
-  public:
+public:
     Parser(const Json& json, const std::string& file, const Registry& registry)
         : root_(json, file), probes_(registry) {}
 
@@ -155,7 +155,7 @@ class Parser {
         return c;
     }
 
-  private:
+private:
     static ParamValue ParamOf(ParamType t, const JsonCursor& j) {
         ParamValue v;
         v.type = t;

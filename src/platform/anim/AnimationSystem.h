@@ -12,12 +12,12 @@ namespace platform {
 class Animator;
 
 class AnimationSystem : public System {
-  public:
+public:
     void Animate(World& world) override;
     void Add(Animator& a);
     std::size_t count() const { return animators_.size(); }
 
-  private:
+private:
     std::vector<Ref<Animator>> animators_;
 };
 

@@ -18,7 +18,7 @@
 namespace platform {
 
 class Animator : public Component {
-  public:
+public:
     LD_COMPONENT(Animator)
     std::string_view PartName() const override { return "animator"; }
     void Describe(Fields& f) override;
@@ -56,7 +56,7 @@ class Animator : public Component {
     // Looks up the tracks' objects and fields again, after the object tree changed.
     void Rebind();
 
-  private:
+private:
     using Sample = std::array<float, 4>;
     // Where a track writes, found once so that a frame costs no name lookups.
     struct Binding {

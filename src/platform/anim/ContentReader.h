@@ -15,7 +15,7 @@ namespace platform {
 using Json = nlohmann::ordered_json;
 
 class JsonCursor {
-  public:
+public:
     JsonCursor(const Json& json, std::string file, std::string path = {})
         : json_(&json), file_(std::move(file)), path_(std::move(path)) {}
 
@@ -50,7 +50,7 @@ class JsonCursor {
     float Number(std::string_view key, float fallback) const;
     bool Bool(std::string_view key, bool fallback) const;
 
-  private:
+private:
     const Json* json_;
     std::string file_;
     std::string path_;

@@ -1,8 +1,8 @@
 #pragma once
 // Calls of operations by name bound in content: a control's press, an animation event.
 //   "onDown": {"target": "@Personaje", "call": "PersonajeController.RightButton"}
-// or a list of such calls; "args": [...] (numbers, booleans, texts) are passed to the operation. The target object, the component class and the operation are
-// checked when the content loads.
+// or a list of such calls; "args": [...] (numbers, booleans, texts) are passed to the operation.
+// The target object, the component class and the operation are checked when the content loads.
 #include <string>
 #include <vector>
 

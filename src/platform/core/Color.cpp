@@ -10,8 +10,8 @@ bool NamedColor(const char* name, Color& out) {
         Color color;
     };
     static constexpr Entry kNamed[] = {
-        {"white", Color::White()}, {"black", Color::Black()},     {"red", Color::Red()},
-        {"green", Color::Green()}, {"blue", Color::Blue()},       {"cyan", Color::Cyan()},
+        {"white", Color::White()},     {"black", Color::Black()},   {"red", Color::Red()},
+        {"green", Color::Green()},     {"blue", Color::Blue()},     {"cyan", Color::Cyan()},
         {"magenta", Color::Magenta()}, {"yellow", Color::Yellow()}, {"clear", Color::Clear()},
     };
     for (const auto& e : kNamed) {

@@ -5,8 +5,12 @@
 
 namespace platform {
 
-World& Component::world() const { return object_->world(); }
-Clock& Component::clock() const { return world().clock(); }
+World& Component::world() const {
+    return object_->world();
+}
+Clock& Component::clock() const {
+    return world().clock();
+}
 
 void Component::SetEnabled(bool e) {
     if (e == enabled_) return;

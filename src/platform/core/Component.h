@@ -13,9 +13,11 @@ class Clock;
 
 // Put LD_COMPONENT(ClassName) in the public part of every component class: it names the class
 // for the registry, content files and script mode.
-#define LD_COMPONENT(Name)                                   \
-    static constexpr std::string_view kTypeName = #Name;     \
-    std::string_view TypeName() const override { return kTypeName; }
+#define LD_COMPONENT(Name)                               \
+    static constexpr std::string_view kTypeName = #Name; \
+    std::string_view TypeName() const override {         \
+        return kTypeName;                                \
+    }
 
 // A component on a scene object. The engine calls Start once before the first per-frame call
 // (when the component is first enabled on an active object), then Update every frame while it

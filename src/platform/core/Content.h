@@ -58,7 +58,7 @@ public:
         Kind k;
         k.dir = T::kKind;
         k.load = [loader](const Json& j, const std::string& f,
-                         const std::string& n) -> std::shared_ptr<const void> {
+                          const std::string& n) -> std::shared_ptr<const void> {
             return loader(j, f, n);
         };
         kinds_[std::type_index(typeid(T))] = std::move(k);
@@ -88,7 +88,8 @@ public:
 private:
     struct Kind {
         std::string dir;
-        std::function<std::shared_ptr<const void>(const Json&, const std::string&, const std::string&)>
+        std::function<std::shared_ptr<const void>(const Json&, const std::string&,
+                                                  const std::string&)>
             load;
         std::map<std::string, std::shared_ptr<const void>, std::less<>> cache;
     };

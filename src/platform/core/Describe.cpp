@@ -9,7 +9,9 @@
 namespace platform::slot_detail {
 
 namespace {
-std::string Got(const Json& j) { return std::string(" (got ") + j.type_name() + ")"; }
+std::string Got(const Json& j) {
+    return std::string(" (got ") + j.type_name() + ")";
+}
 
 std::string LoadFloats(const Json& j, float* out, std::size_t min, std::size_t max) {
     if (!j.is_array() || j.size() < min || j.size() > max)
@@ -122,11 +124,16 @@ std::string LoadCalls(OpCalls& out, const Json& j, LoadContext& ctx) {
         if (c.contains("args")) {
             if (!c["args"].is_array()) return "\"args\" must be an array";
             for (const auto& a : c["args"]) {
-                if (a.is_boolean()) call.args.emplace_back(a.get<bool>());
-                else if (a.is_number_integer()) call.args.emplace_back(a.get<int>());
-                else if (a.is_number()) call.args.emplace_back(a.get<float>());
-                else if (a.is_string()) call.args.emplace_back(a.get<std::string>());
-                else return "\"args\" takes numbers, booleans and texts";
+                if (a.is_boolean())
+                    call.args.emplace_back(a.get<bool>());
+                else if (a.is_number_integer())
+                    call.args.emplace_back(a.get<int>());
+                else if (a.is_number())
+                    call.args.emplace_back(a.get<float>());
+                else if (a.is_string())
+                    call.args.emplace_back(a.get<std::string>());
+                else
+                    return "\"args\" takes numbers, booleans and texts";
             }
         }
         Component* comp = call.target->GetByType(call.component);
@@ -198,13 +205,27 @@ std::string SetObject(ObjectHandle& out, const Value& v) {
     return "expected an object";
 }
 
-bool IsArray(const Json& j) { return j.is_array(); }
-std::size_t ArraySize(const Json& j) { return j.size(); }
-const Json& ArrayAt(const Json& j, std::size_t i) { return j[i]; }
-bool IsString(const Json& j) { return j.is_string(); }
-bool IsNull(const Json& j) { return j.is_null(); }
-std::string StringOf(const Json& j) { return j.is_string() ? j.get<std::string>() : j.dump(); }
-void ValidateTemplate(World& w, const TemplateAsset& t) { w.ValidateTemplate(t); }
+bool IsArray(const Json& j) {
+    return j.is_array();
+}
+std::size_t ArraySize(const Json& j) {
+    return j.size();
+}
+const Json& ArrayAt(const Json& j, std::size_t i) {
+    return j[i];
+}
+bool IsString(const Json& j) {
+    return j.is_string();
+}
+bool IsNull(const Json& j) {
+    return j.is_null();
+}
+std::string StringOf(const Json& j) {
+    return j.is_string() ? j.get<std::string>() : j.dump();
+}
+void ValidateTemplate(World& w, const TemplateAsset& t) {
+    w.ValidateTemplate(t);
+}
 
 }  // namespace platform::slot_detail
 

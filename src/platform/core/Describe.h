@@ -52,17 +52,17 @@ std::string StringOf(const Json& j);
 void ValidateTemplate(World& w, const TemplateAsset& t);
 }  // namespace slot_detail
 
-#define LD_SIMPLE_SLOT(T, Load, Set, Name)                                                 \
-    template <>                                                                             \
-    struct SlotTraits<T> {                                                                  \
-        static std::string load(void* p, const Json& j, LoadContext&) {                     \
-            return slot_detail::Load(*static_cast<T*>(p), j);                               \
-        }                                                                                   \
-        static Value get(const void* p) { return Value(*static_cast<const T*>(p)); }        \
-        static std::string set(void* p, const Value& v) {                                   \
-            return slot_detail::Set(*static_cast<T*>(p), v);                                \
-        }                                                                                   \
-        static constexpr SlotOps kOps{Name, &load, &get, &set};                             \
+#define LD_SIMPLE_SLOT(T, Load, Set, Name)                                           \
+    template <>                                                                      \
+    struct SlotTraits<T> {                                                           \
+        static std::string load(void* p, const Json& j, LoadContext&) {              \
+            return slot_detail::Load(*static_cast<T*>(p), j);                        \
+        }                                                                            \
+        static Value get(const void* p) { return Value(*static_cast<const T*>(p)); } \
+        static std::string set(void* p, const Value& v) {                            \
+            return slot_detail::Set(*static_cast<T*>(p), v);                         \
+        }                                                                            \
+        static constexpr SlotOps kOps{Name, &load, &get, &set};                      \
     };
 
 LD_SIMPLE_SLOT(bool, LoadBool, SetBool, "bool")
@@ -123,8 +123,8 @@ struct SlotTraits<Asset<T>> {
     static std::string load(void* p, const Json& j, LoadContext& ctx) {
         auto& out = *static_cast<Asset<T>*>(p);
         if (slot_detail::IsNull(j)) return out = Asset<T>(), "";
-        if (!slot_detail::IsString(j)) return std::string("expected the name of a ") + T::kKind +
-                                              " file";
+        if (!slot_detail::IsString(j))
+            return std::string("expected the name of a ") + T::kKind + " file";
         out.name = slot_detail::StringOf(j);
         try {
             out.ptr = ctx.content().template Get<T>(out.name);
@@ -135,7 +135,9 @@ struct SlotTraits<Asset<T>> {
         }
         return "";
     }
-    static Value get(const void* p) { return Value(AssetName{static_cast<const Asset<T>*>(p)->name}); }
+    static Value get(const void* p) {
+        return Value(AssetName{static_cast<const Asset<T>*>(p)->name});
+    }
     static std::string set(void*, const Value&) { return "an asset is set by content only"; }
     static constexpr SlotOps kOps{T::kKind, &load, &get, &set};
 };

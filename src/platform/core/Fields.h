@@ -116,8 +116,10 @@ bool ArgTo(const Value& v, ObjectHandle& out);
 template <class T>
 Value ResultOf(T&& v) {
     using D = std::decay_t<T>;
-    if constexpr (std::is_same_v<D, double>) return Value(static_cast<float>(v));
-    else return Value(D(std::forward<T>(v)));
+    if constexpr (std::is_same_v<D, double>)
+        return Value(static_cast<float>(v));
+    else
+        return Value(D(std::forward<T>(v)));
 }
 
 template <class C, class R, class... A, class M>

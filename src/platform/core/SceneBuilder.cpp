@@ -9,8 +9,8 @@ namespace platform {
 
 namespace {
 
-const char* const kObjectKeys[] = {"name", "tag", "active", "position", "scale", "rotation",
-                                   "components", "children"};
+const char* const kObjectKeys[] = {"name",  "tag",      "active",     "position",
+                                   "scale", "rotation", "components", "children"};
 
 class FillVisitor final : public Fields {
 public:
@@ -104,8 +104,10 @@ private:
         auto obj = std::make_unique<Object>(world_, name);
         Object& o = *obj;
         built_.objects.push_back(std::move(obj));
-        if (parent) o.SetParent(parent, false);
-        else built_.roots.push_back(&o);
+        if (parent)
+            o.SetParent(parent, false);
+        else
+            built_.roots.push_back(&o);
         Placement(o, d, path);
         if (d.contains("components")) Components(o, d["components"], path);
         if (d.contains("children")) {

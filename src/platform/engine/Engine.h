@@ -31,7 +31,7 @@ struct EngineOptions {
 };
 
 class Engine {
-  public:
+public:
     explicit Engine(EngineOptions options);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -63,7 +63,7 @@ class Engine {
     int ContactCount() const { return contactCount_ ? contactCount_() : 0; }
     void SetContactCounter(std::function<int()> count) { contactCount_ = std::move(count); }
 
-  private:
+private:
     EngineOptions options_;
     Registry registry_;
     Content content_;

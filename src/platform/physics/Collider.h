@@ -22,7 +22,7 @@ namespace platform {
 class CollisionSystem;
 
 class Collider : public Component {
-  public:
+public:
     LD_COMPONENT(Collider)
     std::string_view PartName() const override { return "collider"; }
 
@@ -39,7 +39,7 @@ class Collider : public Component {
     // Stable for the collider's life; 0 until it joined a world's collision system.
     std::uint64_t id() const { return id_; }
 
-  private:
+private:
     friend class CollisionSystem;
     CollisionSystem* system_ = nullptr;
     std::uint64_t id_ = 0;

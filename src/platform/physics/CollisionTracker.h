@@ -78,7 +78,7 @@ bool Overlaps(const Box& a, const Box& b);
 bool MetDuring(const Box& aFrom, const Box& aTo, const Box& bFrom, const Box& bTo);
 
 class CollisionTracker {
-  public:
+public:
     // How candidate pairs are found. Both give the same events; sort and sweep is the faster
     // at a field's worth of boxes, every pair is kept as the plain reference it is checked by.
     enum class BroadPhase { SortAndSweep, AllPairs };
@@ -96,7 +96,7 @@ class CollisionTracker {
     bool Touching(std::uint64_t a, std::uint64_t b) const;
     std::size_t TouchingCount() const { return touching_.size(); }
 
-  private:
+private:
     struct Pair {
         std::uint64_t a;
         std::uint64_t b;

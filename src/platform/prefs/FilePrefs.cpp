@@ -17,7 +17,9 @@ namespace {
 
 namespace fmt = prefs_format;
 
-std::string ErrorText(int e) { return std::generic_category().message(e); }
+std::string ErrorText(int e) {
+    return std::generic_category().message(e);
+}
 
 bool WriteAll(int fd, const std::string& data) {
     std::size_t done = 0;
@@ -349,9 +351,13 @@ float FilePrefs::GetFloat(std::string_view key) const {
     return v ? *v : 0.0f;
 }
 
-void FilePrefs::SetInt(std::string_view key, std::int32_t value) { Store(key, value); }
+void FilePrefs::SetInt(std::string_view key, std::int32_t value) {
+    Store(key, value);
+}
 
-void FilePrefs::SetFloat(std::string_view key, float value) { Store(key, value); }
+void FilePrefs::SetFloat(std::string_view key, float value) {
+    Store(key, value);
+}
 
 // --- where the file lives ----------------------------------------------------------------------
 

@@ -14,13 +14,27 @@ void AppendEscaped(std::string& out, std::string_view s) {
     static const char* hex = "0123456789abcdef";
     for (unsigned char c : s) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20 || c == 0x7f) {
                     out += "\\u00";
@@ -233,16 +247,34 @@ private:
         if (AtEnd()) return Fail("a string is not closed (is the file cut short?)");
         const char c = t_[i_++];
         switch (c) {
-            case '"': out += '"'; return true;
-            case '\\': out += '\\'; return true;
-            case '/': out += '/'; return true;
-            case 'b': out += '\b'; return true;
-            case 'f': out += '\f'; return true;
-            case 'n': out += '\n'; return true;
-            case 'r': out += '\r'; return true;
-            case 't': out += '\t'; return true;
-            case 'u': break;
-            default: return Fail("a string has an unknown escape");
+            case '"':
+                out += '"';
+                return true;
+            case '\\':
+                out += '\\';
+                return true;
+            case '/':
+                out += '/';
+                return true;
+            case 'b':
+                out += '\b';
+                return true;
+            case 'f':
+                out += '\f';
+                return true;
+            case 'n':
+                out += '\n';
+                return true;
+            case 'r':
+                out += '\r';
+                return true;
+            case 't':
+                out += '\t';
+                return true;
+            case 'u':
+                break;
+            default:
+                return Fail("a string has an unknown escape");
         }
         std::uint32_t cp = 0;
         if (!Hex4(cp)) return false;
@@ -376,8 +408,8 @@ private:
             std::string key;
             for (;;) {
                 if (!ParseString(key)) return false;
-                bool* seen = key == "version" ? &seenVersion
-                             : key == "ints"  ? &seenInts
+                bool* seen = key == "version"  ? &seenVersion
+                             : key == "ints"   ? &seenInts
                              : key == "floats" ? &seenFloats
                                                : nullptr;
                 if (!seen) return Fail("unknown member " + Quote(key) + " at the top level");
@@ -422,7 +454,9 @@ private:
 
 }  // namespace
 
-ParseResult Parse(std::string_view text) { return Parser(text).Run(); }
+ParseResult Parse(std::string_view text) {
+    return Parser(text).Run();
+}
 
 bool IsValidUtf8(std::string_view s) {
     for (std::size_t i = 0; i < s.size();) {

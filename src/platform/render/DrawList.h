@@ -13,9 +13,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
-#include <span>
 #include <vector>
 
 #include "platform/core/Color.h"
@@ -72,7 +72,7 @@ struct DrawCommand {
 };
 
 class DrawList {
-  public:
+public:
     // Drops this frame's commands; the camera and background stay.
     // Keeps the commands' storage (texts included) for the next frame: a steady frame
     // allocates nothing however long its labels are.
@@ -111,7 +111,7 @@ class DrawList {
     // its storage frame after frame.
     void DrawOrder(std::vector<std::uint32_t>& out) const;
 
-  private:
+private:
     DrawCommand& Add(DrawShape shape, DrawSpace space, Color color, int order);
 
     std::vector<DrawCommand> commands_;  // the first used_ are this frame's

@@ -6,7 +6,7 @@
 namespace platform {
 
 class FramePacer {
-  public:
+public:
     using Clock = std::chrono::steady_clock;
 
     explicit FramePacer(int targetFps = 60) { SetTargetFps(targetFps); }
@@ -21,7 +21,7 @@ class FramePacer {
     // window drag) restarts the cadence from now instead of rushing frames out to catch up.
     Clock::time_point NextFrameStart(Clock::time_point now);
 
-  private:
+private:
     int fps_ = 0;
     Clock::duration period_{};
     Clock::time_point frameStart_{};

@@ -70,7 +70,7 @@ struct Particle {
 };
 
 class Particles : public Component {
-  public:
+public:
     LD_COMPONENT(Particles)
     std::string_view PartName() const override { return "particles"; }
     void Describe(Fields& f) override;
@@ -93,7 +93,7 @@ class Particles : public Component {
     // One step of dt seconds; the particle system calls it every frame.
     void Simulate(float dt);
 
-  private:
+private:
     void Emit(const ParticleEffect& e, int count, Vec2 from, Vec2 to, float dt);
     Particle Spawn(const ParticleEffect& e, Vec2 at);
 
@@ -114,11 +114,11 @@ class Particles : public Component {
 // Simulates every enabled Particles part on an active object in the Animate phase, in the order
 // they joined the world, in scaled time (a paused game freezes its sparks).
 class ParticleSystem : public System {
-  public:
+public:
     void Animate(World& world) override;
     void Add(Particles& p);
 
-  private:
+private:
     std::vector<Ref<Particles>> emitters_;
 };
 

@@ -35,7 +35,7 @@ struct WorldCamera {
 };
 
 class Viewport {
-  public:
+public:
     Viewport() = default;
     // The canvas fitted (aspect kept, centred) into an output of that many pixels; window
     // points default to output pixels (no high-DPI scaling).
@@ -68,7 +68,7 @@ class Viewport {
 
     friend bool operator==(const Viewport&, const Viewport&) = default;
 
-  private:
+private:
     int outputW_ = 0, outputH_ = 0;
     int windowW_ = 0, windowH_ = 0;
     float scale_ = 0;

@@ -14,7 +14,7 @@
 namespace platform {
 
 class OffscreenRenderer {
-  public:
+public:
     // An output of width x height pixels; the canvas is letterboxed into it. Throws
     // std::runtime_error for a size SDL cannot allocate or a font that cannot be loaded.
     OffscreenRenderer(int width, int height, const std::string& fontFile = DefaultFontFile());
@@ -28,7 +28,7 @@ class OffscreenRenderer {
     SdlRenderer& renderer() { return draw_; }
     TextCache& textCache() { return draw_.textCache(); }
 
-  private:
+private:
     SdlPtr<SDL_Surface> surface_;
     SdlPtr<SDL_Renderer> renderer_;
     SdlRenderer draw_;  // after renderer_: its textures go before the renderer does

@@ -10,7 +10,7 @@
 namespace platform {
 
 class PixelArtCache {
-  public:
+public:
     explicit PixelArtCache(SDL_Renderer* renderer) : renderer_(renderer) {}
 
     // Null for an invalid grid. The texture scales with nearest sampling: cells stay square.
@@ -19,7 +19,7 @@ class PixelArtCache {
     void EndFrame(int maxIdleFrames);
     std::size_t size() const { return entries_.size(); }
 
-  private:
+private:
     struct Key {
         const PixelGrid* grid;
         bool flat;

@@ -31,7 +31,7 @@ struct WindowSignals {
 };
 
 class EventTranslator {
-  public:
+public:
     // Appends what `e` means for the game to `out`; window matters go to `signals`.
     void Translate(const SDL_Event& e, const Viewport& viewport, InputQueue& out,
                    WindowSignals& signals);
@@ -39,7 +39,7 @@ class EventTranslator {
     void Reset();
     int heldPointers() const { return int(fingers_.size()) + (mouseDown_ ? 1 : 0); }
 
-  private:
+private:
     void Mouse(const SDL_Event& e, const Viewport& viewport, InputQueue& out);
     void Touch(const SDL_Event& e, const Viewport& viewport, InputQueue& out);
     void Key(const SDL_Event& e, InputQueue& out);

@@ -23,27 +23,27 @@ using SdlPtr = std::unique_ptr<T, SdlDeleter>;
 
 // A failed SDL call, with SDL's own explanation appended.
 class SdlError : public std::runtime_error {
-  public:
+public:
     explicit SdlError(const std::string& what) : std::runtime_error(what + ": " + SDL_GetError()) {}
 };
 
 // SDL subsystems are reference counted by SDL itself, so several owners (a window, the audio
 // backend) can each hold their own.
 class SdlSubsystem {
-  public:
+public:
     explicit SdlSubsystem(Uint32 flags);
     ~SdlSubsystem() { SDL_QuitSubSystem(flags_); }
     SdlSubsystem(const SdlSubsystem&) = delete;
     SdlSubsystem& operator=(const SdlSubsystem&) = delete;
 
-  private:
+private:
     Uint32 flags_;
 };
 
 // SDL_ttf counts its initialisations too; each font owner holds one of these for as long as its
 // fonts are open.
 class TtfLibrary {
-  public:
+public:
     TtfLibrary();
     ~TtfLibrary() { TTF_Quit(); }
     TtfLibrary(const TtfLibrary&) = delete;

@@ -19,7 +19,7 @@
 namespace platform {
 
 class SdlRenderer {
-  public:
+public:
     // `renderer` must outlive this. Throws std::runtime_error if the font cannot be loaded.
     SdlRenderer(SDL_Renderer* renderer, const std::string& fontFile);
 
@@ -35,7 +35,7 @@ class SdlRenderer {
     PixelArtCache& pixelArt() { return pixels_; }
     SDL_Renderer* native() const { return renderer_; }
 
-  private:
+private:
     struct Mapping {
         Viewport viewport;
         WorldCamera camera;

@@ -29,7 +29,7 @@ struct WindowOptions {
 };
 
 class SdlWindow {
-  public:
+public:
     // Throws std::runtime_error (SdlError) when SDL cannot make the window or its renderer.
     explicit SdlWindow(const WindowOptions& options = {});
     SdlWindow(const SdlWindow&) = delete;
@@ -62,7 +62,7 @@ class SdlWindow {
     SdlRenderer& renderer() { return draw_; }
     SDL_Window* native() const { return window_.get(); }
 
-  private:
+private:
     void RefreshViewport();
     void Pace();
     bool LimiterInCharge() const;

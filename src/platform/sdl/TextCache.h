@@ -24,7 +24,7 @@
 namespace platform {
 
 class TextCache {
-  public:
+public:
     struct Stats {
         std::size_t texturesCreated = 0;
         std::size_t hits = 0;
@@ -69,7 +69,7 @@ class TextCache {
     static constexpr int kMinPixelSize = 2;
     static constexpr int kMaxPixelSize = 1024;
 
-  private:
+private:
     struct Key {
         int size;
         std::uint32_t rgba;

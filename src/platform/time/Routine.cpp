@@ -25,7 +25,9 @@ Routine::~Routine() {
     if (h_) h_.destroy();
 }
 
-RoutineState::~RoutineState() { DestroyFrame(); }
+RoutineState::~RoutineState() {
+    DestroyFrame();
+}
 
 void RoutineState::DestroyFrame() {
     if (coro) {
@@ -65,15 +67,19 @@ void NextFrame::await_suspend(Routine::Handle h) const noexcept {
     s->sinceFrame = s->scheduler->clock().Frame();
 }
 
-Scheduler::~Scheduler() { EndAll(); }
+Scheduler::~Scheduler() {
+    EndAll();
+}
 
 RoutineHandle Scheduler::Create(Routine r, const void* owner) {
     auto s = std::make_shared<RoutineState>();
     s->coro = r.Release();
     s->scheduler = this;
     s->owner = owner;
-    if (s->coro) s->coro.promise().state = s.get();
-    else s->done = true;
+    if (s->coro)
+        s->coro.promise().state = s.get();
+    else
+        s->done = true;
     created_.push_back(s);
     return RoutineHandle(s);
 }
@@ -106,10 +112,14 @@ void Scheduler::Resume(RoutineState& s) {
 bool Scheduler::Due(const RoutineState& s) const {
     if (s.sinceFrame >= clock_.Frame()) return false;  // every wait lasts into the next frame
     switch (s.wait) {
-        case WaitKind::Frame: return true;
-        case WaitKind::Scaled: return clock_.TimeExact() + kWaitSlack >= s.until;
-        case WaitKind::Real: return clock_.RealTime() + kWaitSlack >= s.until;
-        case WaitKind::None: return false;
+        case WaitKind::Frame:
+            return true;
+        case WaitKind::Scaled:
+            return clock_.TimeExact() + kWaitSlack >= s.until;
+        case WaitKind::Real:
+            return clock_.RealTime() + kWaitSlack >= s.until;
+        case WaitKind::None:
+            return false;
     }
     return false;
 }
@@ -127,9 +137,8 @@ void Scheduler::Step() {
         return s->done || s->stopped;
     });
     // Unstarted routines that nobody holds any more are freed here.
-    std::erase_if(created_, [](const std::shared_ptr<RoutineState>& s) {
-        return s.use_count() == 1;
-    });
+    std::erase_if(created_,
+                  [](const std::shared_ptr<RoutineState>& s) { return s.use_count() == 1; });
 }
 
 void Scheduler::EndOwnedBy(const void* owner) {
@@ -156,8 +165,8 @@ void Scheduler::EndAll() {
 }
 
 std::size_t Scheduler::RunningCount() const {
-    return static_cast<std::size_t>(std::count_if(running_.begin(), running_.end(),
-        [](const auto& s) { return !s->stopped && !s->done; }));
+    return static_cast<std::size_t>(std::count_if(
+        running_.begin(), running_.end(), [](const auto& s) { return !s->stopped && !s->done; }));
 }
 
 }  // namespace platform

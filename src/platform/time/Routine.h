@@ -60,8 +60,8 @@ struct RoutineState {
     Scheduler* scheduler = nullptr;
     const void* owner = nullptr;
     WaitKind wait = WaitKind::None;
-    double until = 0;               // clock value (scaled or real) at which the wait ends
-    std::uint64_t sinceFrame = 0;   // the frame in which the routine last suspended
+    double until = 0;              // clock value (scaled or real) at which the wait ends
+    std::uint64_t sinceFrame = 0;  // the frame in which the routine last suspended
     bool started = false;
     bool stopped = false;
     bool done = false;

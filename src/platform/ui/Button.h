@@ -44,7 +44,7 @@ public:
     std::vector<std::string> keys;
     bool interactable = true;
     Vec2 size{0, 0};
-    Asset<AudioClip> sound;  // played on each press, through the UiSystem's sound player
+    Asset<AudioClip> sound;      // played on each press, through the UiSystem's sound player
     std::string soundVolumeKey;  // the float preference that sets its volume; empty: full
 
 private:
