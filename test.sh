@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 tools/deps.sh test
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLD_BENCH=OFF >/dev/null
-cmake --build build/test -j"$(nproc)"
+cmake --build build/test -j"${LD_JOBS:-$(nproc)}"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 # A short fuzzing run of the save-file loader; `tools/fuzz-prefs.sh 600` fuzzes for longer.
 if ! FUZZ_BUILD_DIR=build/fuzz-prefs tools/fuzz-prefs.sh 10 >build/fuzz-prefs.log 2>&1; then
