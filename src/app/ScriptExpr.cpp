@@ -348,6 +348,9 @@ Value IndexOf(const Value& cur, int i, const std::string& where) {
 
 Value CallOn(const Value& cur, const Segment& s, const std::string& where) {
     Component& c = LiveComponent(cur, where);
+    // As from a control, one waiting to start starts first; a script may still call one that
+    // cannot start yet (a query on a disabled component).
+    c.world().ReadyForCalls(c);
     Value result;
     if (auto e = platform::CallOperation(c, s.name, s.args, &result); !e.empty()) Fail(e);
     return result;

@@ -435,6 +435,7 @@ void Animator::FireEvents() {
             Fault("event:" + call, "event " + call + ": this object has no " + ev.component);
             continue;
         }
+        if (!world().ReadyForCalls(*c)) continue;
         if (auto e = CallOperation(*c, ev.op, {}); !e.empty())
             Fault("event:" + call, "event: " + e);
     }

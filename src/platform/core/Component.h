@@ -21,7 +21,8 @@ class Clock;
 
 // A component on a scene object. The engine calls Start once before the first per-frame call
 // (when the component is first enabled on an active object), then Update every frame while it
-// is enabled and its object is active. Collision notices arrive with the other object.
+// is enabled and its object is active. Collision notices arrive with the other object. No
+// control, animation event or collision notice reaches a component before its Start.
 class Component {
 public:
     Component() = default;

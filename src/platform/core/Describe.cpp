@@ -237,7 +237,7 @@ std::string Invoke(const OpCalls& calls) {
         Object* o = c.target.get();
         if (!o) continue;
         Component* comp = o->GetByType(c.component);
-        if (!comp) continue;
+        if (!comp || !o->world().ReadyForCalls(*comp)) continue;
         auto e = CallOperation(*comp, c.op, c.args);
         if (first.empty()) first = e;
     }

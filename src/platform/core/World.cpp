@@ -207,10 +207,25 @@ void World::ReParented(Object& o, Object* from, Object* to) {
     if (from && !to) roots_.push_back(&o);
 }
 
+bool World::ReadyForCalls(Component& c) {
+    if (c.started_) return true;
+    const Object& o = c.object();
+    if (!c.enabled_ || !o.inWorld_ || o.pendingDestroy_ || !o.activeInHierarchy()) return false;
+    if (starting_) {
+        // Called from another component's Start: this one's Start comes first.
+        c.started_ = true;
+        c.Start();
+    } else {
+        RunStarts();
+    }
+    return c.started_;
+}
+
 void World::RunStarts() {
     // A start may enable or add other components; they start in this same step. Added ones are
     // appended and reached by this pass, but one enabled that was passed over earlier (it was
     // still disabled) is only reached by another pass, so passes repeat while any start ran.
+    starting_ = true;
     bool any = false;
     for (bool progress = true; progress;) {
         progress = false;
@@ -222,6 +237,7 @@ void World::RunStarts() {
             c->Start();
         }
     }
+    starting_ = false;
     if (any) std::erase_if(pendingStart_, [](Component* c) { return c->started_; });
 }
 

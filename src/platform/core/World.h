@@ -100,6 +100,12 @@ public:
     // to the step after the one delivering.
     std::uint64_t TeleportStep() const { return collisionSteps_ + (colliding_ ? 1 : 0); }
 
+    // Whether c may take a call from a control, a key, an animation event or a collision
+    // notice: only once its Start has run. One still waiting to start (enabled on an active
+    // object since the last start step) starts now, with the others waiting, in their order;
+    // one that cannot start yet (disabled, inactive) takes nothing.
+    bool ReadyForCalls(Component& c);
+
     // Internal, for Component and Object.
     void ComponentEnabled(Component& c);
     void ComponentAdded(Component& c);
@@ -127,6 +133,7 @@ private:
     std::vector<Object*> roots_;
     std::vector<Component*> pendingStart_;
     bool anyDestroyed_ = false;
+    bool starting_ = false;  // inside RunStarts
     std::uint64_t collisionSteps_ = 0;
     bool colliding_ = false;
     std::string activeScene_;

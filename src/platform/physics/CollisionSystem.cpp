@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/core/Object.h"
+#include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 
 namespace platform {
@@ -84,7 +85,7 @@ void CollisionSystem::Notify(Object& self, Object& other, CollisionKind kind) {
     const ObjectHandle selfHandle = self.handle(), otherHandle = other.handle();
     for (std::size_t i = 0; selfHandle && otherHandle && i < self.components().size(); ++i) {
         Component& c = *self.components()[i];
-        if (!c.enabled() || !self.activeInHierarchy()) continue;
+        if (!c.enabled() || !self.activeInHierarchy() || !self.world().ReadyForCalls(c)) continue;
         switch (kind) {
             case CollisionKind::ContactBegin:
                 c.OnContactBegin(other);

@@ -40,7 +40,7 @@ std::string InvokeWith(const OpCalls& calls, float arg) {
         Object* o = call.target.get();
         if (!o) continue;
         Component* comp = o->GetByType(call.component);
-        if (!comp) continue;
+        if (!comp || !o->world().ReadyForCalls(*comp)) continue;
         const bool takesValue = Arity(*comp, call.op) == 1;
         auto e = CallOperation(
             *comp, call.op, takesValue ? std::span<const Value>(args) : std::span<const Value>());
