@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,7 +19,7 @@ struct TempContent {
                            ::testing::UnitTest::GetInstance()->current_test_info()->name();
         for (char& c : name)
             if (c == '/') c = '_';
-        root = fs::temp_directory_path() / name;
+        root = fs::temp_directory_path() / (name + "_" + std::to_string(::getpid()));
         fs::remove_all(root);
         fs::create_directories(root / "content" / "anims");
         fs::create_directories(root / "content" / "scenes");

@@ -2,6 +2,7 @@
 // Runs the built game program and collects what it printed, for tests of its command line.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -23,8 +24,9 @@ struct ProgramRun {
 // A fresh directory for one test's files.
 inline std::filesystem::path ScratchDir() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    auto dir =
-        std::filesystem::temp_directory_path() / ("lanedash-test-" + std::string(info->name()));
+    // The process id keeps apart runs of the same test on one machine.
+    auto dir = std::filesystem::temp_directory_path() /
+               ("lanedash-test-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
