@@ -89,47 +89,39 @@ const char* TypeName(ParamType t) {
     return "?";
 }
 
-// Default-made instances of every registered class, to read which parts declare which fields
-// and which classes have which operations.
-class Probes {
+// What the registered classes declare: which parts have which fields, which classes which
+// operations.
+class Declarations {
 public:
-    explicit Probes(const Registry& r) : registry_(r) {}
+    explicit Declarations(const Registry& r) : registry_(r) {}
 
-    // The first instance whose part name is `part` and that declares `field`; nullptr if none.
-    Component* WithField(std::string_view part, std::string_view field, FieldSlot& slot,
-                         FieldRole& role, bool& partExists) {
-        Build();
+    // The field `field` of the part named `part`; nullptr if none. `partExists` tells whether
+    // any registered class is that part.
+    const FieldDecl* PartField(std::string_view part, std::string_view field,
+                               bool& partExists) const {
         partExists = false;
-        for (const auto& c : all_) {
-            if (c->PartName() != part) continue;
+        for (const auto& e : registry_.entries()) {
+            if (e.part != part) continue;
             partExists = true;
-            if (FindField(*c, field, slot, &role)) return c.get();
+            if (const FieldDecl* f = e.declaration->FindField(field)) return f;
         }
         return nullptr;
     }
 
-    Component* OfClass(std::string_view cls) {
-        Build();
-        for (const auto& c : all_)
-            if (c->TypeName() == cls) return c.get();
-        return nullptr;
+    bool HasOperation(std::string_view cls, std::string_view op, bool& classExists) const {
+        const Registry::Entry* e = registry_.Find(cls);
+        classExists = e != nullptr;
+        return e && e->declaration->FindOp(op);
     }
 
 private:
-    void Build() {
-        if (built_) return;
-        built_ = true;
-        for (const auto& e : registry_.entries()) all_.push_back(e.make());
-    }
     const Registry& registry_;
-    bool built_ = false;
-    std::vector<std::unique_ptr<Component>> all_;
 };
 
 class Parser {
 public:
     Parser(const Json& json, const std::string& file, const Registry& registry)
-        : root_(json, file), probes_(registry) {}
+        : root_(json, file), declarations_(registry) {}
 
     std::shared_ptr<const AnimController> Run(const std::string& name) {
         root_.ExpectObject(
@@ -315,10 +307,10 @@ private:
             cj.Fail("\"" + call + "\" is not Class.Operation");
         ev.component = call.substr(0, dot);
         ev.op = call.substr(dot + 1);
-        Component* probe = probes_.OfClass(ev.component);
-        if (!probe) cj.Fail("no component class \"" + ev.component + "\"");
-        if (!HasOperation(*probe, ev.op))
-            cj.Fail(ev.component + " has no operation \"" + ev.op + "\"");
+        bool classExists = false;
+        const bool hasOp = declarations_.HasOperation(ev.component, ev.op, classExists);
+        if (!classExists) cj.Fail("no component class \"" + ev.component + "\"");
+        if (!hasOp) cj.Fail(ev.component + " has no operation \"" + ev.op + "\"");
         return ev;
     }
 
@@ -363,32 +355,31 @@ private:
         t.field = t.property.substr(dot + 1);
         if (t.part.empty() || t.field.empty() || t.field.find('.') != std::string::npos)
             j.Fail("bad property \"" + t.property + "\": expected part.field");
-        FieldSlot slot{};
-        FieldRole role{};
         bool partExists = false;
-        Component* c = probes_.WithField(t.part, t.field, slot, role, partExists);
+        const FieldDecl* f = declarations_.PartField(t.part, t.field, partExists);
         if (!partExists)
             j.Fail("unknown property \"" + t.property + "\": no part \"" + t.part + "\"");
         t.kind = Property::Field;
-        if (!c && t.field == "alpha") {
-            c = probes_.WithField(t.part, "color", slot, role, partExists);
-            if (c && std::string_view(slot.ops->typeName) == "color") {
+        if (!f && t.field == "alpha") {
+            f = declarations_.PartField(t.part, "color", partExists);
+            if (f && std::string_view(f->ops->typeName) == "color") {
                 t.kind = Property::Alpha;
                 t.field = "color";
                 t.type = TrackType::Float;
                 return;
             }
         }
-        if (!c)
+        if (!f)
             j.Fail("unknown property \"" + t.property + "\": " + t.part + " has no field \"" +
                    t.field + "\"");
-        if (role == FieldRole::Ref) j.Fail("\"" + t.property + "\" is a reference, set by content");
+        if (f->role == FieldRole::Ref)
+            j.Fail("\"" + t.property + "\" is a reference, set by content");
         static constexpr std::pair<std::string_view, TrackType> kTypes[] = {
             {"bool", TrackType::Bool}, {"int", TrackType::Int},   {"float", TrackType::Float},
             {"vec2", TrackType::Vec2}, {"vec3", TrackType::Vec3}, {"color", TrackType::Color}};
         for (const auto& [n, type] : kTypes)
-            if (n == slot.ops->typeName) return void(t.type = type);
-        j.Fail("\"" + t.property + "\" is a " + slot.ops->typeName +
+            if (n == f->ops->typeName) return void(t.type = type);
+        j.Fail("\"" + t.property + "\" is a " + f->ops->typeName +
                " field, which cannot be animated");
     }
 
@@ -475,7 +466,7 @@ private:
     }
 
     JsonCursor root_;
-    Probes probes_;
+    Declarations declarations_;
 };
 
 }  // namespace

@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 
 #include "platform/core/Fields.h"
 #include "platform/time/Routine.h"
@@ -12,11 +14,18 @@ class World;
 class Clock;
 
 // Put LD_COMPONENT(ClassName) in the public part of every component class: it names the class
-// for the registry, content files and script mode.
-#define LD_COMPONENT(Name)                               \
-    static constexpr std::string_view kTypeName = #Name; \
-    std::string_view TypeName() const override {         \
-        return kTypeName;                                \
+// for the registry, content files and script mode, and keeps the class's one declaration
+// (read from Describe on the first instance that asks; the registry asks at registration).
+#define LD_COMPONENT(Name)                                                              \
+    static constexpr std::string_view kTypeName = #Name;                                \
+    std::string_view TypeName() const override {                                        \
+        return kTypeName;                                                               \
+    }                                                                                   \
+    const ::platform::Declaration& Declared() override {                                \
+        using Declaring = std::remove_reference_t<decltype(*this)>;                     \
+        static const ::platform::Declaration table =                                    \
+            ::platform::Declaration::Read(*this, sizeof(Declaring), typeid(Declaring)); \
+        return table;                                                                   \
     }
 
 // A component on a scene object. The engine calls Start once before the first per-frame call
@@ -34,7 +43,10 @@ public:
     // The script-mode member name of an engine part ("label", "sprite", ...); empty for game
     // components, which are addressed by class name.
     virtual std::string_view PartName() const { return {}; }
+    // Lists the fields and operations, always the same ones (see platform/core/Fields.h).
     virtual void Describe(Fields&) {}
+    // The class's declaration, read once from Describe (LD_COMPONENT defines it).
+    virtual const Declaration& Declared() = 0;
 
     // After the scene or template filled the fields, before any Start.
     virtual void Awake() {}

@@ -1,5 +1,7 @@
 #include "platform/core/Fields.h"
 
+#include <stdexcept>
+
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
@@ -34,54 +36,108 @@ bool ArgTo(const Value& v, ObjectHandle& out) {
 
 namespace {
 
-class FindVisitor final : public Fields {
+// Reads a Describe into a declaration's lists.
+class Reader final : public Fields {
 public:
-    explicit FindVisitor(std::string_view name, bool ops) : name_(name), ops_(ops) {}
-    bool found = false;
-    FieldSlot slot{};
-    FieldRole role{};
-    OpSlot op;
+    Reader(Component& self, std::size_t size) : self_(self), size_(size) {}
+    std::vector<FieldDecl> fields;
+    std::vector<OpDecl> ops;
 
 protected:
-    void Field(std::string_view n, FieldRole r, FieldSlot s) override {
-        if (!found && n == name_) found = true, slot = s, role = r;
+    void Field(std::string_view name, FieldRole role, FieldSlot slot) override {
+        Unique(name);
+        FieldDecl d{std::string(name), role, slot.ops, 0, nullptr, {}};
+        const char* p = static_cast<const char*>(slot.ptr);
+        const char* whole = static_cast<const char*>(dynamic_cast<const void*>(&self_));
+        if (p >= whole && p < whole + size_)
+            d.offset = p - reinterpret_cast<const char*>(&self_);
+        else
+            d.classWide = slot.ptr;
+        fields.push_back(std::move(d));
     }
-    bool WantsOps(std::string_view n) const override { return ops_ && !found && n == name_; }
-    void Op(std::string_view, OpSlot o) override {
-        found = true;
-        op = std::move(o);
+    void Op(std::string_view name, int arity, OpInvoker call) override {
+        Unique(name);
+        ops.push_back({std::string(name), arity, std::move(call)});
     }
+    FieldMeta* LastField() override { return fields.empty() ? nullptr : &fields.back().meta; }
 
 private:
-    std::string_view name_;
-    bool ops_;
+    void Unique(std::string_view name) const {
+        bool taken = false;
+        for (const auto& f : fields) taken = taken || f.name == name;
+        for (const auto& o : ops) taken = taken || o.name == name;
+        if (taken)
+            throw std::logic_error(std::string(self_.TypeName()) + " declares \"" +
+                                   std::string(name) + "\" twice");
+    }
+    Component& self_;
+    std::size_t size_;
 };
 
-class ListVisitor final : public Fields {
+std::string LacksName(const Component& c) {
+    return "a component class derived from " + std::string(c.TypeName()) + " lacks LD_COMPONENT";
+}
+
+// The field addresses a Describe gives, in order.
+class Places final : public Fields {
 public:
-    std::vector<FieldInfo> fields;
-    std::vector<std::string> ops;
+    std::vector<void*> slots;
 
 protected:
-    void Field(std::string_view n, FieldRole r, FieldSlot s) override {
-        fields.push_back({std::string(n), r, s.ops->typeName});
-    }
-    bool WantsOps(std::string_view n) const override {
-        const_cast<ListVisitor*>(this)->ops.emplace_back(n);
-        return false;
-    }
-    void Op(std::string_view, OpSlot) override {}
+    void Field(std::string_view, FieldRole, FieldSlot slot) override { slots.push_back(slot.ptr); }
+    void Op(std::string_view, int, OpInvoker) override {}
 };
 
 }  // namespace
 
+Declaration Declaration::Read(Component& prototype, std::size_t size, const std::type_info& type) {
+    if (typeid(prototype) != type) throw std::logic_error(LacksName(prototype));
+    Reader r(prototype, size);
+    prototype.Describe(r);
+    Declaration d;
+    d.type_ = &type;
+    d.fields_ = std::move(r.fields);
+    d.ops_ = std::move(r.ops);
+    return d;
+}
+
+const FieldDecl* Declaration::FindField(std::string_view name) const {
+    for (const auto& f : fields_)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+const OpDecl* Declaration::FindOp(std::string_view name) const {
+    for (const auto& o : ops_)
+        if (o.name == name) return &o;
+    return nullptr;
+}
+
+void Declaration::Check(Component& other) const {
+    Places p;
+    other.Describe(p);
+    bool same = p.slots.size() == fields_.size();
+    for (std::size_t i = 0; same && i < fields_.size(); ++i) {
+        if (p.slots[i] == fields_[i].SlotIn(other)) continue;
+        throw std::logic_error(std::string(other.TypeName()) + " field \"" + fields_[i].name +
+                               "\" is neither a member of the component nor class-wide");
+    }
+    if (!same)
+        throw std::logic_error(std::string(other.TypeName()) +
+                               " declares different fields on different instances");
+}
+
+const Declaration& DeclarationOf(Component& c) {
+    const Declaration& d = c.Declared();
+    if (d.type() != typeid(c)) throw std::logic_error(LacksName(c));
+    return d;
+}
+
 bool FindField(Component& c, std::string_view name, FieldSlot& out, FieldRole* role) {
-    FindVisitor v(name, false);
-    v.self = &c;
-    c.Describe(v);
-    if (!v.found) return false;
-    out = v.slot;
-    if (role) *role = v.role;
+    const FieldDecl* f = DeclarationOf(c).FindField(name);
+    if (!f) return false;
+    out = FieldSlot{f->SlotIn(c), f->ops};
+    if (role) *role = f->role;
     return true;
 }
 
@@ -94,43 +150,37 @@ bool GetField(Component& c, std::string_view name, Value& out) {
 
 std::string SetField(Component& c, std::string_view name, const Value& v) {
     FieldSlot s;
-    if (!FindField(c, name, s)) return "no field " + std::string(name);
+    if (!FindField(c, name, s))
+        return std::string(c.TypeName()) + " has no field " + std::string(name);
     return s.ops->set(s.ptr, v);
 }
 
 bool HasOperation(Component& c, std::string_view name) {
-    FindVisitor v(name, true);
-    v.self = &c;
-    c.Describe(v);
-    return v.found && v.op.call != nullptr;
+    return DeclarationOf(c).FindOp(name) != nullptr;
 }
 
 std::string CallOperation(Component& c, std::string_view name, std::span<const Value> args,
                           Value* result) {
-    FindVisitor v(name, true);
-    v.self = &c;
-    c.Describe(v);
-    if (!v.found || !v.op.call)
-        return std::string(c.TypeName()) + " has no operation " + std::string(name);
+    const OpDecl* op = DeclarationOf(c).FindOp(name);
+    if (!op) return std::string(c.TypeName()) + " has no operation " + std::string(name);
     std::string error;
-    Value r = v.op.call(args, error);
+    Value r = op->call(c, args, error);
     if (!error.empty()) return std::string(c.TypeName()) + "." + std::string(name) + ": " + error;
     if (result) *result = std::move(r);
     return "";
 }
 
 std::vector<FieldInfo> ListFields(Component& c) {
-    ListVisitor v;
-    v.self = &c;
-    c.Describe(v);
-    return v.fields;
+    std::vector<FieldInfo> out;
+    for (const auto& f : DeclarationOf(c).fields())
+        out.push_back({f.name, f.role, f.ops->typeName});
+    return out;
 }
 
 std::vector<std::string> ListOperations(Component& c) {
-    ListVisitor v;
-    v.self = &c;
-    c.Describe(v);
-    return v.ops;
+    std::vector<std::string> out;
+    for (const auto& o : DeclarationOf(c).ops()) out.push_back(o.name);
+    return out;
 }
 
 }  // namespace platform

@@ -11,12 +11,14 @@
 //
 // Field slots are typed through SlotTraits<T> (platform/core/Describe.h), which a .cpp that
 // implements Describe includes; this header stays light so component headers can include it.
+#include <cstddef>
 #include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -49,12 +51,16 @@ struct FieldSlot {
     const SlotOps* ops;
 };
 
-// An operation callable by name. Arguments arrive as Values and are converted to the
-// parameter types; a bad count or type is reported, never guessed.
-struct OpSlot {
-    int arity = 0;
-    std::function<Value(std::span<const Value> args, std::string& error)> call;
-};
+// Per-field facts beyond name, role and type, kept with the field in its class's declaration.
+// Modifiers written right after a field in Describe fill them in for the field just declared:
+//   f.ref("LvlScript", LvlScript).someRule();
+// where someRule() is a member of Fields doing `if (FieldMeta* m = LastField()) ...`.
+struct FieldMeta {};
+
+// Calls an operation on a component of the class that declared it. Arguments arrive as Values
+// and are converted to the parameter types; a bad count or type is reported, never guessed.
+using OpInvoker =
+    std::function<Value(Component& target, std::span<const Value> args, std::string& error)>;
 
 template <class T>
 struct SlotTraits;  // defined in platform/core/Describe.h
@@ -87,14 +93,11 @@ public:
         return MakeOp<C, R, A...>(name, method);
     }
 
-    // The component being described; set by whoever runs Describe.
-    Component* self = nullptr;
-
 protected:
     virtual void Field(std::string_view name, FieldRole role, FieldSlot slot) = 0;
-    // Visitors that only fill fields skip building operation callers.
-    virtual bool WantsOps(std::string_view name) const = 0;
-    virtual void Op(std::string_view name, OpSlot op) = 0;
+    virtual void Op(std::string_view name, int arity, OpInvoker call) = 0;
+    // The metadata of the field declared last, for modifiers; nullptr where none is kept.
+    virtual FieldMeta* LastField() { return nullptr; }
 
 private:
     template <class C, class R, class... A, class M>
@@ -124,11 +127,8 @@ Value ResultOf(T&& v) {
 
 template <class C, class R, class... A, class M>
 Fields& Fields::MakeOp(std::string_view name, M method) {
-    if (!WantsOps(name)) return *this;
-    C* target = static_cast<C*>(self);
-    OpSlot slot;
-    slot.arity = static_cast<int>(sizeof...(A));
-    slot.call = [target, method](std::span<const Value> args, std::string& error) -> Value {
+    OpInvoker call = [method](Component& c, std::span<const Value> args,
+                              std::string& error) -> Value {
         if (args.size() != sizeof...(A)) {
             error = "takes " + std::to_string(sizeof...(A)) + " argument(s), got " +
                     std::to_string(args.size());
@@ -142,18 +142,72 @@ Fields& Fields::MakeOp(std::string_view name, M method) {
             error = "bad argument";
             return {};
         }
+        C& target = static_cast<C&>(c);
         if constexpr (std::is_void_v<R>) {
-            std::apply([&](auto&... a) { (target->*method)(a...); }, conv);
+            std::apply([&](auto&... a) { (target.*method)(a...); }, conv);
             return {};
         } else {
-            return std::apply([&](auto&... a) { return ResultOf((target->*method)(a...)); }, conv);
+            return std::apply([&](auto&... a) { return ResultOf((target.*method)(a...)); }, conv);
         }
     };
-    Op(name, std::move(slot));
+    Op(name, static_cast<int>(sizeof...(A)), std::move(call));
     return *this;
 }
 
-// Looks up declared fields and operations of a live component by name.
+// A component class's fields and operations, read once from Describe when the class is
+// registered (or first used) and shared by every instance: the scene loader, control bindings,
+// animation events and script mode all look names up here.
+struct FieldDecl {
+    std::string name;
+    FieldRole role{};
+    const SlotOps* ops = nullptr;
+    // Where the field lies: at `offset` from the component's address, or, for a class-wide
+    // (static) field, at `classWide`.
+    std::ptrdiff_t offset = 0;
+    void* classWide = nullptr;
+    FieldMeta meta;
+
+    void* SlotIn(Component& c) const {
+        return classWide ? classWide : reinterpret_cast<char*>(&c) + offset;
+    }
+};
+
+struct OpDecl {
+    std::string name;
+    int arity = 0;
+    OpInvoker call;
+};
+
+class Declaration {
+public:
+    // Runs Describe on `prototype`, an instance of `type`, `size` bytes long; throws
+    // std::logic_error when the prototype is of a class derived from `type` (one that lacks
+    // LD_COMPONENT), a name is declared twice or an operation is not the class's own.
+    static Declaration Read(Component& prototype, std::size_t size, const std::type_info& type);
+
+    const std::vector<FieldDecl>& fields() const { return fields_; }
+    const std::vector<OpDecl>& ops() const { return ops_; }
+    const FieldDecl* FindField(std::string_view name) const;
+    const OpDecl* FindOp(std::string_view name) const;
+    // Throws std::logic_error unless `other`, a second instance of the class, declares the same
+    // fields at the places this declaration finds them (a field that is neither a member nor
+    // class-wide would not).
+    void Check(Component& other) const;
+
+    // The class read; a component whose declaration is of another class lacks LD_COMPONENT.
+    const std::type_info& type() const { return *type_; }
+
+private:
+    const std::type_info* type_ = nullptr;
+    std::vector<FieldDecl> fields_;
+    std::vector<OpDecl> ops_;
+};
+
+// The declaration of `c`'s class; throws std::logic_error when the class lacks LD_COMPONENT
+// and would borrow its base class's declaration.
+const Declaration& DeclarationOf(Component& c);
+
+// Looks up declared fields and operations of a live component by name, in its declaration.
 bool FindField(Component& c, std::string_view name, FieldSlot& out, FieldRole* role = nullptr);
 bool GetField(Component& c, std::string_view name, Value& out);
 // Empty string on success.

@@ -9,12 +9,15 @@
 
 namespace platform {
 
-// Component classes by name, so content files can name them.
+// Component classes by name, so content files can name them. Registering a class reads its
+// declaration (its fields and operations, platform/core/Fields.h) once, from a prototype.
 class Registry {
 public:
     struct Entry {
         std::string name;
         std::function<std::unique_ptr<Component>()> make;
+        const Declaration* declaration = nullptr;
+        std::string part;  // the engine part's script-mode name; empty for game components
     };
 
     template <class T>

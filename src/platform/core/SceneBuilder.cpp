@@ -12,33 +12,6 @@ namespace {
 const char* const kObjectKeys[] = {"name",  "tag",      "active",     "position",
                                    "scale", "rotation", "components", "children"};
 
-class FillVisitor final : public Fields {
-public:
-    FillVisitor(const Json& json, LoadContext& ctx) : json_(json), ctx_(ctx) {}
-    std::string error;
-    std::vector<std::string> used;
-
-protected:
-    void Field(std::string_view name, FieldRole role, FieldSlot slot) override {
-        if (!error.empty()) return;
-        auto it = json_.find(std::string(name));
-        if (it == json_.end()) return;
-        used.emplace_back(name);
-        if (role == FieldRole::State) {
-            error = "field \"" + std::string(name) + "\" is game state, not set by content";
-            return;
-        }
-        auto e = slot.ops->load(slot.ptr, *it, ctx_);
-        if (!e.empty()) error = "field \"" + std::string(name) + "\": " + e;
-    }
-    bool WantsOps(std::string_view) const override { return false; }
-    void Op(std::string_view, OpSlot) override {}
-
-private:
-    const Json& json_;
-    LoadContext& ctx_;
-};
-
 class Builder final : public LoadContext {
 public:
     Builder(World& w, std::string file, bool isTemplate)
@@ -168,16 +141,20 @@ private:
     }
 
     void Fill(const PendingFill& p) {
-        const std::string where = p.path + ": " + std::string(p.component->TypeName());
-        FillVisitor v(*p.json, *this);
-        v.self = p.component;
-        p.component->Describe(v);
-        if (!v.error.empty()) Fail(where, v.error);
+        Component& c = *p.component;
+        const std::string where = p.path + ": " + std::string(c.TypeName());
+        const Declaration& declared = DeclarationOf(c);
+        for (const FieldDecl& f : declared.fields()) {
+            auto it = p.json->find(f.name);
+            if (it == p.json->end()) continue;
+            if (f.role == FieldRole::State)
+                Fail(where, "field \"" + f.name + "\" is game state, not set by content");
+            if (auto e = f.ops->load(f.SlotIn(c), *it, *this); !e.empty())
+                Fail(where, "field \"" + f.name + "\": " + e);
+        }
         for (const auto& [key, _] : p.json->items()) {
             if (key == "type" || key == "enabled") continue;
-            bool known = false;
-            for (const auto& u : v.used) known = known || u == key;
-            if (!known) Fail(where, "unknown field \"" + key + "\"");
+            if (!declared.FindField(key)) Fail(where, "unknown field \"" + key + "\"");
         }
     }
 

@@ -7,32 +7,6 @@
 
 namespace platform {
 
-namespace {
-
-// Finds how many arguments an operation takes, without building its caller twice.
-class ArityVisitor final : public Fields {
-public:
-    explicit ArityVisitor(std::string_view name) : name_(name) {}
-    int arity = -1;
-
-protected:
-    void Field(std::string_view, FieldRole, FieldSlot) override {}
-    bool WantsOps(std::string_view n) const override { return arity < 0 && n == name_; }
-    void Op(std::string_view, OpSlot op) override { arity = op.arity; }
-
-private:
-    std::string_view name_;
-};
-
-int Arity(Component& c, std::string_view op) {
-    ArityVisitor v(op);
-    v.self = &c;
-    c.Describe(v);
-    return v.arity;
-}
-
-}  // namespace
-
 std::string InvokeWith(const OpCalls& calls, float arg) {
     std::string first;
     const Value args[] = {Value(arg)};
@@ -41,7 +15,8 @@ std::string InvokeWith(const OpCalls& calls, float arg) {
         if (!o) continue;
         Component* comp = o->GetByType(call.component);
         if (!comp || !o->world().ReadyForCalls(*comp)) continue;
-        const bool takesValue = Arity(*comp, call.op) == 1;
+        const OpDecl* op = DeclarationOf(*comp).FindOp(call.op);
+        const bool takesValue = op && op->arity == 1;
         auto e = CallOperation(
             *comp, call.op, takesValue ? std::span<const Value>(args) : std::span<const Value>());
         if (first.empty()) first = std::move(e);
