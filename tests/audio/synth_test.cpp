@@ -107,7 +107,9 @@ struct SweepCase {
 class SynthSweep : public ::testing::TestWithParam<SweepCase> {};
 
 TEST_P(SynthSweep, StartsAndEndsOnItsFrequencies) {
-    const auto [curve, from, to] = GetParam();
+    const SweepCase& sweep = GetParam();  // named fields: a lambda may not capture a binding
+    const char* curve = sweep.curve;
+    const double from = sweep.from, to = sweep.to;
     const double secs = 1.0;
     const auto c = Synth(SineSweep(from, to, curve, secs));
     auto expected = [&](double t) {

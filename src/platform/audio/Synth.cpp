@@ -59,7 +59,8 @@ public:
     // This node must be an object holding only these keys.
     void Allow(std::initializer_list<const char*> keys) const {
         ExpectObject();
-        for (const auto& [key, value] : j_->items()) {
+        for (const auto& item : j_->items()) {
+            const std::string& key = item.key();  // a lambda may not capture a binding in C++20
             const bool known =
                 std::any_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; });
             if (!known) Child(key.c_str()).Fail("unknown field");
