@@ -11,10 +11,8 @@ namespace game {
 using platform::Color;
 using platform::Routine;
 
-namespace {
-constexpr float kFieldBottomY = 9.5f;  // the first row of a fresh field
-constexpr int kRows = 6;
-}  // namespace
+using rows::kFieldBottomY;
+using rows::kRows;
 
 void MapManager::Describe(platform::Fields& f) {
     f.ref("TutoTxt", TutoTxt).ref("NextLvlAt", NextLvlAt).ref("LvlManager", LvlManager);
@@ -112,10 +110,7 @@ void MapManager::Update() {
 }
 
 void MapManager::MoverObstaculos() {
-    if (!Transicion.IsNone()) return;
-    MoveSpeed = ActualSpeed * clock().DeltaTime();
-    for (auto& row : ActualObstacle)
-        if (row) row->Translate({0, -MoveSpeed, 0});
+    Ops::MoverObstaculos(*this);
 }
 
 void MapManager::AumentarDificultad() {
@@ -147,8 +142,7 @@ void MapManager::GetRealRandom() {
 void MapManager::PlaceRow(int i) {
     GetRealRandom();
     platform::Object& row =
-        world().Instantiate(*Obstaculos[static_cast<std::size_t>(RandomObstacle)].ptr);
-    row.Teleport({row.position().x, DefaultY, 0});
+        rows::CloneAt(world(), Obstaculos[static_cast<std::size_t>(RandomObstacle)], DefaultY);
     ActualObstacle[static_cast<std::size_t>(i)] = row.handle();
     DefaultY += ObstacleSeparation;
 }
@@ -157,18 +151,10 @@ void MapManager::GenerarObstaculosIniciales() {
     for (int i = 0; i < kRows; ++i) PlaceRow(i);
 }
 
-void MapManager::DestroyRows() {
-    for (auto& row : ActualObstacle)
-        if (row) world().Destroy(*row);
-}
-
 void MapManager::RegenerarObstaculos() {
     if (!Habilitado) {
         // Draining before a stage change: the first request is ignored, the second starts it.
-        ContInhab += 1;
-        if (ContInhab != 2) return;
-        Transicion = StartRoutine(NextLevel());
-        ContInhab = 0;
+        if (!Ops::DrainRequest(*this)) return;
         const int d = Dificultad;
         Dificultad = d + 1;
         if (d == 1) {
@@ -190,11 +176,7 @@ void MapManager::RegenerarObstaculos() {
     const auto& top = ActualObstacle[static_cast<std::size_t>(ToObst - 1)];
     const float y = top ? top->position().y : DefaultY - ObstacleSeparation;
     DefaultY = y + ObstacleSeparation;
-    if (Primeros)
-        FromObst = 0, ToObst = 3;
-    else
-        FromObst = 3, ToObst = 6;
-    Primeros = !Primeros;
+    Ops::NextBatch(*this);
     for (int i = FromObst; i < ToObst; ++i) {
         if (auto& row = ActualObstacle[static_cast<std::size_t>(i)]) world().Destroy(*row);
         PlaceRow(i);
@@ -202,19 +184,7 @@ void MapManager::RegenerarObstaculos() {
 }
 
 Routine MapManager::NextLevel() {
-    SpeedUp->SetBool("Aparecer", true);
-    DestroyRows();
-    co_await platform::WaitSeconds{1.0f};
-    Habilitado = true;
-    DefaultY = kFieldBottomY;
-    GenerarObstaculosIniciales();
-    Primeros = true;
-    Transicion.Reset();
-    DestroyerScript->CantObst = 0;
-    ToObst = kRows;
-    SpeedUp->SetBool("Aparecer", false);
-    if (auto* burst = LvlManager->MapSprite->object().Get<platform::Animator>())
-        burst->SetBool("Burst", true);
+    return Ops::NextLevel(*this, &MapManager::GenerarObstaculosIniciales);
 }
 
 Routine MapManager::WtfMuereDeUnaVez() {
@@ -226,7 +196,7 @@ Routine MapManager::WtfMuereDeUnaVez() {
 }
 
 void MapManager::BeginAgain() {
-    DestroyRows();
+    rows::DestroyAll(world(), ActualObstacle);
     DefaultY = kFieldBottomY;
     ActualSpeed = InitialSpeed;
     // Drawn before the stage values are reset: the first field keeps the old stage's values.

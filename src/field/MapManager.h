@@ -4,6 +4,7 @@
 // at fixed seconds of the level clock; the one-time tutorial; the retry.
 #include <vector>
 
+#include "field/RowField.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/core/Component.h"
@@ -60,6 +61,9 @@ public:
     void BeginAgain();
 
 private:
+    friend struct rows::RowOps<MapManager>;
+    using Ops = rows::RowOps<MapManager>;
+
     void SetNextLvlTxt();
     void Tutorial();
     void Iniciar();
@@ -68,7 +72,6 @@ private:
     void GetRealRandom();
     void GenerarObstaculosIniciales();
     void PlaceRow(int i);
-    void DestroyRows();
     platform::Routine NextLevel();
     platform::Routine WtfMuereDeUnaVez();
     platform::Routine StartGame();

@@ -1,6 +1,7 @@
 #include "level/RegisterLevel.h"
 
 #include "field/MapManager.h"
+#include "field/MapManager_2.h"
 #include "field/ObstacleDestroyer.h"
 #include "level/LevelManager.h"
 #include "level/PauseButton.h"
@@ -17,6 +18,7 @@ void RegisterLevel(platform::Registry& registry) {
     registry.Add<PauseButton>();
     registry.Add<ObstacleDestroyer>();
     registry.Add<MapManager>();
+    registry.Add<MapManager_2>();
 }
 
 }  // namespace game

@@ -65,12 +65,21 @@ protected:
         engine.Step(1);
     }
     // Loads the scene without running a frame: no start has run yet.
-    void LoadLevel1() {
-        world().LoadSceneNow("Nivel 1");
+    void LoadLevel1() { LoadLevel("Nivel 1"); }
+    void LoadLevel(std::string_view scene) {
+        world().LoadSceneNow(scene);
         lvl_ = &Only<game::LevelManager>();
         pj_ = &Only<game::PersonajeController>();
-        map_ = &Only<game::MapManager>();
+        map_ = Any<game::MapManager>();
         destroyer_ = &Only<game::ObstacleDestroyer>();
+    }
+    // Another level's scene, with the same store as OpenLevel1, its first frame run.
+    void OpenLevel(std::string_view scene, int language = 0) {
+        prefs().SetFloat("MusicVolume", 1.0f);
+        prefs().SetFloat("SfxVolume", 1.0f);
+        prefs().SetInt("Language", language);
+        LoadLevel(scene);
+        engine.Step(1);
     }
 
     game::LevelManager& lvl() { return *lvl_; }
@@ -79,6 +88,12 @@ protected:
     game::ObstacleDestroyer& destroyer() { return *destroyer_; }
     platform::Object& character() { return pj().object(); }
 
+    template <class T>
+    T* Any() {
+        T* found = nullptr;
+        world().ForEach<T>([&](T& c) { found = &c; });
+        return found;
+    }
     template <class T>
     T& Only() {
         T* found = nullptr;

@@ -10,7 +10,7 @@ namespace platform {
 
 void AudioPlayer::Describe(Fields& f) {
     f.ref("clip", clip_).value("volume", volume_).value("loop", loop_);
-    f.value("playOnStart", playOnStart_);
+    f.value("playOnStart", playOnStart_).value("volumeKey", volumeKey_);
     f.state("playing", playing_).state("paused", paused_);
     f.op("Play", &AudioPlayer::Play).op("Stop", &AudioPlayer::Stop);
     f.op("Pause", &AudioPlayer::Pause).op("Resume", &AudioPlayer::Resume);
@@ -19,6 +19,11 @@ void AudioPlayer::Describe(Fields& f) {
 
 AudioSystem* AudioPlayer::System() const {
     return world().GetSystem<AudioSystem>();
+}
+
+void AudioPlayer::Awake() {
+    // The stored volume holds from the first sound on, whoever plays it first.
+    if (!volumeKey_.empty()) SetVolume(world().prefs().GetFloat(volumeKey_));
 }
 
 void AudioPlayer::Start() {

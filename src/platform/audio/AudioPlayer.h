@@ -1,12 +1,15 @@
 #pragma once
 // Plays one clip for a scene object: music, a character's dash, a menu's steps.
-//   fields  clip (a content/sounds name), volume 0..1, loop, playOnStart
+//   fields  clip (a content/sounds name), volume 0..1, loop, playOnStart, volumeKey (the float
+//           preference that sets the volume before anything plays: "MusicVolume", ...)
 //   state   playing (sounding now; false while paused), paused (stopped part-way, resumable)
 //   ops     Play (from the start), Stop, Pause, Resume, SetVolume
 // Volume changes (SetVolume, or the field written by an animation or a tool) reach what is
 // playing within the frame; a loop change takes effect at the next Play. The sound stops when
 // the player is disabled or its object destroyed (so a scene load stops every player that is
 // not on a persistent object).
+#include <string>
+
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Component.h"
@@ -21,6 +24,7 @@ public:
     LD_COMPONENT(AudioPlayer)
     std::string_view PartName() const override { return "audio"; }
     void Describe(Fields& f) override;
+    void Awake() override;
     void Start() override;
     void OnEnabledChanged(bool enabled) override;
     void OnDestroy() override;
@@ -54,6 +58,7 @@ private:
     float volume_ = 1;
     bool loop_ = false;
     bool playOnStart_ = false;
+    std::string volumeKey_;
     bool playing_ = false;
     bool paused_ = false;
     Voice voice_;

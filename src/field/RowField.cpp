@@ -1,0 +1,35 @@
+#include "field/RowField.h"
+
+#include "platform/render/Sprite.h"
+
+namespace game::rows {
+
+void MoveDown(Rows& rows, float step) {
+    for (auto& row : rows)
+        if (row) row->Translate({0, -step, 0});
+}
+
+void DestroyAll(platform::World& world, Rows& rows) {
+    for (auto& row : rows)
+        if (row) world.Destroy(*row);
+}
+
+platform::Object& CloneAt(platform::World& world, const platform::Asset<platform::TemplateAsset>& t,
+                          float y) {
+    platform::Object& row = world.Instantiate(*t.ptr);
+    row.Teleport({row.position().x, y, 0});
+    return row;
+}
+
+void SetBurst(LevelManager& lvl, bool on) {
+    if (!lvl.MapSprite) return;
+    if (auto* burst = lvl.MapSprite->object().Get<platform::Animator>())
+        burst->SetBool("Burst", on);
+}
+
+void Lift(platform::Object& o, float dy) {
+    const platform::Vec3 p = o.position();
+    o.SetPosition({p.x, p.y + dy, 0});
+}
+
+}  // namespace game::rows
