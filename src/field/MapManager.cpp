@@ -41,13 +41,9 @@ void MapManager::Start() {
 }
 
 void MapManager::SetNextLvlTxt() {
-    auto& prefs = world().prefs();
-    const bool en = prefs.GetInt(progress::kLanguage) == 0;
-    const bool unlocked = prefs.GetInt(progress::LevelKey(2, progress::LevelSuffix::Unlocked)) == 1;
-    if (en)
-        NextLvlAt->SetText(unlocked ? "Achievement at 35 sec" : "Next lvl at 30 sec");
-    else
-        NextLvlAt->SetText(unlocked ? "Logro en 35 seg" : "Siguien nivel en 30 seg");
+    rows::SetGoalText(world(), *NextLvlAt, 2,
+                      {"Next lvl at 30 sec", "Achievement at 35 sec", "Siguien nivel en 30 seg",
+                       "Logro en 35 seg"});
 }
 
 void MapManager::Tutorial() {

@@ -40,13 +40,9 @@ void MapManager_2::Start() {
 }
 
 void MapManager_2::SetNextLvlTxt() {
-    auto& prefs = world().prefs();
-    const bool en = prefs.GetInt(progress::kLanguage) == 0;
-    const bool unlocked = prefs.GetInt(progress::LevelKey(3, progress::LevelSuffix::Unlocked)) == 1;
-    if (en)
-        NextLvlAt->SetText(unlocked ? "Achievement at 35 sec" : "Next lvl at 25 sec");
-    else
-        NextLvlAt->SetText(unlocked ? "Logro en 35 seg" : "Siguien nivel en 25 seg");
+    rows::SetGoalText(world(), *NextLvlAt, 3,
+                      {"Next lvl at 25 sec", "Achievement at 35 sec", "Siguien nivel en 25 seg",
+                       "Logro en 35 seg"});
 }
 
 void MapManager_2::Update() {

@@ -1,6 +1,6 @@
 #include "field/RowField.h"
 
-#include "platform/render/Sprite.h"
+#include "level/progress.h"
 
 namespace game::rows {
 
@@ -25,6 +25,16 @@ void SetBurst(LevelManager& lvl, bool on) {
     if (!lvl.MapSprite) return;
     if (auto* burst = lvl.MapSprite->object().Get<platform::Animator>())
         burst->SetBool("Burst", on);
+}
+
+void SetGoalText(platform::World& world, platform::Label& label, int next, const GoalTexts& t) {
+    auto& prefs = world.prefs();
+    const bool en = prefs.GetInt(progress::kLanguage) == 0;
+    const bool open = prefs.GetInt(progress::LevelKey(next, progress::LevelSuffix::Unlocked)) == 1;
+    if (en)
+        label.SetText(open ? t.englishUnlocked : t.english);
+    else
+        label.SetText(open ? t.spanishUnlocked : t.spanish);
 }
 
 void Lift(platform::Object& o, float dy) {

@@ -18,6 +18,7 @@
 #include "platform/core/Content.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
+#include "platform/ui/Label.h"
 
 namespace game::rows {
 
@@ -44,6 +45,16 @@ inline constexpr int kScales[3] = {9, 12, 18};
 // The background's pulse: cleared while the field changes, set when the new stage begins, so
 // that it plays at every stage change, not only the first.
 void SetBurst(LevelManager& lvl, bool on);
+
+// The goal label: the time that unlocks level `next`, or once it is open the achievement's,
+// in the chosen language ("Language" 0 English, any other Spanish).
+struct GoalTexts {
+    const char* english;
+    const char* englishUnlocked;
+    const char* spanish;
+    const char* spanishUnlocked;
+};
+void SetGoalText(platform::World& world, platform::Label& label, int next, const GoalTexts& t);
 
 // Raises a world position by dy (x kept, depth 0).
 void Lift(platform::Object& o, float dy);

@@ -19,6 +19,10 @@ class FieldLevelTest : public LevelTest {
 protected:
     void Open(const char* scene, int language = 0) {
         OpenLevel(scene, language);
+        UseGenerator();
+    }
+    // The scene already open; its generator, with the character out of harm.
+    void UseGenerator() {
         gen_ = &Only<G>();
         Untouchable();
     }

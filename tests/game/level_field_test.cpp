@@ -4,22 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "LevelFixture.h"
+#include "FieldFixture.h"
 
 namespace level_test {
 namespace {
 
 using platform::Color;
 
-bool Same(const Color& a, const Color& b) {
-    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-}
-
-class FieldTest : public LevelTest {
+class FieldTest : public FieldLevelTest<game::MapManager> {
 protected:
     void SetUp() override {
         OpenLevel1();
-        Untouchable();
+        UseGenerator();
     }
 
     std::vector<platform::Object*> Rows() {
@@ -31,25 +27,6 @@ protected:
         std::vector<float> ys;
         for (int i = 0; i < 6; ++i) ys.push_back(RowY(i));
         return ys;
-    }
-    // The clock at `second` makes the field drain; the recycler's next two requests come (the
-    // rows stand still, so only these two); a second later the new stage's field is there.
-    void EnterNextStage(float second) {
-        map().ActualSpeed = 0;
-        lvl().Habilitado = true;
-        SetClock(second);
-        engine.Step(1);
-        ASSERT_FALSE(map().Habilitado) << "draining from second " << second;
-        map().RegenerarObstaculos();
-        map().RegenerarObstaculos();
-        engine.Step(Frames(1.0));
-        ASSERT_TRUE(map().Habilitado);
-        ASSERT_EQ(LiveRows(), 6);
-    }
-    // Another batch rebuilt on a standing field, with the doomed rows removed.
-    void Rebuild() {
-        map().RegenerarObstaculos();
-        engine.Step(1);
     }
     std::string TemplateAt(int i) { return map().Obstaculos[static_cast<std::size_t>(i)].name; }
 };
@@ -174,8 +151,8 @@ TEST_F(FieldTest, DrainingIgnoresOneRequestThenChangesStage) {
     EXPECT_EQ(Get<int>(map(), "Dificultad"), 2);
     EXPECT_EQ(map().ActualSpeed, 14.0f);
     EXPECT_EQ(Get<int>(map(), "LimitRnd1"), 1);
-    EXPECT_TRUE(Same(lvl().FromColor, Color::Blue()));
-    EXPECT_TRUE(Same(lvl().ToColor, Color::Cyan()));
+    EXPECT_TRUE(SameColor(lvl().FromColor, Color::Blue()));
+    EXPECT_TRUE(SameColor(lvl().ToColor, Color::Cyan()));
     EXPECT_TRUE(Param("Canvas/SpeedUpBanner", "Aparecer"));
     engine.Step(1);
     EXPECT_EQ(RowClones(), 0) << "the six rows were destroyed";
@@ -200,8 +177,8 @@ TEST_F(FieldTest, SecondDrainEntersStageThree) {
     EXPECT_EQ(map().ObstacleSeparation, 8.5f);
     EXPECT_EQ(map().ActualSpeed, 17.0f);
     EXPECT_EQ(Get<int>(map(), "LimitRnd1"), 2);
-    EXPECT_TRUE(Same(lvl().FromColor, Color::Cyan()));
-    EXPECT_TRUE(Same(lvl().ToColor, Color::Green()));
+    EXPECT_TRUE(SameColor(lvl().FromColor, Color::Cyan()));
+    EXPECT_TRUE(SameColor(lvl().ToColor, Color::Green()));
     EXPECT_EQ(RowY(1) - RowY(0), 8.5f);
 }
 
@@ -319,8 +296,8 @@ TEST_F(FieldTest, RetryAfterStageThreeDrawsWithTheOldStageFirst) {
     EXPECT_EQ(map().ObstacleSeparation, 7.0f);
     EXPECT_EQ(Get<int>(map(), "LimitRnd1"), 0);
     EXPECT_EQ(Get<int>(map(), "Dificultad"), 1);
-    EXPECT_TRUE(Same(lvl().FromColor, map().DefaultFrom));
-    EXPECT_TRUE(Same(lvl().ToColor, map().DefaultTo));
+    EXPECT_TRUE(SameColor(lvl().FromColor, map().DefaultFrom));
+    EXPECT_TRUE(SameColor(lvl().ToColor, map().DefaultTo));
     Rebuild();
     EXPECT_EQ(RowY(1) - RowY(0), 7.0f);
     EXPECT_EQ(RowY(0), 9.5f + 8.5f * 5 + 7.0f);
