@@ -196,6 +196,16 @@ TEST_F(Players, SceneLoadStopsSceneSoundsOnly) {
     EXPECT_EQ(dev->ActiveVoices().size(), 2u);
 }
 
+TEST_F(Players, AVolumeKeySetsTheVolumeBeforeTheFirstSound) {
+    prefs.SetFloat("MusicVolume", 0.3f);
+    world.LoadSceneNow("players");
+    auto* keyed = world.Find("Keyed")->Get<AudioPlayer>();
+    EXPECT_FLOAT_EQ(keyed->volume(), 0.3f) << "before any start";
+    keyed->Play();  // played by another part's start, before its own
+    EXPECT_FLOAT_EQ(Channel(*keyed)->volume, 0.3f);
+    EXPECT_FLOAT_EQ(world.Find("Music")->Get<AudioPlayer>()->volume(), 0.5f) << "no key: as set";
+}
+
 TEST_F(Players, NothingToPlayIsQuiet) {
     auto& p = world.CreateObject("Empty").Add<AudioPlayer>();
     p.Play();
@@ -233,9 +243,10 @@ TEST_F(Players, DeclaresTheNamesToolsRead) {
     std::map<std::string, FieldRole> roles;
     for (const auto& f : ListFields(p)) roles[f.name] = f.role;
     const std::map<std::string, FieldRole> expected = {
-        {"clip", FieldRole::Ref},      {"volume", FieldRole::Value},
-        {"loop", FieldRole::Value},    {"playOnStart", FieldRole::Value},
-        {"playing", FieldRole::State}, {"paused", FieldRole::State}};
+        {"clip", FieldRole::Ref},       {"volume", FieldRole::Value},
+        {"loop", FieldRole::Value},     {"playOnStart", FieldRole::Value},
+        {"playing", FieldRole::State},  {"paused", FieldRole::State},
+        {"volumeKey", FieldRole::Value}};
     EXPECT_EQ(roles, expected);
     for (const char* op : {"Play", "Stop", "Pause", "Resume", "SetVolume"})
         EXPECT_TRUE(HasOperation(p, op)) << op;
