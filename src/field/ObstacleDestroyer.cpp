@@ -20,6 +20,10 @@ void ObstacleDestroyer::Start() {
     Tag = LvlManager->ActualLevel == 1 ? "Obstaculo" : "EndObstacle";
 }
 
+std::string ObstacleDestroyer::CheckContent() {
+    return LvlManager ? CheckLevelGenerator(MapScriptObjet, LvlManager->ActualLevel) : "";
+}
+
 void ObstacleDestroyer::OnContactBegin(platform::Object& other) {
     if (other.tag() != Tag) return;
     CantObst += 1;
@@ -35,14 +39,14 @@ void ObstacleDestroyer::OnContactBegin(platform::Object& other) {
 void ObstacleDestroyer::CallFuction() {
     // Looked up at each call: the generator is whichever the level's object carries now.
     if (platform::Component* gen = LevelGenerator(MapScriptObjet, LvlManager->ActualLevel))
-        platform::CallOperation(*gen, "RegenerarObstaculos", {});
+        CallGenerator(*this, *gen, generator::kRegenerarObstaculos);
 }
 
 void ObstacleDestroyer::OnOverlapEnd(platform::Object& other) {
     if (other.tag() != "EndInvert") return;
     world().Destroy(other);
     if (platform::Component* gen = LevelGenerator(MapScriptObjet, 4))
-        platform::SetField(*gen, "InverterExist", platform::Value(false));
+        SetGeneratorField(*this, *gen, generator::kInverterExist, platform::Value(false));
 }
 
 }  // namespace game

@@ -23,6 +23,8 @@ public:
     void Start() override;
     void OnContactBegin(platform::Object& other) override;
     void OnOverlapEnd(platform::Object& other) override;
+    // The level's generator declares everything the level calls on it.
+    std::string CheckContent() override;
     void CallFuction();
 
 private:

@@ -200,20 +200,24 @@ void PersonajeController::PersonajeNormalColor() {
 void PersonajeController::ChangeMapScript(int what) {
     platform::Component* gen = LevelGenerator(MapScript, LvlScript->ActualLevel);
     if (!gen) return;
-    if (what == 1) {
-        platform::SetField(*gen, "ActualSpeed", Value(0.0f));
-    } else if (what == 2) {
+    if (what == kStopField) {
+        SetGeneratorField(*this, *gen, generator::kActualSpeed, Value(0.0f));
+    } else if (what == kRestoreSpeed) {
         Value initial;
-        if (platform::GetField(*gen, "InitialSpeed", initial))
-            platform::SetField(*gen, "ActualSpeed", initial);
-    } else if (what == 3) {
-        platform::CallOperation(*gen, "BeginAgain", {});
+        if (GetGeneratorField(*this, *gen, generator::kInitialSpeed, initial))
+            SetGeneratorField(*this, *gen, generator::kActualSpeed, initial);
+    } else if (what == kBeginAgain) {
+        CallGenerator(*this, *gen, generator::kBeginAgain);
     }
 }
 
 void PersonajeController::SetEndingSpeed(float speed) {
     if (platform::Component* gen = LevelGenerator(MapScript, 4))
-        platform::SetField(*gen, "ActualSpeed", Value(speed));
+        SetGeneratorField(*this, *gen, generator::kActualSpeed, Value(speed));
+}
+
+std::string PersonajeController::CheckContent() {
+    return LvlScript ? CheckLevelGenerator(MapScript, LvlScript->ActualLevel) : "";
 }
 
 void PersonajeController::OnContactBegin(platform::Object& other) {
@@ -240,7 +244,7 @@ void PersonajeController::OnOverlapBegin(platform::Object& other) {
         platform::Object* whole = other.parent();
         if (gen && whole) {
             const Value arg(whole->handle());
-            platform::CallOperation(*gen, "InitMovObstacle", {&arg, 1});
+            CallGenerator(*this, *gen, generator::kInitMovObstacle, {&arg, 1});
         }
     } else if (other.tag() == "Invert" || other.tag() == "EndInvert") {
         Inverted = true;
@@ -306,7 +310,7 @@ Routine PersonajeController::Morir() {
     dying_ = true;
     MostrandoTitulos = false;
     SetColliderEnabled(false);
-    ChangeMapScript(1);
+    ChangeMapScript(kStopField);
     Burst();
     co_await NextFrame{};
     CameraAtRest();
@@ -380,9 +384,9 @@ void PersonajeController::Resetear() {
     myRenderer->SetVisible(true);
     PropulEffect->Play();
     CanMove = true;
-    ChangeMapScript(2);
+    ChangeMapScript(kRestoreSpeed);
     IsReturning = 0;
-    ChangeMapScript(3);
+    ChangeMapScript(kBeginAgain);
     SetColliderEnabled(true);
     LvlScript->ResetTime();
     LvlScript->Habilitado = true;
@@ -431,7 +435,7 @@ Routine PersonajeController::EndGame() {
 
     PropulEffect->Play();
     if (platform::Component* gen = LevelGenerator(MapScript, 4))
-        platform::SetField(*gen, "Habilitado", Value(false));
+        SetGeneratorField(*this, *gen, generator::kHabilitado, Value(false));
     // The remaining obstacles leave at a speed growing by one unit per second every second.
     VelTitles += clock().DeltaTime();
     SetEndingSpeed(VelTitles);

@@ -2,6 +2,7 @@
 // The player's character: dashes between the three lanes on touches of the screen halves,
 // stays while the touch is held (never longer than MaxStay), dashes back, replays a touch made
 // just before it got back; dies on obstacles, retries, and in level 4 plays the ending.
+#include <string>
 #include <vector>
 
 #include "platform/anim/Animator.h"
@@ -48,6 +49,8 @@ public:
     void OnContactBegin(platform::Object& other) override;
     void OnOverlapBegin(platform::Object& other) override;
     void OnOverlapEnd(platform::Object& other) override;
+    // The level's generator declares everything the character calls on it.
+    std::string CheckContent() override;
 
     void RightButton();
     void LeftButton();
@@ -66,6 +69,10 @@ private:
     void CoyoteTime();
     void PersonajeBlanco();
     void PersonajeNormalColor();
+    // ChangeMapScript's argument: what it asks of the level's generator.
+    static constexpr int kStopField = 1;     // ActualSpeed := 0
+    static constexpr int kRestoreSpeed = 2;  // ActualSpeed := InitialSpeed
+    static constexpr int kBeginAgain = 3;    // BeginAgain(): the field rebuilt for a retry
     void ChangeMapScript(int what);
     platform::Routine Morir();
     void Burst();

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/GameRegistry.h"
+#include "field/LevelGenerator.h"
 #include "field/MapManager.h"
 #include "field/ObstacleDestroyer.h"
 #include "level/LevelManager.h"
@@ -48,6 +49,11 @@ inline platform::EngineOptions LevelOptions(std::uint64_t seed) {
 class LevelTest : public ::testing::Test {
 protected:
     explicit LevelTest(std::uint64_t seed = 11) : engine(LevelOptions(seed)) {}
+    // A call by name to the level's generator that failed is a fault, whatever the test.
+    void TearDown() override {
+        for (const auto& line : world().log().lines())
+            EXPECT_EQ(line.find(game::kGeneratorCallFailed), std::string::npos) << line;
+    }
 
     platform::World& world() { return engine.world(); }
     platform::PrefStore& prefs() { return engine.prefs(); }

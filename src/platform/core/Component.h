@@ -48,6 +48,11 @@ public:
     // The class's declaration, read once from Describe (LD_COMPONENT defines it).
     virtual const Declaration& Declared() = 0;
 
+    // After the scene or template being built has filled every field, before it joins the
+    // world: a fault in what the content set that the declarations alone cannot show (a
+    // referenced component lacking what this one will call), as a message; empty when all is
+    // well. The scene or template is then refused with that message, naming file and object.
+    virtual std::string CheckContent() { return {}; }
     // After the scene or template filled the fields, before any Start.
     virtual void Awake() {}
     virtual void Start() {}

@@ -49,6 +49,9 @@ public:
             for (const auto& d : defs) Create(d, nullptr, "");
         }
         for (auto& p : pending_) Fill(p);
+        for (auto& p : pending_)
+            if (auto e = p.component->CheckContent(); !e.empty())
+                Fail(p.path + ": " + std::string(p.component->TypeName()), e);
         return std::move(built_);
     }
 
