@@ -554,6 +554,23 @@ Value Evaluator::ValueFor(std::string_view type, std::span<const Word> value) {
     return ParseLiteral(text, quoted);
 }
 
+Value Evaluator::Argument(const Word& word) {
+    Value literal = ParseLiteral(word.text, word.quoted);
+    // An unquoted word that reads as a path naming an object or a component hands that over,
+    // as the game passes one ("MapManager_3.ActualMoveObstacle"); any other word is a literal.
+    if (word.quoted || !literal.As<std::string>() ||
+        word.text.find_first_of(".@") == std::string::npos)
+        return literal;
+    try {
+        Value named = Evaluate({&word, 1});
+        if (named.As<platform::ObjectHandle>() || named.As<platform::ComponentValue>())
+            return named;
+    } catch (const Error&) {
+        // Not a path to anything live: the word stays a text.
+    }
+    return literal;
+}
+
 Value Evaluator::Call(std::string_view pathText, std::span<const Word> args) {
     Path p = PathParser(pathText).Parse();
     if (p.segments.empty()) Fail("call needs CLASS.OPERATION");
@@ -562,7 +579,7 @@ Value Evaluator::Call(std::string_view pathText, std::span<const Word> args) {
         if (!args.empty()) Fail("give the arguments in parentheses or as words, not both");
     } else if (last.kind == Segment::Kind::Member) {
         last.kind = Segment::Kind::Call;
-        for (const Word& a : args) last.args.push_back(ParseLiteral(a.text, a.quoted));
+        for (const Word& a : args) last.args.push_back(Argument(a));
     } else {
         Fail("call needs CLASS.OPERATION");
     }

@@ -48,6 +48,9 @@ private:
     void SetComponentMember(platform::Component& c, const std::string& name,
                             std::span<const Word> value, const std::string& where);
     platform::Value ValueFor(std::string_view slotType, std::span<const Word> value);
+    // An operation's argument as a script writes it: a literal, or a path to an object or a
+    // component.
+    platform::Value Argument(const Word& word);
 
     platform::Engine& engine_;
 };

@@ -113,15 +113,7 @@ platform::Routine MapManager_2::NextLevel() {
 }
 
 void MapManager_2::BeginAgain() {
-    rows::DestroyAll(world(), ActualObstacle);
-    DefaultY = rows::kFieldBottomY;
-    ActualSpeed = InitialSpeed;
-    GenerarIniciales();
-    DestroyerScript->CantObst = 0;
-    Primeros = true;
-    ToObst = rows::kRows;
-    LvlManager->FromColor = DefaultFrom;
-    LvlManager->ToColor = DefaultTo;
+    Ops::Restart(*this, &MapManager_2::GenerarIniciales);
     ContInhab = 0;
     Dificultad = 1;
     Habilitado = true;

@@ -37,6 +37,20 @@ void SetGoalText(platform::World& world, platform::Label& label, int next, const
         label.SetText(open ? t.spanishUnlocked : t.spanish);
 }
 
+Exchange ChooseExchange(platform::World& world, int drawn, std::string_view rowName) {
+    if (drawn <= 2) {
+        if (rowName == "Obstaculo 1(Clone)") {
+            const int k = world.random().Range(1, 3);
+            return {k, k == 1 ? 8u : 9u, -0.164f};
+        }
+        if (rowName == "Obstaculo 2(Clone)") return {1, 9, -0.147f};
+        return {1, 8, -4.86f};
+    }
+    if (rowName == "Obstaculo 1_3(Clone)") return {-1, 10};
+    if (rowName == "Obstaculo 2_3(Clone)") return {-1, 7};
+    return {-1, 6};
+}
+
 void Lift(platform::Object& o, float dy) {
     const platform::Vec3 p = o.position();
     o.SetPosition({p.x, p.y + dy, 0});

@@ -59,6 +59,21 @@ void SetGoalText(platform::World& world, platform::Label& label, int next, const
 // Raises a world position by dy (x kept, depth 0).
 void Lift(platform::Object& o, float dy);
 
+// Levels 3 and 4: rows 6 apart, each placed with its own stretch and maybe a special obstacle.
+inline constexpr float kSpecialRowGap = 6;
+// A special obstacle takes this fraction of the vertical scale of what it replaces.
+inline constexpr float kSpecialScaleDivisor = 4.6f;
+
+// Which part of a freshly placed row a special obstacle replaces, and by which template.
+struct Exchange {
+    int piece = -1;       // the piece's index, or -1 for the whole row
+    std::size_t special;  // index into the generator's templates
+    float localX = 0;     // where a piece's replacement stands in the row
+};
+// By the template index drawn (0..2 normal rows, 3..5 alternative ones) and the clone's name,
+// compared exactly. A special "Obstaculo 1" row draws which of its two pieces goes.
+Exchange ChooseExchange(platform::World& world, int drawn, std::string_view rowName);
+
 template <class G>
 struct RowOps {
     // Every frame: the rows scroll down, unless a stage transition holds them.
@@ -153,6 +168,106 @@ struct RowOps {
         if (g.world().random().Range(0, 3) != 0) return;
         const float sum = Stretch(g, f, g.GetRandomScale());
         g.DefaultY += lift * sum;
+    }
+
+    // A retry's fresh field in stage-1 colours: the old rows go, the new ones are drawn with
+    // whatever stage values held when the character died (the caller resets those after).
+    static void Restart(G& g, void (G::*generate)()) {
+        DestroyAll(g.world(), g.ActualObstacle);
+        g.DefaultY = kFieldBottomY;
+        g.ActualSpeed = g.InitialSpeed;
+        (g.*generate)();
+        g.DestroyerScript->CantObst = 0;
+        g.Primeros = true;
+        g.ToObst = kRows;
+        g.LvlManager->FromColor = g.DefaultFrom;
+        g.LvlManager->ToColor = g.DefaultTo;
+    }
+
+    // --- Rows with special obstacles (levels 3 and 4) ------------------------------------
+
+    // SetRandomLimits: the alternative set one time in four, else the normal set.
+    static void SetRandomLimits(G& g) {
+        if (g.world().random().Range(0, 4) == 0) {
+            g.MinRnd = 3;
+            g.MaxRnd = 6;
+        } else {
+            g.MinRnd = 0;
+            g.MaxRnd = 3;
+        }
+    }
+
+    // Placing a row in slot f: a template from the set drawn, a stretch for normal rows, maybe
+    // a special obstacle, and the next row 6 higher.
+    static void PlaceSpecialRow(G& g, int f) {
+        SetRandomLimits(g);
+        g.RandomObstacle = g.LvlManager->GetRealRandom(g.MinRnd, g.MaxRnd);
+        platform::Object& row = CloneAt(
+            g.world(), g.Obstaculos[static_cast<std::size_t>(g.RandomObstacle)], g.DefaultY);
+        g.ActualObstacle[static_cast<std::size_t>(f)] = row.handle();
+        if (g.RandomObstacle <= 2) g.RandomScale(f);
+        g.RandomSpecialObstacle(f);
+        g.DefaultY += kSpecialRowGap;
+    }
+
+    static void GenerarIniciales(G& g) {
+        for (int f = 0; f < kRows; ++f) PlaceSpecialRow(g, f);
+    }
+
+    // RegenerarObstaculos while regeneration is on: one batch above the top row, lifted by
+    // that row's stretch (its first piece's, or its own scale when it has no pieces).
+    static void RebuildBatch(G& g) {
+        platform::Object* top = TopRow(g);
+        if (!top) return;
+        const platform::Object* r = top->childCount() > 0 ? top->child(0) : top;
+        g.DefaultY = top->position().y + kSpecialRowGap + StretchOffset(r->localScale().y);
+        NextBatch(g);
+        for (int f = g.FromObst; f < g.ToObst; ++f) {
+            if (auto& row = g.ActualObstacle[static_cast<std::size_t>(f)]) g.world().Destroy(*row);
+            PlaceSpecialRow(g, f);
+        }
+    }
+
+    // RandomSpecialObstacle: one row in ProbSpecialObst (every row while it is 0) has a piece,
+    // or the whole row, exchanged for a moving variant.
+    static void RandomSpecialObstacle(G& g, int f) {
+        auto& world = g.world();
+        if (world.random().Range(0, g.ProbSpecialObst) != 0) return;
+        platform::Object& row = *g.ActualObstacle[static_cast<std::size_t>(f)];
+        const Exchange e = ChooseExchange(world, g.RandomObstacle, row.name());
+        if (e.piece >= 0) {
+            platform::Object* piece = row.child(e.piece);
+            if (!piece) return;
+            g.ActualChild = piece->handle();
+            platform::Object& special = world.Instantiate(*g.Obstaculos[e.special].ptr);
+            g.ActualMoveObstacle = special.handle();
+            special.SetParent(&row);  // the world placement holds until the next two steps
+            special.SetLocalScale(
+                {special.localScale().x, piece->localScale().y / kSpecialScaleDivisor, 1});
+            special.SetLocalPosition({e.localX, piece->localPosition().y, 0});
+        } else {
+            g.ActualChild = row.handle();
+            platform::Object& special = world.Instantiate(*g.Obstaculos[e.special].ptr);
+            g.ActualMoveObstacle = special.handle();
+            special.Teleport({row.position().x, row.position().y, 0});
+            special.SetLocalScale(
+                {special.localScale().x, row.localScale().y / kSpecialScaleDivisor, 1});
+            g.ActualObstacle[static_cast<std::size_t>(f)] = special.handle();
+        }
+        // The row keeps its one counted contact with the recycler.
+        if (g.ActualChild->tag() == "EndObstacle")
+            if (platform::Object* first = g.ActualMoveObstacle->child(0))
+                first->SetTag("EndObstacle");
+        world.Destroy(*g.ActualChild);
+    }
+
+    // InitMovObstacle: the character came near a special obstacle; it starts one of its two
+    // movements, drawn afresh at every approach.
+    static void InitMovObstacle(G& g, const platform::ObjectHandle& mobile) {
+        platform::Object* first = mobile ? mobile->child(0) : nullptr;
+        if (!first) return;
+        if (auto* anim = first->template Get<platform::Animator>())
+            anim->SetInt("Move", g.world().random().Range(1, 3));
     }
 };
 

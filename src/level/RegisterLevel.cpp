@@ -2,6 +2,7 @@
 
 #include "field/MapManager.h"
 #include "field/MapManager_2.h"
+#include "field/MapManager_3.h"
 #include "field/ObstacleDestroyer.h"
 #include "level/LevelManager.h"
 #include "level/PauseButton.h"
@@ -19,6 +20,7 @@ void RegisterLevel(platform::Registry& registry) {
     registry.Add<ObstacleDestroyer>();
     registry.Add<MapManager>();
     registry.Add<MapManager_2>();
+    registry.Add<MapManager_3>();
 }
 
 }  // namespace game

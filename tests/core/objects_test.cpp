@@ -131,6 +131,27 @@ TEST_F(ObjectTest, ParentingKeepsWorldPlacementUnderAScaledParent) {
     EXPECT_EQ(world.FindPath("O"), &o);
 }
 
+// A special obstacle joins its row the frame it is cloned: until its local placement is
+// written it stays where the clone was made, and its pieces with it.
+TEST_F(ObjectTest, AFreshCloneReparentedUnderAScaledRowKeepsItsWorldPlacement) {
+    const auto t = content.Get<TemplateAsset>("Counted");
+    Object& row = world.CreateObject("Row");
+    row.SetLocalPosition({1, 20});
+    row.SetLocalScale({1, 4.6f, 1});
+    Object& clone = world.Instantiate(*t);
+    const Vec3 at = clone.position(), piece = clone.FindChild("Piece")->position();
+    clone.SetParent(&row);
+    ExpectNear(clone.position(), at);
+    ExpectNear(clone.FindChild("Piece")->position(), piece);
+    ExpectNear(clone.lossyScale(), {1, 1, 1});
+    clone.SetLocalScale({1, 0.5f, 1});
+    clone.SetLocalPosition({-0.164f, 0.5f});
+    ExpectNear(clone.position(), {1 - 0.164f, 20 + 0.5f * 4.6f, 0});
+    ExpectNear(clone.lossyScale(), {1, 2.3f, 1});
+    world.Frame(1.0 / 60);
+    ExpectNear(clone.position(), {1 - 0.164f, 20 + 0.5f * 4.6f, 0});  // starting moves nothing
+}
+
 TEST_F(ObjectTest, ParentingWithoutKeepingWorldPlacementKeepsTheLocalOne) {
     Object& parent = world.CreateObject("Parent");
     parent.SetLocalPosition({2, 3});

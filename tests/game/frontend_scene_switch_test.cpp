@@ -22,8 +22,8 @@ TEST_P(SceneSwitchTest, LoadNewLevelOutsideTheMenuAlwaysLoadsTheMenu) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryOtherScene, SceneSwitchTest,
-                         ::testing::Values("Language", "Nivel 3", "Nivel 4", "Logros", "Settings",
-                                           "Tienda", "Titles"));
+                         ::testing::Values("Language", "Nivel 4", "Logros", "Settings", "Tienda",
+                                           "Titles"));
 
 struct ComingScreen {
     const char* scene;
@@ -50,8 +50,7 @@ TEST_P(ComingScreenTest, NamesItselfAndEscapeReturnsToTheLaneThatOpenedIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Placeholders, ComingScreenTest,
-                         ::testing::Values(ComingScreen{"Nivel 3", 2, "Level 3", "Nivel 3"},
-                                           ComingScreen{"Nivel 4", 3, "Level 4", "Nivel 4"},
+                         ::testing::Values(ComingScreen{"Nivel 4", 3, "Level 4", "Nivel 4"},
                                            ComingScreen{"Logros", 4, "Achievements", "Logros"},
                                            ComingScreen{"Settings", 5, "Settings", "Ajustes"},
                                            ComingScreen{"Tienda", 6, "Store", "Tienda"},

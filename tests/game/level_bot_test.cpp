@@ -14,6 +14,7 @@
 
 #include "FieldFixture.h"
 #include "field/MapManager_2.h"
+#include "field/MapManager_3.h"
 #include "platform/physics/Collider.h"
 
 namespace level_test {
@@ -146,6 +147,10 @@ protected:
                     delay = jitter.Range(-kError, kError);
                 }
             }
+            if (std::getenv("LD_BOT_TRACE"))
+                std::printf("%.3f lane=%d x=%.2f ph=%d hold=%d hits %.2f %.2f %.2f\n",
+                            this->clock().Time(), at, this->character().position().x, phase,
+                            holding, NextHit(lane(0)), NextHit(lane(1)), NextHit(lane(2)));
             this->engine.Step(1);
         }
         return true;
@@ -176,6 +181,11 @@ protected:
 using Level2Bot = BotTest<game::MapManager_2>;
 TEST_F(Level2Bot, DISABLED_ReachesTheGoal) {
     Judge("Nivel 2", 25);
+}
+
+using Level3Bot = BotTest<game::MapManager_3>;
+TEST_F(Level3Bot, DISABLED_ReachesTheAchievement) {
+    Judge("Nivel 3", 30);
 }
 
 }  // namespace

@@ -27,7 +27,11 @@ public:
     std::string title = "Best \"run\"";
     std::map<std::string, Value, std::less<>> params{{"param.Speed", 1.0f}};
 
+    std::string picked, said;
+
     void Fill(float v) { level = v; }
+    void Pick(ObjectHandle o) { picked = o ? o->name() : "none"; }
+    void Say(std::string text) { said = std::move(text); }
     bool IsFull() { return level >= 1; }
     int Lane(int min, int max) { return world().random().Range(min, max); }
     bool Jumped() { return object().TeleportedSinceCollision(); }
@@ -35,7 +39,8 @@ public:
         f.value("level", level).value("lit", lit).value("size", size).value("tint", tint);
         f.value("title", title);
         f.op("Fill", &Gauge::Fill).op("IsFull", &Gauge::IsFull).op("Lane", &Gauge::Lane);
-        f.op("Jumped", &Gauge::Jumped);
+        f.op("Jumped", &Gauge::Jumped).op("Pick", &Gauge::Pick).op("Say", &Gauge::Say);
+        f.state("picked", picked).state("said", said);
     }
     bool GetDynamic(std::string_view name, Value& out) override {
         auto it = params.find(name);

@@ -130,6 +130,24 @@ INSTANTIATE_TEST_SUITE_P(
                    "Gauge.IsFull() = true\n"
                    "Counter@Player.other.Twice( 4 ) = 8\n"
                    "0 passed, 0 failed\n"},
+        Transcript{"arguments_that_name_objects_or_components",
+                   "load script\n"
+                   "call Gauge.Pick Counter@Player.target\n"
+                   "print Gauge.picked\n"
+                   "call Gauge.Pick Counter@Enemy\n"
+                   "print Gauge.picked\n"
+                   "call Gauge.Say Counter@Player.speed\n"
+                   "print Gauge.said\n"
+                   "call Gauge.Say \"Counter@Player.target\"\n"
+                   "print Gauge.said\n"
+                   "call Gauge.Say no.such.thing\n"
+                   "print Gauge.said\n",
+                   "Gauge.picked = \"Shield\"\n"
+                   "Gauge.picked = \"Enemy\"\n"
+                   "Gauge.said = \"Counter@Player.speed\"\n"
+                   "Gauge.said = \"Counter@Player.target\"\n"
+                   "Gauge.said = \"no.such.thing\"\n"
+                   "0 passed, 0 failed\n"},
         Transcript{"set_writes_fields_state_and_members",
                    "load script\n"
                    "set Counter@Player.speed 9\n"
