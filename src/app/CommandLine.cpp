@@ -23,7 +23,9 @@ struct Flag {
     std::function<std::string(CommandLine&, std::string_view)> apply;
 };
 
-std::string Text(std::optional<std::string>& slot, std::string_view v) {
+// A flag's text; an empty one would silently mean "none".
+std::string Text(std::optional<std::string>& slot, std::string_view v, std::string_view flag) {
+    if (v.empty()) return std::string(flag) + " needs a value, got ''";
     slot = std::string(v);
     return "";
 }
@@ -33,9 +35,9 @@ const std::vector<Flag>& Flags() {
         {"--help", "", "show this help",
          [](CommandLine& c, std::string_view) { return c.help = true, std::string(); }},
         {"--script", "FILE", "run a test script headless and exit with its result",
-         [](CommandLine& c, std::string_view v) { return Text(c.script, v); }},
+         [](CommandLine& c, std::string_view v) { return Text(c.script, v, "--script"); }},
         {"--scene", "NAME", "start in this scene instead of the first one",
-         [](CommandLine& c, std::string_view v) { return Text(c.scene, v); }},
+         [](CommandLine& c, std::string_view v) { return Text(c.scene, v, "--scene"); }},
         {"--seed", "N", "seed the random source (a whole number 0 or more)",
          [](CommandLine& c, std::string_view v) {
              std::uint64_t n;
@@ -44,7 +46,7 @@ const std::vector<Flag>& Flags() {
              return c.seed = n, std::string();
          }},
         {"--prefs", "PATH", "keep preferences in this file",
-         [](CommandLine& c, std::string_view v) { return Text(c.prefs, v); }},
+         [](CommandLine& c, std::string_view v) { return Text(c.prefs, v, "--prefs"); }},
         {"--fullscreen", "", "fill the screen",
          [](CommandLine& c, std::string_view) { return c.fullscreen = true, std::string(); }},
         {"--frames", "N", "quit after N frames",
@@ -59,10 +61,18 @@ const std::vector<Flag>& Flags() {
              if (v.size() < 5 || v.substr(v.size() - 4) != ".png")
                  return "--screenshot needs a file name ending in .png, got '" + std::string(v) +
                         "'";
-             return Text(c.screenshot, v);
+             return Text(c.screenshot, v, "--screenshot");
          }},
         {"--record", "FILE", "record the session's input to a file",
-         [](CommandLine& c, std::string_view v) { return Text(c.record, v); }},
+         [](CommandLine& c, std::string_view v) { return Text(c.record, v, "--record"); }},
+        {"--content", "DIR", "play the content (scenes, templates, sounds, ...) in DIR",
+         [](CommandLine& c, std::string_view v) {
+             std::error_code ec;
+             if (!std::filesystem::is_directory(std::filesystem::path(v) / "scenes", ec))
+                 return "--content needs a directory with a scenes folder, got '" + std::string(v) +
+                        "'";
+             return Text(c.content, v, "--content");
+         }},
     };
     return flags;
 }
@@ -74,6 +84,10 @@ const Flag* FindFlag(std::string_view name) {
 }
 
 }  // namespace
+
+std::filesystem::path ContentDir(const CommandLine& c) {
+    return c.content ? std::filesystem::path(*c.content) : std::filesystem::path(LD_CONTENT_DIR);
+}
 
 ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
     ParsedCommandLine out;

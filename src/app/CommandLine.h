@@ -1,6 +1,7 @@
 #pragma once
 // The program's command line: what to run (the game, or a script headless) and how.
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -18,7 +19,11 @@ struct CommandLine {
     std::optional<int> frames;              // --frames N: stop after N frames
     std::optional<std::string> screenshot;  // --screenshot FILE.png
     std::optional<std::string> record;      // --record FILE
+    std::optional<std::string> content;     // --content DIR: scenes, templates, ... from here
 };
+
+// The content the game runs: --content DIR, else the game's own.
+std::filesystem::path ContentDir(const CommandLine& c);
 
 struct ParsedCommandLine {
     CommandLine options;

@@ -41,9 +41,10 @@ std::uint64_t PickSeed(const CommandLine& cl) {
     return (std::uint64_t{rd()} << 32) ^ rd();
 }
 
-Engine MakeEngine(platform::PrefStore* prefs, bool headless, std::uint64_t seed) {
+Engine MakeEngine(const std::filesystem::path& contentDir, platform::PrefStore* prefs,
+                  bool headless, std::uint64_t seed) {
     platform::EngineOptions o;
-    o.contentDir = LD_CONTENT_DIR;
+    o.contentDir = contentDir;
     o.seed = seed;
     o.prefs = prefs;
     o.headless = headless;
@@ -52,7 +53,8 @@ Engine MakeEngine(platform::PrefStore* prefs, bool headless, std::uint64_t seed)
 }
 
 // The scene named on the command line, else the game's first. False (with a message) when it
-// cannot load.
+// cannot load: a scene that is not there or bad content, which the caller exits 2 on, as for a
+// bad command line.
 bool OpenScene(Engine& engine, const CommandLine& cl) {
     try {
         if (cl.scene)
@@ -69,10 +71,10 @@ bool OpenScene(Engine& engine, const CommandLine& cl) {
 int RunScreenshot(const CommandLine& cl) {
     std::unique_ptr<platform::FilePrefs> prefs;
     if (cl.prefs) prefs = std::make_unique<platform::FilePrefs>(*cl.prefs);
-    Engine engine(MakeEngine(prefs.get(), true, cl.seed.value_or(1)));
+    Engine engine(MakeEngine(ContentDir(cl), prefs.get(), true, cl.seed.value_or(1)));
     WireButtonSounds(engine.world());
     engine.world().log().SetEcho([](const std::string& line) { std::cerr << line << "\n"; });
-    if (!OpenScene(engine, cl)) return 1;
+    if (!OpenScene(engine, cl)) return 2;
     engine.Step(cl.frames.value_or(1));
     if (auto e = SaveScreenshot(engine.world(), *cl.screenshot); !e.empty()) {
         Fail(e);
@@ -117,7 +119,7 @@ private:
 int RunWindow(const CommandLine& cl) {
     const std::uint64_t seed = PickSeed(cl);
     platform::FilePrefs prefs(cl.prefs.value_or(platform::FilePrefs::DefaultPath()));
-    Engine engine(MakeEngine(&prefs, false, seed));
+    Engine engine(MakeEngine(ContentDir(cl), &prefs, false, seed));
     WireButtonSounds(engine.world());
     World& world = engine.world();
     world.log().SetEcho([](const std::string& line) { std::cerr << line << "\n"; });
@@ -131,7 +133,7 @@ int RunWindow(const CommandLine& cl) {
         recorder.emplace(recording);
         recorder->Begin(seed, prefs.Entries(), cl.scene);
     }
-    if (!OpenScene(engine, cl)) return 1;
+    if (!OpenScene(engine, cl)) return 2;
 
     platform::WindowOptions wo;
     wo.fullscreen = world.display().fullscreen;

@@ -68,15 +68,24 @@ void Load(Session& s, std::span<const Word> a) {
     s.world().LoadSceneNow(a[0].text);
 }
 
+// One command runs at most a day of game time: more is a slip of the keyboard, not a test.
+constexpr double kMaxRunSeconds = 24 * 60 * 60;
+
 void Step(Session& s, std::span<const Word> a) {
     Arity(a, 1, "step N");
-    s.engine().Step(Whole<int>(a[0], 0, "step"));
+    const auto frames = Whole<std::int64_t>(a[0], 0, "step");
+    if (static_cast<double>(frames) * s.engine().frameTime() > kMaxRunSeconds)
+        Fail("step runs at most a day of game time (" +
+             std::to_string(platform::Engine::FramesFor(kMaxRunSeconds, s.engine().frameTime())) +
+             " frames of the current dt), got " + a[0].raw);
+    s.engine().Step(static_cast<int>(frames));
 }
 
 void Run(Session& s, std::span<const Word> a) {
     Arity(a, 1, "run SECONDS");
     const double secs = Number(a[0], "run");
-    if (secs < 0) Fail("run takes seconds 0 or more, got " + a[0].raw);
+    if (!(secs >= 0 && secs <= kMaxRunSeconds))
+        Fail("run takes seconds from 0 to a day (86400), got " + a[0].raw);
     s.engine().RunSeconds(secs);
 }
 
@@ -97,7 +106,10 @@ void Prefs(Session& s, std::span<const Word> a) {
         s.engine().prefs().SetInt(a[1].text, static_cast<std::int32_t>(v));
     } else if (what == "set-float") {
         Arity(a, 3, "prefs set-float KEY V");
-        s.engine().prefs().SetFloat(a[1].text, static_cast<float>(Number(a[2], "prefs set-float")));
+        const float v = platform::ToFloat(Number(a[2], "prefs set-float"));
+        if (!std::isfinite(v))
+            Fail("prefs set-float takes a number a float can hold, got " + a[2].raw);
+        s.engine().prefs().SetFloat(a[1].text, v);
     } else {
         Fail("unknown prefs command \"" + what + "\" (clear, set-int, set-float)");
     }
@@ -179,6 +191,9 @@ void Expect(Session& s, std::span<const Word> a) {
 
 void Screenshot(Session& s, std::span<const Word> a) {
     Arity(a, 1, "screenshot FILE.png");
+    const std::string& file = a[0].text;
+    if (file.size() < 5 || !file.ends_with(".png"))
+        Fail("screenshot writes PNG: give a file name ending in .png, got " + a[0].raw);
     if (auto e = SaveScreenshot(s.world(), a[0].text); !e.empty()) Fail(e);
 }
 

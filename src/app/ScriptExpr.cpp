@@ -1,6 +1,7 @@
 #include "app/ScriptExpr.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -66,7 +67,7 @@ bool IsWhole(std::string_view t) {
 }
 
 float F(double d) {
-    return static_cast<float>(d);
+    return platform::ToFloat(d);
 }
 
 Value TupleValue(const std::vector<double>& n) {
@@ -209,7 +210,10 @@ private:
         const std::size_t start = i_;
         while (i_ < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i_]))) ++i_;
         if (i_ == start) Fail("expected an index");
-        const int n = std::atoi(std::string(s_.substr(start, i_ - start)).c_str());
+        int n = 0;
+        const char* first = s_.data() + start;
+        if (std::from_chars(first, s_.data() + i_, n).ec != std::errc())
+            Fail("index " + std::string(s_.substr(start, i_ - start)) + " is too large");
         SkipSpaces();
         if (!Eat(']')) Fail("expected ']'");
         return n;
@@ -634,7 +638,7 @@ bool Ordered(const T& a, std::string_view op, const T& b) {
 
 bool Numbers(double a, bool isFloat, std::string_view op, double b) {
     if (op == "~=") return std::fabs(a - b) <= kNear;
-    if (isFloat) return Ordered(static_cast<float>(a), op, static_cast<float>(b));
+    if (isFloat) return Ordered(platform::ToFloat(a), op, platform::ToFloat(b));
     return Ordered(a, op, b);
 }
 

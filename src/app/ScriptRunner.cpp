@@ -99,21 +99,35 @@ int ScriptRunner::Run(std::string_view text, std::ostream& out) const {
     return code;
 }
 
+std::string ReadScript(const std::string& path, std::string& text) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // Only a regular file: a directory would read as an empty script, a device or a pipe
+    // would block or never end.
+    if (!fs::is_regular_file(path, ec)) return "cannot read script " + path + ": not a file";
+    if (fs::file_size(path, ec) > kMaxScriptBytes)
+        return "script " + path + " is over " + std::to_string(kMaxScriptBytes >> 20) + " MB";
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    if (!in || ec) return "cannot read script " + path;
+    text = ss.str();
+    return "";
+}
+
 int RunScriptMode(const CommandLine& cl) {
-    std::ifstream in(*cl.script, std::ios::binary);
-    if (!in) {
-        std::cerr << "lanedash: cannot read script " << *cl.script << '\n';
+    std::string text;
+    if (auto e = ReadScript(*cl.script, text); !e.empty()) {
+        std::cerr << "lanedash: " << e << '\n';
         return 2;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     ScriptOptions o;
-    o.contentDir = LD_CONTENT_DIR;
+    o.contentDir = ContentDir(cl);
     o.seed = cl.seed.value_or(1);
     o.prefsPath = cl.prefs.value_or("");
     o.firstScene = cl.scene.value_or("");
     o.registerComponents = game::RegisterGameComponents;
-    return ScriptRunner(std::move(o)).Run(text.str(), std::cout);
+    return ScriptRunner(std::move(o)).Run(text, std::cout);
 }
 
 }  // namespace app

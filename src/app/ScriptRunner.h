@@ -1,12 +1,12 @@
 #pragma once
 // Script mode: the game run headless from a script of commands, for tests and tools.
-//   lanedash --script FILE [--seed N] [--prefs PATH] [--scene NAME]
+//   lanedash --script FILE [--seed N] [--prefs PATH] [--scene NAME] [--content DIR]
 // One command a line; words split on spaces, "double quotes" group words (\r \n \" \\), a word
 // starting with # starts a comment. Names are the game's class, field and operation names, so
 // a script does not depend on how a scene is laid out.
 //   seed N | dt SECONDS (at most 0.1) | prefs clear | prefs set-int KEY V | prefs set-float KEY V
 //   launch (the first scene of content/game.json, or --scene) | load SCENE
-//   step N | run SECONDS (frames of the current dt, rounded up)
+//   step N | run SECONDS (frames of the current dt, rounded up; at most a day of game time)
 //   call CLASS.OP [ARGS...] | call CLASS@OBJECT.OP(ARGS) | set PATH VALUE
 //   touch down|up|move X Y (0..1 across the screen, y down) | key down|up NAME
 //   print EXPR | expect EXPR OP VALUE (== != < <= > >= ~=)
@@ -54,8 +54,13 @@ private:
     ScriptOptions options_;
 };
 
-// `lanedash --script FILE`: the game's content and components, the command line's seed, prefs
-// file and scene.
+// A script file's text; the reason when it cannot be read, is not a regular file or is longer
+// than kMaxScriptBytes.
+inline constexpr std::uintmax_t kMaxScriptBytes = 16u << 20;
+std::string ReadScript(const std::string& path, std::string& text);
+
+// `lanedash --script FILE`: the game's components, the command line's content, seed, prefs file
+// and scene.
 int RunScriptMode(const CommandLine& commandLine);
 
 }  // namespace app

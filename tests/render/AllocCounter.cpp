@@ -14,6 +14,12 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
+// Replaced too, or its blocks (std::stable_sort's buffer) would come from the default and be
+// freed by ours.
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    if (gArmed.load(std::memory_order_relaxed) > 0) gCount.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(n ? n : 1);
+}
 void operator delete(void* p) noexcept {
     std::free(p);
 }

@@ -39,7 +39,7 @@ TEST(ScreenshotCommand, ExitCodesSayWhatWentWrong) {
         {"--scene Showcase --screenshot x.jpg", 2, "ending in .png"},
         {"--scene Showcase --screenshot", 2, "--screenshot needs FILE.png"},
         {"--scene Showcase --shot x.png", 2, "unknown option '--shot'"},
-        {"--scene NoSuchScene --screenshot x.png", 1, "NoSuchScene.json: no such scene"},
+        {"--scene NoSuchScene --screenshot x.png", 2, "NoSuchScene.json: no such scene"},
         {"--scene Showcase --screenshot no/such/dir/x.png", 1, "no/such/dir/x.png"},
     };
     for (const auto& c : cases) {

@@ -1,6 +1,8 @@
 // The real program in script mode: `lanedash --script FILE` and its exit codes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -19,7 +21,8 @@ struct Outcome {
 class BinaryTest : public ::testing::Test {
 protected:
     const fs::path binary = LD_BINARY_DIR "/src/lanedash";
-    const fs::path dir = fs::path(::testing::TempDir()) / "lanedash_script_binary";
+    const fs::path dir =
+        fs::path(::testing::TempDir()) / ("lanedash_script_binary_" + std::to_string(::getpid()));
 
     void SetUp() override {
         ASSERT_TRUE(fs::exists(binary)) << binary << " is missing: build the lanedash target";
@@ -84,6 +87,31 @@ TEST_F(BinaryTest, BadCommandLineExitsTwoWithAMessage) {
     const Outcome missing = Lanedash("--script nowhere.script");
     EXPECT_EQ(missing.code, 2);
     EXPECT_NE(missing.out.find("cannot read script nowhere.script"), std::string::npos);
+}
+
+TEST_F(BinaryTest, OnlyAScriptFileOfSaneSizeIsRead) {
+    fs::create_directories(dir / "folder");
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    std::ofstream(dir / "huge.script").close();
+    fs::resize_file(dir / "huge.script", (16u << 20) + 1);
+    struct Case {
+        const char* args;
+        const char* says;
+    };
+    for (const Case& c : {
+             Case{"--script folder", "cannot read script folder: not a file"},
+             Case{"--script /dev/zero", "cannot read script /dev/zero: not a file"},
+             Case{"--script pipe", "cannot read script pipe: not a file"},
+             Case{"--script huge.script", "script huge.script is over 16 MB"},
+             Case{"--script test.script --prefs ''", "--prefs needs a value, got ''"},
+             Case{"--script test.script --content nowhere",
+                  "--content needs a directory with a scenes folder, got 'nowhere'"},
+         }) {
+        SCOPED_TRACE(c.args);
+        const Outcome o = Lanedash(c.args, "step 1\n");
+        EXPECT_EQ(o.code, 2) << o.out;
+        EXPECT_NE(o.out.find(c.says), std::string::npos) << o.out;
+    }
 }
 
 // A minute of level 1 as a restless player plays it: quick dashes to both sides, a retry

@@ -1,5 +1,6 @@
 // Script mode in-process: commands, expressions, expectations and faults, with their output.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -341,6 +342,10 @@ INSTANTIATE_TEST_SUITE_P(
               "line 3: Counter.Twice: takes 1 argument(s), got 0"},
         Fault{"operation_argument_type", "print Counter@Player.Twice(\"two\")",
               "line 3: Counter.Twice: bad argument"},
+        Fault{"operation_argument_beyond_int", "print Counter@Player.Twice(3e9)",
+              "line 3: Counter.Twice: bad argument"},
+        Fault{"field_value_beyond_int", "set Counter@Player.speed 1e300",
+              "line 3: cannot set Counter@Player.speed to 1e300: number out of range"},
         Fault{"bad_field_value", "set Counter@Player.speed fast",
               "line 3: cannot set Counter@Player.speed to fast: expected a whole number"},
         Fault{"unsettable_member", "set Gauge.object.name Bob",
@@ -358,12 +363,25 @@ INSTANTIATE_TEST_SUITE_P(
               "line 3: ~= compares numbers, got \"script\""},
         Fault{"builtin_arity", "print prefs.int", "line 3: prefs.int takes one word"},
         Fault{"unclosed_quote", "print count.name \"Row", "line 3: unclosed quote"},
+        Fault{"step_beyond_a_day", "step 2147483647",
+              "line 3: step runs at most a day of game time (5184000 frames of the current dt), "
+              "got 2147483647"},
+        Fault{"run_beyond_a_day", "run 1e300",
+              "line 3: run takes seconds from 0 to a day (86400), got 1e300"},
+        Fault{"prefs_float_too_large", "prefs set-float Volume 1e39",
+              "line 3: prefs set-float takes a number a float can hold, got 1e39"},
+        Fault{"index_too_large", "print Counter@Player.object.child[99999999999999999999]",
+              "line 3: bad path \"Counter@Player.object.child[99999999999999999999]\": index "
+              "99999999999999999999 is too large"},
+        Fault{"screenshot_not_png", "screenshot x.jpg",
+              "line 3: screenshot writes PNG: give a file name ending in .png, got x.jpg"},
         Fault{"scene_refused", "load bad_field",
               "line 3: content/scenes/bad_field.json: A/Kid: Counter: unknown field \"sped\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScriptFixture, FilePrefsLastAcrossRunsAndClearEmptiesTheFile) {
-    const auto dir = std::filesystem::path(::testing::TempDir()) / "lanedash_script_prefs";
+    const auto dir = std::filesystem::path(::testing::TempDir()) /
+                     ("lanedash_script_prefs_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     options.prefsPath = (dir / "prefs.json").string();

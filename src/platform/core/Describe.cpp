@@ -162,14 +162,14 @@ std::string SetBool(bool& out, const Value& v) {
 std::string SetInt(int& out, const Value& v) {
     double d;
     if (!v.ToNumber(d) || d != std::floor(d)) return "expected a whole number";
-    out = static_cast<int>(d);
+    if (!ToInt(d, out)) return "number out of range";
     return "";
 }
 
 std::string SetFloat(float& out, const Value& v) {
     double d;
     if (!v.ToNumber(d)) return "expected a number";
-    out = static_cast<float>(d);
+    out = ToFloat(d);
     return "";
 }
 

@@ -9,14 +9,12 @@ namespace platform {
 
 bool ArgTo(const Value& v, int& out) {
     double d;
-    if (!v.ToNumber(d)) return false;
-    out = static_cast<int>(d);
-    return static_cast<double>(out) == d;
+    return v.ToNumber(d) && ToInt(d, out);
 }
 bool ArgTo(const Value& v, float& out) {
     double d;
     if (!v.ToNumber(d)) return false;
-    out = static_cast<float>(d);
+    out = ToFloat(d);
     return true;
 }
 bool ArgTo(const Value& v, bool& out) {

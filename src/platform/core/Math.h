@@ -2,6 +2,7 @@
 // 2D/3D vectors. The game is 2D: positions and scales it writes carry depth 0, but nodes keep a
 // third component so that a camera pivot can sit in front of the field.
 #include <cmath>
+#include <limits>
 
 namespace platform {
 
@@ -23,6 +24,24 @@ struct Vec3 {
     // Component-wise product, used for scales.
     friend Vec3 Scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
 };
+
+// A double as a float: the nearest one, or an infinity beyond the float range (where a plain
+// conversion is undefined behaviour).
+inline float ToFloat(double d) {
+    constexpr double kMax = std::numeric_limits<float>::max();
+    if (d > kMax) return std::numeric_limits<float>::infinity();
+    if (d < -kMax) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(d);
+}
+
+// A whole number within the int range, as an int; false for anything else.
+inline bool ToInt(double d, int& out) {
+    if (!(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max()) ||
+        d != std::floor(d))
+        return false;
+    out = static_cast<int>(d);
+    return true;
+}
 
 // Component-wise division that treats a zero scale as 1, so detaching from a collapsed parent
 // cannot produce infinities.

@@ -34,7 +34,7 @@ struct Value {
     Value() = default;
     template <class T>
     Value(T x) : v(std::move(x)) {}  // NOLINT: implicit by design
-    Value(double d) : v(static_cast<float>(d)) {}
+    Value(double d) : v(ToFloat(d)) {}
     Value(const char* s) : v(std::string(s)) {}
 
     bool IsNone() const { return std::holds_alternative<std::monostate>(v); }
