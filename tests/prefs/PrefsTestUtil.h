@@ -44,7 +44,8 @@ public:
     const std::string& path() const { return path_; }
     std::string operator/(const std::string& name) const { return path_ + "/" + name; }
 
-    // Every file name in the directory and its contents (directories map to "<dir>").
+    // Every file name in the directory and its contents (directories map to "<dir>", links to
+    // "<link to TARGET>").
     std::map<std::string, std::string> Snapshot() const;
 
 private:
@@ -72,7 +73,9 @@ inline std::map<std::string, std::string> TempDir::Snapshot() const {
     std::map<std::string, std::string> out;
     for (const auto& e : fs::directory_iterator(path_)) {
         const std::string name = e.path().filename().string();
-        out[name] = e.is_directory() ? "<dir>" : ReadAll(e.path().string());
+        out[name] = e.is_symlink()     ? "<link to " + fs::read_symlink(e.path()).string() + ">"
+                    : e.is_directory() ? "<dir>"
+                                       : ReadAll(e.path().string());
     }
     return out;
 }

@@ -538,3 +538,74 @@ TEST(FilePrefsWriteFailure, TooLargeToSave) {
 }
 
 }  // namespace
+
+namespace {
+
+// --- links and files that cannot be read -------------------------------------------------------
+
+// A link to nowhere in the file's place is no file: the backup loads, and the first save keeps
+// that backup as it was rather than turning it into a second link to nowhere.
+TEST(FilePrefsRecovery, DanglingLinkKeepsTheBackup) {
+    TempDir dir;
+    std::filesystem::create_symlink(dir / "gone.json", dir / "prefs.json");
+    WriteAll(dir / "prefs.json.bak", kBackup);
+    Messages m;
+    FilePrefs p(dir / "prefs.json", m.Sink());
+    ExpectBackupValues(p);
+    p.SetInt("Lvl1SegRecord", 40);
+    EXPECT_TRUE(p.Saved());
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "prefs.json.bak"));
+    EXPECT_EQ(ReadAll(dir / "prefs.json.bak"), kBackup);
+    p.SetInt("Lvl1SegRecord", 41);  // a second save keeps the first one as the backup
+    EXPECT_EQ(FilePrefs(dir / "prefs.json.bak").GetInt("Lvl1SegRecord"), 40);
+    EXPECT_EQ(FilePrefs(dir / "prefs.json").GetInt("Lvl1SegRecord"), 41);
+}
+
+// What a store opened over an unreadable prefs.json did wrong; empty when it said "cannot
+// read", left the file where it was, loaded the backup and saved nothing over either.
+std::string LeftAlone(const TempDir& dir, const std::string& problem) {
+    const auto before = dir.Snapshot();
+    Messages m;
+    FilePrefs p(dir / "prefs.json", m.Sink());
+    const std::string said = "prefs: cannot read " + dir / "prefs.json" + " (" + problem +
+                             "); left it where it is and loaded the backup " +
+                             dir / "prefs.json.bak" + "; nothing will be saved this run";
+    if (m.list != std::vector<std::string>{said}) return "said:\n" + m.All() + "not: " + said;
+    if (p.GetInt("Lvl2Unlocked") != 1) return "the backup was not loaded";
+    p.SetInt("Lvl1SegRecord", 5);
+    if (p.Save() || p.GetInt("Lvl1SegRecord") != 5) return "saved, or lost the value in memory";
+    if (dir.Snapshot() != before) return "the files changed";
+    if (!Exists(dir / "prefs.json")) return "prefs.json moved";
+    return "";
+}
+
+TEST(FilePrefsRecovery, LoopOfLinksIsLeftWhereItIs) {
+    TempDir dir;
+    std::filesystem::create_symlink("prefs.json", dir / "prefs.json");
+    WriteAll(dir / "prefs.json.bak", kBackup);
+    EXPECT_EQ(LeftAlone(dir, "Too many levels of symbolic links"), "");
+}
+
+TEST(FilePrefsRecovery, FileWithoutReadPermissionIsLeftWhereItIs) {
+    TempDir dir;
+    WriteAll(dir / "prefs.json", kGood);
+    WriteAll(dir / "prefs.json.bak", kBackup);
+    std::filesystem::permissions(dir / "prefs.json", std::filesystem::perms::none);
+    if (::geteuid() != 0) {
+        EXPECT_EQ(LeftAlone(dir, "Permission denied"), "");
+        return;
+    }
+    // Root reads anything: the store is opened by an unprivileged child instead.
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    EXPECT_EXIT(
+        {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) std::_Exit(3);
+            const std::string wrong = LeftAlone(dir, "Permission denied");
+            std::fputs(wrong.c_str(), stderr);
+            std::_Exit(wrong.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(ReadAll(dir / "prefs.json"), kGood);
+}
+
+}  // namespace

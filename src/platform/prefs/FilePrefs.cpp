@@ -91,19 +91,21 @@ FilePrefs::Read FilePrefs::ReadFile(const std::string& name, fmt::Values& out,
     if (dirFd_ < 0) {
         if (dirErrno_ == ENOENT) return Read::kMissing;
         problem = "its directory " + dir_ + " cannot be opened: " + ErrorText(dirErrno_);
-        return Read::kBad;
+        return Read::kUnreadable;
     }
     // O_NONBLOCK: a FIFO in the file's place must not hang the game.
     const int fd = ::openat(dirFd_, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        if (errno == ENOENT) return Read::kMissing;
-        problem = "it cannot be opened: " + ErrorText(errno);
-        return Read::kBad;
+        if (errno == ENOENT) return Read::kMissing;  // a dangling link too: no file there
+        problem = ErrorText(errno);
+        return Read::kUnreadable;
     }
     std::string text;
     struct stat st {};
+    Read failure = Read::kBad;  // what a problem found below makes of the file
     if (::fstat(fd, &st) != 0) {
-        problem = "it cannot be examined: " + ErrorText(errno);
+        problem = ErrorText(errno);
+        failure = Read::kUnreadable;
     } else if (!S_ISREG(st.st_mode)) {
         problem = "it is not a regular file";
     } else if (static_cast<std::uint64_t>(st.st_size) > kMaxFileBytes) {
@@ -115,7 +117,8 @@ FilePrefs::Read FilePrefs::ReadFile(const std::string& name, fmt::Values& out,
             const ssize_t n = ::read(fd, buf, sizeof buf);
             if (n < 0) {
                 if (errno == EINTR) continue;
-                problem = "it cannot be read: " + ErrorText(errno);
+                problem = ErrorText(errno);
+                failure = Read::kUnreadable;
                 break;
             }
             if (n == 0) break;
@@ -127,7 +130,7 @@ FilePrefs::Read FilePrefs::ReadFile(const std::string& name, fmt::Values& out,
         }
     }
     ::close(fd);
-    if (!problem.empty()) return Read::kBad;
+    if (!problem.empty()) return failure;
     fmt::ParseResult r = fmt::Parse(text);
     if (!r.ok) {
         problem = r.error;
@@ -191,6 +194,12 @@ void FilePrefs::Load() {
         blocked_ = true;
         return "; could not move it aside (" + error + ")";
     };
+    // A file that cannot be read at all (no permission, a loop of links) may hold good progress:
+    // it stays where it is, and nothing is saved over it.
+    const auto leave = [&] {
+        blocked_ = true;
+        return std::string("; left it where it is");
+    };
     const std::string saveNothing = "; nothing will be saved this run";
 
     const Read main = ReadFile(name_, loaded, problem);
@@ -207,16 +216,23 @@ void FilePrefs::Load() {
             Tell("prefs: " + path_ + " is missing; loaded the backup " + Full(bak));
             return;
         }
-        msg = "prefs: " + path_ + " is missing, and its backup " + Full(bak) + " is not valid (" +
-              problem + ")" + aside(bak) + "; starting with empty preferences";
+        msg = "prefs: " + path_ + " is missing, and its backup " + Full(bak) +
+              (b == Read::kUnreadable ? " cannot be read (" + problem + ")" + leave()
+                                      : " is not valid (" + problem + ")" + aside(bak)) +
+              "; starting with empty preferences";
     } else {
-        msg = "prefs: " + path_ + " is not valid (" + problem + ")" + aside(name_);
+        msg = main == Read::kUnreadable
+                  ? "prefs: cannot read " + path_ + " (" + problem + ")" + leave()
+                  : "prefs: " + path_ + " is not valid (" + problem + ")" + aside(name_);
         const Read b = ReadFile(bak, loaded, problem);
         if (b == Read::kOk) {
             values_ = std::move(loaded);
             msg += " and loaded the backup " + Full(bak);
         } else if (b == Read::kMissing) {
             msg += "; there is no backup, so starting with empty preferences";
+        } else if (b == Read::kUnreadable) {
+            msg += "; the backup " + Full(bak) + " cannot be read either (" + problem + ")" +
+                   leave() + "; starting with empty preferences";
         } else {
             msg += "; the backup " + Full(bak) + " is not valid either (" + problem + ")" +
                    aside(bak) + "; starting with empty preferences";
@@ -280,7 +296,9 @@ bool FilePrefs::Write() {
     const std::string bak = name_ + ".bak", bakTmp = name_ + ".bak.tmp";
     bool clean = true, movedMain = false;
     ::unlinkat(dirFd_, bakTmp.c_str(), 0);  // a leftover of a crash, if any
-    if (::linkat(dirFd_, name_.c_str(), dirFd_, bakTmp.c_str(), 0) == 0) {
+    // Through a link to the file it names: a link itself kept as the backup would leave a
+    // backup that names nothing once the file is gone (and a dangling one is no file at all).
+    if (::linkat(dirFd_, name_.c_str(), dirFd_, bakTmp.c_str(), AT_SYMLINK_FOLLOW) == 0) {
         if (::renameat(dirFd_, bakTmp.c_str(), dirFd_, bak.c_str()) != 0) {
             clean = false;
             Fail("prefs: could not update the backup " + Full(bak) + " (" + ErrorText(errno) + ")");

@@ -7,12 +7,14 @@
 //    file is renamed over `<file>`, and the directory is fsync'ed. A crash at any moment leaves
 //    either the old or the new complete file. Setting a value that is already stored (same type,
 //    same bits) writes nothing.
-//  * Loading: a missing file gives an empty store, or the backup if there is one. A file that
-//    cannot be read (bad JSON, duplicate keys, wrong types, integer outside 32 bits, float too
-//    large, over 1 MiB, empty, unreadable) is renamed to `<file>.corrupt-YYYYMMDD-HHMMSS[-N]`,
-//    a name that never replaces an existing file, and the backup is loaded (a bad backup is moved
-//    aside the same way and the store starts empty). A file that could not be read is never
-//    written over: if it cannot be moved aside, nothing is saved this run.
+//  * Loading: a missing file (or a link to nothing) gives an empty store, or the backup if there
+//    is one. A file that is not valid (bad JSON, duplicate keys, wrong types, integer outside 32
+//    bits, float too large, over 1 MiB, empty, not a regular file) is renamed to
+//    `<file>.corrupt-YYYYMMDD-HHMMSS[-N]`, a name that never replaces an existing file, and the
+//    backup is loaded (a bad backup is moved aside the same way and the store starts empty). A
+//    file that cannot be read at all (permission denied, a loop of links, an I/O error) is said
+//    to be so and left where it is. A file that was not read is never written over: if it was
+//    left or cannot be moved aside, nothing is saved this run.
 //  * If writing fails (read-only directory, disk full), the value is still set in memory for this
 //    run and the old file is left as it was; the next Set (or Save()) tries again.
 //
@@ -70,7 +72,7 @@ public:
     static constexpr std::size_t kMaxFileBytes = prefs_format::kMaxBytes;
 
 private:
-    enum class Read { kOk, kMissing, kBad };
+    enum class Read { kOk, kMissing, kBad, kUnreadable };
     Read ReadFile(const std::string& name, prefs_format::Values& out, std::string& problem) const;
     bool MoveAside(const std::string& name, std::string& newName, std::string& error);
     void Load();
