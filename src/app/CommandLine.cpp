@@ -73,6 +73,8 @@ const std::vector<Flag>& Flags() {
                         "'";
              return Text(c.content, v, "--content");
          }},
+        {"--offline", "", "play without a network (the store cannot reach its service)",
+         [](CommandLine& c, std::string_view) { return c.offline = true, std::string(); }},
     };
     return flags;
 }

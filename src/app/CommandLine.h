@@ -20,6 +20,7 @@ struct CommandLine {
     std::optional<std::string> screenshot;  // --screenshot FILE.png
     std::optional<std::string> record;      // --record FILE
     std::optional<std::string> content;     // --content DIR: scenes, templates, ... from here
+    bool offline = false;                   // --offline: no network for the purchase service
 };
 
 // The content the game runs: --content DIR, else the game's own.

@@ -42,9 +42,10 @@ std::uint64_t PickSeed(const CommandLine& cl) {
 }
 
 Engine MakeEngine(const std::filesystem::path& contentDir, platform::PrefStore* prefs,
-                  bool headless, std::uint64_t seed) {
+                  bool headless, std::uint64_t seed, bool offline) {
     platform::EngineOptions o;
     o.contentDir = contentDir;
+    o.offline = offline;
     o.seed = seed;
     o.prefs = prefs;
     o.headless = headless;
@@ -71,7 +72,7 @@ bool OpenScene(Engine& engine, const CommandLine& cl) {
 int RunScreenshot(const CommandLine& cl) {
     std::unique_ptr<platform::FilePrefs> prefs;
     if (cl.prefs) prefs = std::make_unique<platform::FilePrefs>(*cl.prefs);
-    Engine engine(MakeEngine(ContentDir(cl), prefs.get(), true, cl.seed.value_or(1)));
+    Engine engine(MakeEngine(ContentDir(cl), prefs.get(), true, cl.seed.value_or(1), cl.offline));
     WireButtonSounds(engine.world());
     engine.world().log().SetEcho([](const std::string& line) { std::cerr << line << "\n"; });
     if (!OpenScene(engine, cl)) return 2;
@@ -119,7 +120,7 @@ private:
 int RunWindow(const CommandLine& cl) {
     const std::uint64_t seed = PickSeed(cl);
     platform::FilePrefs prefs(cl.prefs.value_or(platform::FilePrefs::DefaultPath()));
-    Engine engine(MakeEngine(ContentDir(cl), &prefs, false, seed));
+    Engine engine(MakeEngine(ContentDir(cl), &prefs, false, seed, cl.offline));
     WireButtonSounds(engine.world());
     World& world = engine.world();
     world.log().SetEcho([](const std::string& line) { std::cerr << line << "\n"; });

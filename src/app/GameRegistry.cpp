@@ -1,5 +1,6 @@
 #include "app/GameRegistry.h"
 
+#include "donations/RegisterDonations.h"
 #include "frontend/RegisterFrontend.h"
 #include "level/RegisterLevel.h"
 
@@ -8,6 +9,7 @@ namespace game {
 void RegisterGameComponents(platform::Registry& registry) {
     RegisterLevel(registry);
     RegisterFrontend(registry);
+    RegisterDonations(registry);
 }
 
 }  // namespace game

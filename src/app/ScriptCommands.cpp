@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "app/Screenshot.h"
+#include "app/ScriptPurchase.h"
 #include "app/ScriptSession.h"
 
 namespace app::script {
@@ -187,6 +188,12 @@ void Expect(Session& s, std::span<const Word> a) {
     }
 }
 
+// --- the store's purchase service -----------------------------------------------------------
+
+void Shop(Session& s, std::span<const Word> a) {
+    PurchaseCommand(s.world(), a);
+}
+
 // --- pictures -------------------------------------------------------------------------------
 
 void Screenshot(Session& s, std::span<const Word> a) {
@@ -208,6 +215,7 @@ const std::map<std::string, Command, std::less<>>& Commands() {
         {"set", Set},       {"touch", Touch},
         {"key", Key},       {"print", Print},
         {"expect", Expect}, {"screenshot", Screenshot},
+        {"purchase", Shop},
     };
     return table;
 }

@@ -8,6 +8,7 @@
 #include <limits>
 #include <optional>
 
+#include "app/ScriptPurchase.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
@@ -468,6 +469,8 @@ Value Evaluator::Evaluate(std::span<const Word> words) {
          [&](auto&) { return w.log().lines().empty() ? Value() : Value(w.log().lines().back()); }},
         {"log.count", false,
          [&](auto&) { return Value(static_cast<int>(w.log().lines().size())); }},
+        {"purchase.inits", false, [&](auto&) { return PurchaseCount(w, "purchase.inits"); }},
+        {"purchase.started", false, [&](auto&) { return PurchaseCount(w, "purchase.started"); }},
     };
     if (!words[0].quoted) {
         for (const Builtin& b : builtins) {

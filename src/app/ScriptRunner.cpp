@@ -19,6 +19,7 @@ platform::EngineOptions EngineOptionsFor(const ScriptOptions& o, platform::PrefS
     e.seed = o.seed;
     e.prefs = prefs;
     e.headless = true;
+    e.offline = o.offline;
     e.registerGame = o.registerComponents;
     return e;
 }
@@ -126,6 +127,7 @@ int RunScriptMode(const CommandLine& cl) {
     o.seed = cl.seed.value_or(1);
     o.prefsPath = cl.prefs.value_or("");
     o.firstScene = cl.scene.value_or("");
+    o.offline = cl.offline;
     o.registerComponents = game::RegisterGameComponents;
     return ScriptRunner(std::move(o)).Run(text, std::cout);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Script mode: the game run headless from a script of commands, for tests and tools.
-//   lanedash --script FILE [--seed N] [--prefs PATH] [--scene NAME] [--content DIR]
+//   lanedash --script FILE [--seed N] [--prefs PATH] [--scene NAME] [--content DIR] [--offline]
 // One command a line; words split on spaces, "double quotes" group words (\r \n \" \\), a word
 // starting with # starts a comment. Names are the game's class, field and operation names, so
 // a script does not depend on how a scene is laid out.
@@ -10,14 +10,15 @@
 //   call CLASS.OP [ARGS...] | call CLASS@OBJECT.OP(ARGS) | set PATH VALUE
 //   touch down|up|move X Y (0..1 across the screen, y down) | key down|up NAME
 //   print EXPR | expect EXPR OP VALUE (== != < <= > >= ~=)
+//   purchase network|init|product|answer ... (the sandbox store; see app/ScriptPurchase.h)
 // EXPR: scene time realtime timeScale frame | prefs.int KEY | prefs.float KEY | count.tag TAG |
-// count.name NAME | count.contacts | log.last | log.count | a path: CLASS or CLASS@OBJECT, then
-// .FIELD, .OP(ARGS), [i]; objects have name tag active exists position localPosition localScale
-// childCount child[i], their parts (label, sprite, collider, ...) and components by class name;
-// components have their fields, enabled, object and dynamic members (param.NAME); routine
-// handles have none and running; vectors x y z, colours r g b a.
-// Prints "N passed, N failed" at the end; the exit code is 0 when every expectation held, 1 when
-// one failed, 2 at a fault in the script itself ("error: line N: ...").
+// count.name NAME | count.contacts | log.last | log.count | purchase.inits | purchase.started | a
+// path: CLASS or CLASS@OBJECT, then .FIELD, .OP(ARGS), [i]; objects have name tag active exists
+// position localPosition localScale childCount child[i], their parts (label, sprite, collider, ...)
+// and components by class name; components have their fields, enabled, object and dynamic members
+// (param.NAME); routine handles have none and running; vectors x y z, colours r g b a. Prints "N
+// passed, N failed" at the end; the exit code is 0 when every expectation held, 1 when one failed,
+// 2 at a fault in the script itself ("error: line N: ...").
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -38,6 +39,8 @@ struct ScriptOptions {
     std::string prefsPath;
     // The scene `launch` opens; empty: the first scene named in content/game.json.
     std::string firstScene;
+    // No network for the purchase service from the start (--offline).
+    bool offline = false;
     // Registers the component classes scenes name (the game's, or a test's own).
     std::function<void(platform::Registry&)> registerComponents;
 };

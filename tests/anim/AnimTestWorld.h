@@ -70,6 +70,15 @@ public:
     void Describe(Fields& f) override { f.op("LoadNewLevel", &LoadLevelStub::LoadNewLevel); }
 };
 
+// Stands in for the sandbox store's purchase dialogue, which its closing animation calls.
+class DialogStub : public Component {
+public:
+    LD_COMPONENT(SandboxPurchaseDialog)
+    int closed = 0;
+    void Closed() { ++closed; }
+    void Describe(Fields& f) override { f.op("Closed", &DialogStub::Closed); }
+};
+
 struct TestWorld {
     Registry registry;
     Content content;
@@ -82,6 +91,7 @@ struct TestWorld {
         registry.Add<FakeLabel>();
         registry.Add<FakeImage>();
         registry.Add<LoadLevelStub>();
+        registry.Add<DialogStub>();
         InstallAnimation(registry, world);
         InstallParticles(registry, world);
     }

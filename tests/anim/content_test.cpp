@@ -20,6 +20,7 @@ struct Shipped : AnimWorld {
     Object& Tree(const std::vector<std::string>& children) {
         Object& root = Node("Root");
         root.Add<LoadLevelStub>();
+        root.Add<DialogStub>();
         for (const auto& c : children) Node(c, &root);
         return root;
     }
@@ -78,6 +79,8 @@ struct PoseCase {
 
 struct Controllers : Shipped, ::testing::WithParamInterface<PoseCase> {};
 
+const std::vector<std::string> kPurchaseBanner = {"Dim", "Borde", "Placa", "Mensaje", "OkButton"};
+
 // Setting the parameter animates the documented tree and settles within a snappy 0.35 s;
 // clearing it comes back to the resting pose, just as quickly.
 TEST_P(Controllers, ParameterAnimatesSnappilyAndClearingItReturnsToRest) {
@@ -107,7 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PoseCase{"DeathScreen", "Death", {"Dim", "Panel"}},
                       PoseCase{"Panel", "Open", {}}, PoseCase{"Background", "Burst", {"Flash"}},
                       PoseCase{"CameraShake", "Right", {}}, PoseCase{"CameraShake", "Left", {}},
-                      PoseCase{"CameraShake", "Up", {}}, PoseCase{"Character", "Dash", {}}),
+                      PoseCase{"CameraShake", "Up", {}}, PoseCase{"Character", "Dash", {}},
+                      PoseCase{"PurchaseBanner", "Entrar", kPurchaseBanner},
+                      PoseCase{"PurchaseBanner", "Entrando", kPurchaseBanner},
+                      PoseCase{"SandboxDialog", "Open", {"Dim", "Panel"}}),
     [](const auto& info) { return std::string(info.param.controller) + "_" + info.param.param; });
 
 struct Transition : Shipped {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "donations/RegisterDonations.h"
 #include "frontend/LanguageManager.h"
 #include "frontend/LoadLevel.h"
 #include "frontend/MenuManager.h"
@@ -23,7 +24,11 @@ inline platform::EngineOptions HeadlessOptions() {
     o.seed = 7;
     o.frameTime = 1.0 / 60.0;
     o.headless = true;
-    o.registerGame = [](platform::Registry& r) { game::RegisterFrontend(r); };
+    // The menu carries the store's purchase client.
+    o.registerGame = [](platform::Registry& r) {
+        game::RegisterFrontend(r);
+        game::RegisterDonations(r);
+    };
     return o;
 }
 

@@ -53,7 +53,6 @@ INSTANTIATE_TEST_SUITE_P(Placeholders, ComingScreenTest,
                          ::testing::Values(ComingScreen{"Nivel 4", 3, "Level 4", "Nivel 4"},
                                            ComingScreen{"Logros", 4, "Achievements", "Logros"},
                                            ComingScreen{"Settings", 5, "Settings", "Ajustes"},
-                                           ComingScreen{"Tienda", 6, "Store", "Tienda"},
                                            ComingScreen{"Titles", 7, "Credits",
                                                         "Cr\xC3\xA9"
                                                         "ditos"}),

@@ -14,7 +14,7 @@ app::ParsedCommandLine Parse(std::vector<std::string_view> args) {
 TEST(CommandLineTest, EveryFlagLandsInItsField) {
     const auto p = Parse({"--script", "run.script", "--scene", "Nivel 1", "--seed", "42", "--prefs",
                           "/tmp/p.json", "--fullscreen", "--frames", "90", "--screenshot", "a.png",
-                          "--record", "s.rec"});
+                          "--record", "s.rec", "--offline"});
     ASSERT_EQ(p.error, "");
     const app::CommandLine& c = p.options;
     EXPECT_FALSE(c.help);
@@ -26,10 +26,12 @@ TEST(CommandLineTest, EveryFlagLandsInItsField) {
     EXPECT_EQ(c.frames, 90);
     EXPECT_EQ(c.screenshot, "a.png");
     EXPECT_EQ(c.record, "s.rec");
+    EXPECT_TRUE(c.offline);
 
     const auto none = Parse({});
     EXPECT_EQ(none.error, "");
-    EXPECT_FALSE(none.options.script || none.options.seed || none.options.frames);
+    EXPECT_FALSE(none.options.script || none.options.seed || none.options.frames ||
+                 none.options.offline);
     EXPECT_TRUE(Parse({"--help"}).options.help);
 }
 

@@ -375,6 +375,14 @@ INSTANTIATE_TEST_SUITE_P(
               "99999999999999999999 is too large"},
         Fault{"screenshot_not_png", "screenshot x.jpg",
               "line 3: screenshot writes PNG: give a file name ending in .png, got x.jpg"},
+        Fault{"purchase_reason", "purchase answer fail Tired",
+              "line 3: purchase: unknown reason Tired (PurchasingUnavailable, "
+              "ExistingPurchasePending, ProductUnavailable, PaymentDeclined, UserCancelled, "
+              "Unknown)"},
+        Fault{"purchase_usage", "purchase network wifi",
+              "line 3: usage: purchase network none|carrier|lan | purchase init ok|REASON | "
+              "purchase product ID available|unavailable|missing | purchase answer "
+              "complete|other ID|fail REASON|dialogue"},
         Fault{"scene_refused", "load bad_field",
               "line 3: content/scenes/bad_field.json: A/Kid: Counter: unknown field \"sped\""}),
     [](const auto& info) { return std::string(info.param.name); });

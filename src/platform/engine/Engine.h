@@ -26,6 +26,8 @@ struct EngineOptions {
     // No window and no sound device (tests, script mode): backends that draw or play stay
     // silent.
     bool headless = true;
+    // No network, whatever the system says: the store's purchase service cannot be reached.
+    bool offline = false;
     // Registers the game's component classes; the engine layer knows none of them.
     std::function<void(Registry&)> registerGame;
 };

@@ -9,6 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/physics/CollisionSystem.h"
 #include "platform/physics/RegisterPhysics.h"
+#include "platform/purchasing/PurchasingSystem.h"
 #include "platform/render/ParticlesInstall.h"
 #include "platform/render/RenderInstall.h"
 #include "platform/ui/UiSystem.h"
@@ -25,9 +26,13 @@ std::unique_ptr<AudioDevice> ChooseAudio(World& world, const EngineOptions& opti
 }
 }  // namespace
 
-// The one place subsystems are wired in, in frame order: input/UI, collision, animation,
-// particles, audio; drawing is the backend's, after the frame.
+// The one place subsystems are wired in, in frame order: purchase notices, input/UI, collision,
+// animation, particles, audio; drawing is the backend's, after the frame.
 void InstallPlatform(Registry& registry, World& world, const EngineOptions& options) {
+    InstallPurchasing(registry, world,
+                      {.systemNetwork = !options.headless,
+                       .offline = options.offline,
+                       .askInDialogue = !options.headless});
     InstallUi(registry, world);
     InstallRender(registry, world);
     RegisterPhysics(registry, world);

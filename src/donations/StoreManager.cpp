@@ -1,0 +1,79 @@
+#include "donations/StoreManager.h"
+
+#include "donations/IAP_Purchase.h"
+#include "level/progress.h"
+#include "platform/audio/AudioPlayer.h"
+#include "platform/core/Describe.h"
+#include "platform/core/World.h"
+
+namespace game {
+
+void StoreManager::Describe(platform::Fields& f) {
+    f.ref("Donate_txt", Donate_txt).ref("Title", Title).ref("TitleShadow", TitleShadow);
+    f.ref("Explain2", Explain2).ref("ExitSound", ExitSound).ref("ButtonSound", ButtonSound);
+    f.ref("Transition", Transition).ref("CartelCompra", CartelCompra);
+    f.op("OkButton", &StoreManager::OkButton).op("ExitButton", &StoreManager::ExitButton);
+    f.op("DonationOne", &StoreManager::DonationOne);
+    f.op("DonationFive", &StoreManager::DonationFive);
+    f.op("DonationTen", &StoreManager::DonationTen);
+}
+
+void StoreManager::Start() {
+    SetLanguage();
+    if (auto* own = object().Get<platform::AudioPlayer>())
+        own->SetVolume(world().prefs().GetFloat(progress::kSfxVolume));
+}
+
+void StoreManager::SetLanguage() {
+    const bool english = world().prefs().GetInt(progress::kLanguage) == 0;
+    const char* title = english ? "Donations" : "Donaciones";
+    Title->SetText(title);
+    TitleShadow->SetText(title);
+    Explain2->SetText(english
+                          ? "If you are enjoying\r\nthe game and can afford\r\nit, please support "
+                            "us by\r\nmaking a donation.\r\n\r\nAny help is welcome!"
+                          : "Si estas disfrutando\r\nel juego y puedes\r\npermitirtelo, "
+                            "apoyanos\r\nhaciendo una donacion.\r\n\r\nCualquier ayuda "
+                            "es\r\nbienvenida!");
+    for (auto& caption : Donate_txt) caption->SetText(english ? "Donate" : "Donar");
+}
+
+IAP_Purchase* StoreManager::Client() {
+    IAP_Purchase* client = IAP_Purchase::instance.get();
+    if (!client) world().log().Write("no purchase client in this run: the donation is not started");
+    return client;
+}
+
+void StoreManager::DonationOne() {
+    if (auto* c = Client()) c->OneDollarDonation();
+}
+
+void StoreManager::DonationFive() {
+    if (auto* c = Client()) c->FiveDollarsDonation();
+}
+
+void StoreManager::DonationTen() {
+    if (auto* c = Client()) c->TenDollarsDonation();
+}
+
+void StoreManager::OkButton() {
+    // A connection error shows the banner through "Entrando"; OK takes that down too, so the
+    // banner always goes.
+    CartelCompra->SetBool("Entrar", false);
+    CartelCompra->SetBool("Entrando", false);
+    PlayOwn(ButtonSound);
+}
+
+void StoreManager::ExitButton() {
+    PlayOwn(ExitSound);
+    Transition->SetBool("Transition", true);
+}
+
+void StoreManager::PlayOwn(const platform::Asset<platform::AudioClip>& clip) {
+    auto* own = object().Get<platform::AudioPlayer>();
+    if (!own) return;
+    own->SetClip(clip);
+    own->Play();
+}
+
+}  // namespace game

@@ -1,0 +1,44 @@
+#include "platform/purchasing/SandboxPurchaseDialog.h"
+
+#include "platform/anim/Animator.h"
+#include "platform/core/Describe.h"
+#include "platform/core/World.h"
+
+namespace platform {
+
+void SandboxPurchaseDialog::Describe(Fields& f) {
+    f.ref("ProductTxt", ProductTxt).ref("PriceTxt", PriceTxt);
+    f.state("open", open_);
+    f.op("Confirm", &SandboxPurchaseDialog::Confirm).op("Cancel", &SandboxPurchaseDialog::Cancel);
+    f.op("Closed", &SandboxPurchaseDialog::Closed);
+}
+
+void SandboxPurchaseDialog::Ask(const Product& product, std::function<void(bool)> answered) {
+    if (ProductTxt) ProductTxt->SetText(product.title.empty() ? product.id : product.title);
+    if (PriceTxt) PriceTxt->SetText(product.price);
+    answered_ = std::move(answered);
+    open_ = true;
+    if (auto* anim = object().Get<Animator>()) anim->SetBool("Open", true);
+}
+
+void SandboxPurchaseDialog::Confirm() {
+    Answer(true);
+}
+
+void SandboxPurchaseDialog::Cancel() {
+    Answer(false);
+}
+
+void SandboxPurchaseDialog::Answer(bool confirmed) {
+    // One answer per purchase: a second tap while it closes is nobody's.
+    if (!open_) return;
+    open_ = false;
+    if (auto* anim = object().Get<Animator>()) anim->SetBool("Open", false);
+    if (auto answered = std::move(answered_)) answered(confirmed);
+}
+
+void SandboxPurchaseDialog::Closed() {
+    if (!open_) world().Destroy(object());
+}
+
+}  // namespace platform

@@ -1,0 +1,447 @@
+// The donation store and its purchase client, headless on the real content against the sandbox
+// store: fixed 1/60 s frames (so real time is frame time, and a paused game still counts it),
+// an in-memory preference store, the sandbox told how to answer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/GameRegistry.h"
+#include "donations/IAP_Purchase.h"
+#include "donations/StoreManager.h"
+#include "frontend/MenuManager.h"
+#include "level/progress.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/World.h"
+#include "platform/engine/Engine.h"
+#include "platform/purchasing/PurchasingSystem.h"
+#include "platform/purchasing/SandboxStore.h"
+#include "platform/ui/Label.h"
+
+namespace {
+
+using game::IAP_Purchase;
+using game::StoreManager;
+using platform::InitFailure;
+using platform::NetworkReachability;
+using platform::PurchaseFailure;
+using platform::SandboxStore;
+using Lines = std::vector<std::string>;
+
+constexpr const char* kOne = "onedollarsdonation";
+constexpr const char* kFive = "fivedollarsdonation";
+constexpr const char* kTen = "tendollarsdonation";
+constexpr const char* kThanksEnglish = "Successful donation\r\nthank you for\r\nsupporting us!";
+constexpr const char* kThanksSpanish = "Donacion exitosa\r\ngracias por\r\napoyarnos!";
+constexpr const char* kErrorEnglish = "Error, check your\r\nnetwork connection.";
+constexpr const char* kErrorSpanish = "Error, verifica tu\r\nconexion a internet.";
+
+platform::EngineOptions StoreOptions(bool offline = false) {
+    platform::EngineOptions o;
+    o.contentDir = LD_SOURCE_DIR "/content";
+    o.frameTime = 1.0 / 60.0;
+    o.headless = true;
+    o.offline = offline;
+    o.registerGame = game::RegisterGameComponents;
+    return o;
+}
+
+// Helpers are public: the tables of cases below act on the fixture.
+class StoreTest : public ::testing::Test {
+public:
+    explicit StoreTest(bool offline = false) : engine(StoreOptions(offline)) {
+        game::MenuManager::ResetClassState();
+        engine.prefs().SetFloat(game::progress::kSfxVolume, 1.0f);
+    }
+    ~StoreTest() override { game::MenuManager::ResetClassState(); }
+
+    platform::World& world() { return engine.world(); }
+    platform::Clock& clock() { return world().clock(); }
+    SandboxStore& sandbox() { return *platform::FindSandbox(world()); }
+    void Network(NetworkReachability r) {
+        platform::FindPurchasing(world())->OverrideReachability(r);
+    }
+    void Language(int language) { engine.prefs().SetInt(game::progress::kLanguage, language); }
+
+    // Loads a scene and runs its first frame: every start has run and the service has answered
+    // the client's first initialisation.
+    void Open(std::string_view scene) {
+        world().LoadSceneNow(scene);
+        engine.Step(1);
+    }
+
+    template <class T>
+    int Count() {
+        int n = 0;
+        world().ForEach<T>([&](T& c) { n += c.object().pendingDestroy() ? 0 : 1; });
+        return n;
+    }
+    template <class T>
+    T& Only() {
+        T* found = nullptr;
+        world().ForEach<T>([&](T& c) {
+            if (!c.object().pendingDestroy()) found = &c;
+        });
+        EXPECT_EQ(Count<T>(), 1) << T::kTypeName;
+        if (!found) throw std::runtime_error(std::string(T::kTypeName) + " not in the scene");
+        return *found;
+    }
+    IAP_Purchase& client() { return Only<IAP_Purchase>(); }
+    StoreManager& store() { return Only<StoreManager>(); }
+    platform::Animator& banner() { return *store().CartelCompra; }
+    std::string message() { return banner().object().child(3)->Get<platform::Label>()->text; }
+    void Press(std::string_view op) {
+        EXPECT_EQ(platform::CallOperation(store(), op, {}), "") << op;
+    }
+
+    // The log from line `from` on.
+    Lines LogSince(std::size_t from) {
+        const auto& all = world().log().lines();
+        return Lines(all.begin() + static_cast<std::ptrdiff_t>(std::min(from, all.size())),
+                     all.end());
+    }
+    std::size_t LogSize() { return world().log().lines().size(); }
+
+    template <class Pred>
+    bool StepUntil(Pred pred, int frames = 600) {
+        for (int i = 0; i < frames && !pred(); ++i) engine.Step(1);
+        return pred();
+    }
+
+    platform::Engine engine;
+};
+
+TEST_F(StoreTest, NoNetworkAtCreationThenOneInitialisationWithinTwoRealSecondsWhilePaused) {
+    Network(NetworkReachability::NotReachable);
+    Open("Tienda");
+    engine.RunSeconds(5);
+    EXPECT_EQ(sandbox().initialisations(), 0);
+    EXPECT_EQ(client().isInit, -1);
+    EXPECT_TRUE(LogSince(0).empty());
+
+    clock().SetTimeScale(0);  // the game is paused: only real time goes on
+    const float gameTime = clock().Time();
+    const double back = clock().RealTime();
+    Network(NetworkReachability::ReachableViaCarrierDataNetwork);
+    ASSERT_TRUE(StepUntil([&] { return sandbox().initialisations() == 1; }));
+    EXPECT_LE(clock().RealTime() - back, 2.0 + 1.5 / 60);
+    engine.Step(1);
+    EXPECT_EQ(client().isInit, 1);
+    EXPECT_TRUE(client().IsInit());
+    engine.RunSeconds(6);
+    EXPECT_EQ(sandbox().initialisations(), 1);
+    EXPECT_EQ(clock().Time(), gameTime);
+}
+
+TEST(StoreOfflineTest, OfflineFindsNoNetworkWhateverTheSystemSays) {
+    platform::Engine engine(StoreOptions(true));
+    engine.world().LoadSceneNow("Tienda");
+    engine.RunSeconds(3);
+    EXPECT_EQ(platform::FindSandbox(engine.world())->initialisations(), 0);
+    EXPECT_FALSE(IAP_Purchase::instance->CheckInternet());
+}
+
+class FailingInitialisation : public StoreTest,
+                              public ::testing::WithParamInterface<InitFailure> {};
+
+TEST_P(FailingInitialisation, RetriesEveryTwoRealSecondsLoggingEachReason) {
+    sandbox().AnswerInitialisations(GetParam());
+    world().LoadSceneNow("Tienda");
+    clock().SetTimeScale(0);
+    std::vector<double> attempts{clock().RealTime()};
+    for (int frame = 0; frame < 600; ++frame) {
+        const int before = sandbox().initialisations();
+        engine.Step(1);
+        if (sandbox().initialisations() > before) attempts.push_back(clock().RealTime());
+    }
+    ASSERT_EQ(attempts.size(), 5u);
+    for (std::size_t i = 1; i < attempts.size(); ++i) {
+        EXPECT_GE(attempts[i] - attempts[i - 1], 2.0) << i;
+        EXPECT_LE(attempts[i] - attempts[i - 1], 2.0 + 2.5 / 60) << i;
+    }
+    const std::string reason(platform::NameOf(GetParam()));
+    EXPECT_EQ(LogSince(0), Lines(5, reason));
+    EXPECT_EQ(client().isInit, 0);
+    EXPECT_EQ(client().m_error, GetParam());
+    EXPECT_TRUE(client().CheckInternet());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryReason, FailingInitialisation,
+                         ::testing::Values(InitFailure::PurchasingUnavailable,
+                                           InitFailure::NoProductsAvailable,
+                                           InitFailure::AppNotKnown));
+
+struct NotReady {
+    const char* name;
+    std::function<void(StoreTest&)> arrange;
+};
+
+class NotReadyTest : public StoreTest, public ::testing::WithParamInterface<NotReady> {};
+
+TEST_P(NotReadyTest, APressStartsNothingAndLogsNothing) {
+    GetParam().arrange(*this);
+    Open("Tienda");
+    engine.Step(1);
+    const std::size_t logged = LogSize();
+    for (const char* op : {"DonationOne", "DonationFive", "DonationTen"}) {
+        Press(op);
+        engine.Step(2);
+    }
+    EXPECT_EQ(sandbox().purchasesStarted(), 0);
+    EXPECT_EQ(LogSince(logged), Lines{});
+    EXPECT_EQ(client().product_id, kTen);
+    EXPECT_FALSE(banner().GetBool("Entrar"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NotReadyTest,
+    ::testing::Values(
+        NotReady{"NoNetworkYet",
+                 [](StoreTest& t) { t.Network(NetworkReachability::NotReachable); }},
+        NotReady{"InitialisationFailed",
+                 [](StoreTest& t) { t.sandbox().AnswerInitialisations(InitFailure::AppNotKnown); }},
+        NotReady{"ProductsMissing",
+                 [](StoreTest& t) {
+                     // One product still listed (not on sale) keeps the store itself up.
+                     t.sandbox().SetProductState(kOne, SandboxStore::ProductState::Missing);
+                     t.sandbox().SetProductState(kFive, SandboxStore::ProductState::Missing);
+                     t.sandbox().SetProductState(kTen, SandboxStore::ProductState::Unavailable);
+                 }},
+        NotReady{"ProductsUnavailable",
+                 [](StoreTest& t) {
+                     for (const char* id : {kOne, kFive, kTen})
+                         t.sandbox().SetProductState(id, SandboxStore::ProductState::Unavailable);
+                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StoreTest, TwoQuickPressesForDifferentProductsOnlyTheLastMatches) {
+    Open("Tienda");
+    ASSERT_TRUE(client().IsInit());
+    const std::size_t logged = LogSize();
+    Press("DonationOne");
+    Press("DonationFive");
+    // Nothing is answered inside the call: the notices come with the next frame.
+    EXPECT_EQ(LogSince(logged),
+              (Lines{"COMPRA DE onedollarsdonation", "COMPRA DE fivedollarsdonation"}));
+    engine.Step(1);
+    EXPECT_EQ(LogSince(logged),
+              (Lines{"COMPRA DE onedollarsdonation", "COMPRA DE fivedollarsdonation",
+                     "FALLO EN COMPRAonedollarsdonation",
+                     "no result banner to show it on: onedollarsdonation is complete but not shown",
+                     "COMPRA REALIZADA = fivedollarsdonation"}));
+    EXPECT_EQ(message(), kThanksEnglish);
+    EXPECT_TRUE(banner().GetBool("Entrar"));
+    EXPECT_FALSE(banner().GetBool("Entrando"));
+    EXPECT_EQ(sandbox().purchasesPending(), 0);
+
+    // The same product twice: both match.
+    Press("OkButton");
+    Press("DonationTen");
+    Press("DonationTen");
+    engine.Step(1);
+    const Lines log = LogSince(logged);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "COMPRA REALIZADA = tendollarsdonation"), 2);
+}
+
+TEST_F(StoreTest, AFiveDollarDonationInSpanishThanksOkHidesItAndItCanBeMadeAgain) {
+    Language(1);
+    Open("Tienda");
+    EXPECT_EQ(store().Title->text, "Donaciones");
+    EXPECT_EQ(store().Donate_txt[1]->text, "Donar");
+    for (int round = 1; round <= 2; ++round) {
+        // The buttons as the player uses them: "2" is the second donate button, Return is OK.
+        for (auto type : {platform::InputEvent::Type::KeyDown, platform::InputEvent::Type::KeyUp}) {
+            world().input().push_back({.type = type, .key = "2"});
+            engine.Step(1);
+        }
+        engine.Step(1);
+        EXPECT_EQ(world().log().lines().back(), "COMPRA REALIZADA = fivedollarsdonation");
+        EXPECT_EQ(message(), kThanksSpanish);
+        engine.RunSeconds(1);
+        EXPECT_EQ(banner().stateName(), "Shown");
+        for (auto type : {platform::InputEvent::Type::KeyDown, platform::InputEvent::Type::KeyUp}) {
+            world().input().push_back({.type = type, .key = "Return"});
+            engine.Step(1);
+        }
+        EXPECT_FALSE(banner().GetBool("Entrar"));
+        engine.RunSeconds(1);
+        EXPECT_EQ(banner().stateName(), "Hidden");
+        EXPECT_EQ(sandbox().purchasesStarted(), round);
+    }
+}
+
+TEST_F(StoreTest, EnteringTheStoreAgainKeepsOneClientWhoseButtonsStillWork) {
+    Open("MainMenu");
+    IAP_Purchase* first = &client();
+    for (int visit = 0; visit < 2; ++visit) {
+        Open("Tienda");
+        EXPECT_EQ(&client(), first);
+        Press("ExitButton");
+        ASSERT_TRUE(StepUntil([&] { return world().ActiveScene() == "MainMenu"; }));
+        engine.Step(1);
+        EXPECT_EQ(&client(), first);
+    }
+    Open("Tienda");
+    EXPECT_EQ(sandbox().initialisations(), 1);
+    Press("DonationTen");
+    engine.Step(1);
+    EXPECT_EQ(message(), kThanksEnglish);
+    EXPECT_TRUE(banner().GetBool("Entrar"));
+    EXPECT_EQ(IAP_Purchase::instance.get(), first);
+}
+
+struct Failure {
+    const char* op;
+    PurchaseFailure reason;
+    const char* line;
+};
+
+class PurchaseFailed : public StoreTest, public ::testing::WithParamInterface<Failure> {};
+
+TEST_P(PurchaseFailed, LogsTheExactLineAndShowsNothing) {
+    Open("Tienda");
+    sandbox().QueueAnswer(SandboxStore::Answer::Fail(GetParam().reason));
+    const std::size_t logged = LogSize();
+    Press(GetParam().op);
+    engine.Step(1);
+    EXPECT_EQ(LogSince(logged).back(), GetParam().line);
+    engine.RunSeconds(1);
+    EXPECT_EQ(banner().stateName(), "Hidden");
+    // The screen stays usable.
+    Press(GetParam().op);
+    engine.Step(1);
+    EXPECT_EQ(message(), kThanksEnglish);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, PurchaseFailed,
+    ::testing::Values(
+        Failure{"DonationOne", PurchaseFailure::PaymentDeclined,
+                "ERROR EN COMPRA para el productor = sandbox.lanedash.donation.one RAZON : "
+                "PaymentDeclined"},
+        Failure{"DonationFive", PurchaseFailure::UserCancelled,
+                "ERROR EN COMPRA para el productor = sandbox.lanedash.donation.five RAZON : "
+                "UserCancelled"},
+        Failure{"DonationTen", PurchaseFailure::Unknown,
+                "ERROR EN COMPRA para el productor = sandbox.lanedash.donation.ten RAZON : "
+                "Unknown"}));
+
+// The sandbox refuses as a platform store would.
+struct Refusal {
+    const char* name;
+    std::function<void(StoreTest&)> act;
+    const char* lastLine;
+};
+
+class SandboxRefuses : public StoreTest, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(SandboxRefuses, WithTheReasonInTheLog) {
+    Open("Tienda");
+    GetParam().act(*this);
+    engine.Step(2);
+    EXPECT_EQ(world().log().lines().back(), GetParam().lastLine);
+    EXPECT_FALSE(banner().GetBool("Entrar"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SandboxRefuses,
+    ::testing::Values(
+        Refusal{"NetworkLostAfterStart",
+                [](StoreTest& t) {
+                    t.Network(NetworkReachability::NotReachable);
+                    t.Press("DonationOne");
+                },
+                "ERROR EN COMPRA para el productor = sandbox.lanedash.donation.one RAZON : "
+                "PurchasingUnavailable"},
+        Refusal{"SecondPurchaseWhileTheDialogueAsks",
+                [](StoreTest& t) {
+                    t.sandbox().QueueAnswer(SandboxStore::Answer::Dialogue());
+                    t.sandbox().QueueAnswer(SandboxStore::Answer::Dialogue());
+                    t.Press("DonationOne");
+                    t.Press("DonationTen");
+                },
+                "ERROR EN COMPRA para el productor = sandbox.lanedash.donation.ten RAZON : "
+                "ExistingPurchasePending"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class ConnectionError : public StoreTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ConnectionError, AfterASuccessShowsTheErrorAndOkStillHidesIt) {
+    Language(GetParam());
+    Open("Tienda");
+    Press("DonationFive");
+    engine.Step(1);
+    Press("OkButton");
+    engine.RunSeconds(1);
+    sandbox().QueueAnswer(SandboxStore::Answer::Other(kTen));
+    Press("DonationFive");
+    engine.Step(1);
+    EXPECT_EQ(world().log().lines().back(), "FALLO EN COMPRAtendollarsdonation");
+    EXPECT_EQ(message(), GetParam() == 0 ? kErrorEnglish : kErrorSpanish);
+    EXPECT_TRUE(banner().GetBool("Entrando"));
+    engine.RunSeconds(1);
+    EXPECT_EQ(banner().stateName(), "Shown");
+    Press("OkButton");
+    engine.RunSeconds(1);
+    EXPECT_EQ(banner().stateName(), "Hidden");
+    EXPECT_EQ(sandbox().purchasesPending(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, ConnectionError, ::testing::Values(0, 1));
+
+// Purchases reported where there is no banner to show them on: each is logged, still
+// completed, and nothing breaks.
+struct NoBanner {
+    const char* name;
+    std::function<void(StoreTest&)> act;
+    const char* lastLine;
+};
+
+class NoBannerTest : public StoreTest, public ::testing::WithParamInterface<NoBanner> {};
+
+TEST_P(NoBannerTest, IsLoggedAndStillComplete) {
+    Open("Tienda");
+    GetParam().act(*this);
+    engine.Step(2);
+    EXPECT_EQ(world().log().lines().back(), GetParam().lastLine);
+    EXPECT_EQ(sandbox().purchasesPending(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoBannerTest,
+    ::testing::Values(
+        NoBanner{"OtherProductBeforeAnySuccess",
+                 [](StoreTest& t) {
+                     t.sandbox().QueueAnswer(SandboxStore::Answer::Other(kOne));
+                     t.Press("DonationTen");
+                 },
+                 "no result banner to show it on: onedollarsdonation is complete but not shown"},
+        NoBanner{"SuccessReportedOutsideTheStore",
+                 [](StoreTest& t) {
+                     t.Press("DonationTen");
+                     t.world().LoadSceneNow("MainMenu");
+                 },
+                 "no result banner in scene \"MainMenu\": tendollarsdonation is complete but not "
+                 "shown"},
+        NoBanner{"OtherProductAfterTheBannersSceneWentAway",
+                 [](StoreTest& t) {
+                     t.Press("DonationTen");
+                     t.engine.Step(1);
+                     t.world().LoadSceneNow("MainMenu");
+                     t.Open("Tienda");
+                     t.sandbox().QueueAnswer(SandboxStore::Answer::Other(kOne));
+                     t.Press("DonationTen");
+                 },
+                 "no result banner to show it on: onedollarsdonation is complete but not shown"},
+        NoBanner{"StoreWithoutAClient",
+                 [](StoreTest& t) {
+                     t.world().Destroy(IAP_Purchase::instance->object());
+                     t.engine.Step(1);
+                     t.Press("DonationOne");
+                 },
+                 "no purchase client in this run: the donation is not started"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
