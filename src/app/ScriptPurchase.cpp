@@ -30,10 +30,10 @@ SandboxStore& Sandbox(const platform::World& world) {
 }
 
 template <class Reason>
-Reason ReasonNamed(const Word& w, const std::string& names) {
+Reason ReasonNamed(const Word& w) {
     Reason r{};
-    if (!platform::ReasonFromName(w.text, r))
-        Fail("purchase: unknown reason " + w.raw + " (" + names + ")");
+    if (!platform::EnumFromName(w.text, r))
+        Fail("purchase: unknown reason " + w.raw + " (" + platform::EnumChoices<Reason>() + ")");
     return r;
 }
 
@@ -48,8 +48,7 @@ void Network(platform::World& world, std::span<const Word> a) {
 void Init(platform::World& world, std::span<const Word> a) {
     Arity(a, 1);
     if (a[0].text == "ok") return Sandbox(world).AnswerInitialisations(std::nullopt);
-    Sandbox(world).AnswerInitialisations(
-        ReasonNamed<platform::InitFailure>(a[0], platform::InitFailureNames()));
+    Sandbox(world).AnswerInitialisations(ReasonNamed<platform::InitFailure>(a[0]));
 }
 
 void ProductState(platform::World& world, std::span<const Word> a) {
@@ -73,8 +72,7 @@ void Answer(platform::World& world, std::span<const Word> a) {
     if (how == "complete") return sandbox.QueueAnswer(A::Complete());
     if (how == "dialogue") return sandbox.QueueAnswer(A::Dialogue());
     if (how == "other") return sandbox.QueueAnswer(A::Other(a[1].text));
-    sandbox.QueueAnswer(
-        A::Fail(ReasonNamed<platform::PurchaseFailure>(a[1], platform::PurchaseFailureNames())));
+    sandbox.QueueAnswer(A::Fail(ReasonNamed<platform::PurchaseFailure>(a[1])));
 }
 
 }  // namespace

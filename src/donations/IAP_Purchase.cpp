@@ -128,7 +128,7 @@ void IAP_Purchase::OnInitializeFailed(InitFailure error) {
     m_error = error;
     Reintento.Stop();
     Reintento = StartRoutine(InternetFail());
-    Log(std::string(platform::NameOf(error)));
+    Log(std::string(platform::EnumName(error)));
 }
 
 void IAP_Purchase::OneDollarDonation() {
@@ -179,7 +179,7 @@ PurchaseResult IAP_Purchase::ProcessPurchase(const platform::PurchaseEvent& args
 void IAP_Purchase::OnPurchaseFailed(const Product& product,
                                     platform::PurchaseFailure failureReason) {
     Log("ERROR EN COMPRA para el productor = " + product.storeSpecificId +
-        " RAZON : " + std::string(platform::NameOf(failureReason)));
+        " RAZON : " + std::string(platform::EnumName(failureReason)));
 }
 
 platform::Label* IAP_Purchase::Mensaje() {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameRegistry.h"
+#include "LevelFixture.h"
 #include "donations/IAP_Purchase.h"
 #include "donations/StoreManager.h"
 #include "frontend/MenuManager.h"
@@ -18,6 +18,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/purchasing/PurchasingSystem.h"
 #include "platform/purchasing/SandboxStore.h"
+#include "platform/render/EnumSlot.h"
 #include "platform/ui/Label.h"
 
 namespace {
@@ -39,12 +40,8 @@ constexpr const char* kErrorEnglish = "Error, check your\r\nnetwork connection."
 constexpr const char* kErrorSpanish = "Error, verifica tu\r\nconexion a internet.";
 
 platform::EngineOptions StoreOptions(bool offline = false) {
-    platform::EngineOptions o;
-    o.contentDir = LD_SOURCE_DIR "/content";
-    o.frameTime = 1.0 / 60.0;
-    o.headless = true;
+    platform::EngineOptions o = level_test::LevelOptions(1);
     o.offline = offline;
-    o.registerGame = game::RegisterGameComponents;
     return o;
 }
 
@@ -161,7 +158,7 @@ TEST_P(FailingInitialisation, RetriesEveryTwoRealSecondsLoggingEachReason) {
         EXPECT_GE(attempts[i] - attempts[i - 1], 2.0) << i;
         EXPECT_LE(attempts[i] - attempts[i - 1], 2.0 + 2.5 / 60) << i;
     }
-    const std::string reason(platform::NameOf(GetParam()));
+    const std::string reason(platform::EnumName(GetParam()));
     EXPECT_EQ(LogSince(0), Lines(5, reason));
     EXPECT_EQ(client().isInit, 0);
     EXPECT_EQ(client().m_error, GetParam());
@@ -328,44 +325,6 @@ INSTANTIATE_TEST_SUITE_P(
                 "ERROR EN COMPRA para el productor = sandbox.lanedash.donation.ten RAZON : "
                 "Unknown"}));
 
-// The sandbox refuses as a platform store would.
-struct Refusal {
-    const char* name;
-    std::function<void(StoreTest&)> act;
-    const char* lastLine;
-};
-
-class SandboxRefuses : public StoreTest, public ::testing::WithParamInterface<Refusal> {};
-
-TEST_P(SandboxRefuses, WithTheReasonInTheLog) {
-    Open("Tienda");
-    GetParam().act(*this);
-    engine.Step(2);
-    EXPECT_EQ(world().log().lines().back(), GetParam().lastLine);
-    EXPECT_FALSE(banner().GetBool("Entrar"));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SandboxRefuses,
-    ::testing::Values(
-        Refusal{"NetworkLostAfterStart",
-                [](StoreTest& t) {
-                    t.Network(NetworkReachability::NotReachable);
-                    t.Press("DonationOne");
-                },
-                "ERROR EN COMPRA para el productor = sandbox.lanedash.donation.one RAZON : "
-                "PurchasingUnavailable"},
-        Refusal{"SecondPurchaseWhileTheDialogueAsks",
-                [](StoreTest& t) {
-                    t.sandbox().QueueAnswer(SandboxStore::Answer::Dialogue());
-                    t.sandbox().QueueAnswer(SandboxStore::Answer::Dialogue());
-                    t.Press("DonationOne");
-                    t.Press("DonationTen");
-                },
-                "ERROR EN COMPRA para el productor = sandbox.lanedash.donation.ten RAZON : "
-                "ExistingPurchasePending"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 class ConnectionError : public StoreTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ConnectionError, AfterASuccessShowsTheErrorAndOkStillHidesIt) {
@@ -391,57 +350,77 @@ TEST_P(ConnectionError, AfterASuccessShowsTheErrorAndOkStillHidesIt) {
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, ConnectionError, ::testing::Values(0, 1));
 
-// Purchases reported where there is no banner to show them on: each is logged, still
-// completed, and nothing breaks.
-struct NoBanner {
+// Outcomes that show nothing and only write a line to the log: refusals of the sandbox store
+// (as a platform store refuses), and purchases reported where there is no banner to show them
+// on. Each purchase is still completed, and nothing breaks.
+struct LoggedOnly {
     const char* name;
     std::function<void(StoreTest&)> act;
     const char* lastLine;
 };
 
-class NoBannerTest : public StoreTest, public ::testing::WithParamInterface<NoBanner> {};
+class LoggedOnlyTest : public StoreTest, public ::testing::WithParamInterface<LoggedOnly> {};
 
-TEST_P(NoBannerTest, IsLoggedAndStillComplete) {
+TEST_P(LoggedOnlyTest, WritesOneLineShowsNothingAndStillCompletes) {
     Open("Tienda");
     GetParam().act(*this);
     engine.Step(2);
     EXPECT_EQ(world().log().lines().back(), GetParam().lastLine);
     EXPECT_EQ(sandbox().purchasesPending(), 0);
+    if (Count<StoreManager>() == 1) {
+        EXPECT_FALSE(banner().GetBool("Entrar"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, NoBannerTest,
+    Cases, LoggedOnlyTest,
     ::testing::Values(
-        NoBanner{"OtherProductBeforeAnySuccess",
-                 [](StoreTest& t) {
-                     t.sandbox().QueueAnswer(SandboxStore::Answer::Other(kOne));
-                     t.Press("DonationTen");
-                 },
-                 "no result banner to show it on: onedollarsdonation is complete but not shown"},
-        NoBanner{"SuccessReportedOutsideTheStore",
-                 [](StoreTest& t) {
-                     t.Press("DonationTen");
-                     t.world().LoadSceneNow("MainMenu");
-                 },
-                 "no result banner in scene \"MainMenu\": tendollarsdonation is complete but not "
-                 "shown"},
-        NoBanner{"OtherProductAfterTheBannersSceneWentAway",
-                 [](StoreTest& t) {
-                     t.Press("DonationTen");
-                     t.engine.Step(1);
-                     t.world().LoadSceneNow("MainMenu");
-                     t.Open("Tienda");
-                     t.sandbox().QueueAnswer(SandboxStore::Answer::Other(kOne));
-                     t.Press("DonationTen");
-                 },
-                 "no result banner to show it on: onedollarsdonation is complete but not shown"},
-        NoBanner{"StoreWithoutAClient",
-                 [](StoreTest& t) {
-                     t.world().Destroy(IAP_Purchase::instance->object());
-                     t.engine.Step(1);
-                     t.Press("DonationOne");
-                 },
-                 "no purchase client in this run: the donation is not started"}),
+        LoggedOnly{"NetworkLostAfterStart",
+                   [](StoreTest& t) {
+                       t.Network(NetworkReachability::NotReachable);
+                       t.Press("DonationOne");
+                   },
+                   "ERROR EN COMPRA para el productor = sandbox.lanedash.donation.one RAZON : "
+                   "PurchasingUnavailable"},
+        LoggedOnly{"SecondPurchaseWhileTheDialogueAsks",
+                   [](StoreTest& t) {
+                       t.sandbox().QueueAnswer(SandboxStore::Answer::Dialogue());
+                       t.sandbox().QueueAnswer(SandboxStore::Answer::Dialogue());
+                       t.Press("DonationOne");
+                       t.Press("DonationTen");
+                   },
+                   "ERROR EN COMPRA para el productor = sandbox.lanedash.donation.ten RAZON : "
+                   "ExistingPurchasePending"},
+        LoggedOnly{"OtherProductBeforeAnySuccess",
+                   [](StoreTest& t) {
+                       t.sandbox().QueueAnswer(SandboxStore::Answer::Other(kOne));
+                       t.Press("DonationTen");
+                   },
+                   "no result banner to show it on: onedollarsdonation is complete but not shown"},
+        LoggedOnly{"SuccessReportedOutsideTheStore",
+                   [](StoreTest& t) {
+                       t.Press("DonationTen");
+                       t.world().LoadSceneNow("MainMenu");
+                   },
+                   "no result banner in scene \"MainMenu\": tendollarsdonation is complete but not "
+                   "shown"},
+        LoggedOnly{"OtherProductAfterTheBannersSceneWentAway",
+                   [](StoreTest& t) {
+                       t.Press("DonationTen");
+                       t.engine.Step(1);
+                       t.world().LoadSceneNow("MainMenu");
+                       t.Open("Tienda");
+                       t.sandbox().QueueAnswer(SandboxStore::Answer::Other(kOne));
+                       t.Press("DonationTen");
+                   },
+                   "no result banner to show it on: onedollarsdonation is complete but not shown"},
+        LoggedOnly{"StoreWithoutAClient",
+                   [](StoreTest& t) {
+                       t.world().Destroy(IAP_Purchase::instance->object());
+                       t.engine.Step(1);
+                       t.Press("DonationOne");
+                   },
+                   "no purchase client in this run: the donation is not started"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

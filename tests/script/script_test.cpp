@@ -376,9 +376,9 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"screenshot_not_png", "screenshot x.jpg",
               "line 3: screenshot writes PNG: give a file name ending in .png, got x.jpg"},
         Fault{"purchase_reason", "purchase answer fail Tired",
-              "line 3: purchase: unknown reason Tired (PurchasingUnavailable, "
-              "ExistingPurchasePending, ProductUnavailable, PaymentDeclined, UserCancelled, "
-              "Unknown)"},
+              "line 3: purchase: unknown reason Tired (\"PurchasingUnavailable\", "
+              "\"ExistingPurchasePending\", \"ProductUnavailable\", \"PaymentDeclined\", "
+              "\"UserCancelled\", \"Unknown\")"},
         Fault{"purchase_usage", "purchase network wifi",
               "line 3: usage: purchase network none|carrier|lan | purchase init ok|REASON | "
               "purchase product ID available|unavailable|missing | purchase answer "

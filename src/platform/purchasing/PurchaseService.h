@@ -40,6 +40,8 @@ enum class PurchaseFailure : std::uint8_t {
 // bought again); Pending keeps it open until ConfirmPendingPurchase.
 enum class PurchaseResult : std::uint8_t { Complete, Pending };
 
+// The reasons' names ("NoProductsAvailable"), as logs and scripts write them: EnumName and
+// EnumFromName (platform/render/EnumSlot.h) read these.
 template <class E>
 struct EnumNames;
 template <>
@@ -61,16 +63,6 @@ struct EnumNames<PurchaseFailure> {
         {"UserCancelled", PurchaseFailure::UserCancelled},
         {"Unknown", PurchaseFailure::Unknown}};
 };
-
-// A reason's name ("NoProductsAvailable"), as the diagnostic log writes it.
-std::string_view NameOf(InitFailure reason);
-std::string_view NameOf(PurchaseFailure reason);
-// The reason of that name; false for a name that is none of them.
-bool ReasonFromName(std::string_view name, InitFailure& out);
-bool ReasonFromName(std::string_view name, PurchaseFailure& out);
-// "A, B, C": the names, for messages.
-std::string InitFailureNames();
-std::string PurchaseFailureNames();
 
 // A product as the store lists it.
 struct Product {
