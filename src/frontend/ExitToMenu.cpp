@@ -24,7 +24,7 @@ void ExitToMenu::Start() {
 }
 
 void ExitToMenu::ExitButton() {
-    if (auto* own = object().Get<platform::AudioPlayer>()) own->Play();
+    platform::PlayOwn(*this);
     ScreenTransition->SetBool("Transition", true);
 }
 

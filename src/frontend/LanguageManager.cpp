@@ -40,7 +40,7 @@ void LanguageManager::Transicionar() {
     platform::PrefStore& prefs = world().prefs();
     prefs.SetInt(progress::LevelKey(1, LevelSuffix::Unlocked), 1);
     prefs.SetInt(progress::kFirstTimePlaying, 1);
-    if (auto* own = object().Get<platform::AudioPlayer>()) own->Play();
+    platform::PlayOwn(*this);
     prefs.SetFloat(progress::kMusicVolume, 1.0f);
     prefs.SetFloat(progress::kSfxVolume, 1.0f);
     ScreenTransition->SetBool("Transition", true);

@@ -209,13 +209,11 @@ void MenuManager::SoltarCamara() {
 }
 
 void MenuManager::PersonajeBlanco() {
-    myRenderer->SetMode(shaderGUItext);
-    myRenderer->SetColor(Color::White());
+    myRenderer->DrawWhite(shaderGUItext);
 }
 
 void MenuManager::PersonajeNormalColor() {
-    myRenderer->SetMode(shaderSpritesDefault);
-    myRenderer->SetColor(Color::White());
+    myRenderer->DrawWhite(shaderSpritesDefault);
 }
 
 void MenuManager::SetCameraWalk(bool right, bool left) {
@@ -264,7 +262,7 @@ void MenuManager::Transicionar() {
     CarrilMenu = CarrilActual;
     CameraMenuPosition = CameraPivot->position();
     CameraChildMenu = CameraChild;
-    PlayOwn(OkSound);
+    platform::PlayOwn(*this, OkSound);
     ScreenTransition->SetBool("Transition", true);
 }
 
@@ -279,14 +277,7 @@ void MenuManager::VolverAlCarril() {
 }
 
 void MenuManager::ErrorSoundPlay() {
-    PlayOwn(ErrorSound);
-}
-
-void MenuManager::PlayOwn(const platform::Asset<platform::AudioClip>& clip) {
-    if (auto* own = object().Get<platform::AudioPlayer>()) {
-        own->SetClip(clip);
-        own->Play();
-    }
+    platform::PlayOwn(*this, ErrorSound);
 }
 
 }  // namespace game

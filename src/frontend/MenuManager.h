@@ -74,7 +74,6 @@ private:
 
     void Transicionar();
     void ErrorSoundPlay();
-    void PlayOwn(const platform::Asset<platform::AudioClip>& clip);
 
     platform::Ref<platform::Sprite> myRenderer;
     platform::Ref<platform::Sprite> CarrilSprite;

@@ -110,17 +110,10 @@ void LevelManager::Puntuacion() {
     Seg->SetText(std::to_string(static_cast<int>(Segundos)) + ":");
 }
 
-void LevelManager::PlayOwn(const platform::Asset<platform::AudioClip>& clip) {
-    if (auto* own = object().Get<platform::AudioPlayer>()) {
-        own->SetClip(clip);
-        own->Play();
-    }
-}
-
 void LevelManager::PauseSystem() {
     if (PjScript->MostrandoTitulos) return;
     if (LevelMusic) LevelMusic->Pause();
-    PlayOwn(ButtonSound);
+    platform::PlayOwn(*this, ButtonSound);
     PauseMenu->SetBool("MenuOn", true);
     Habilitado = false;
     clock().SetTimeScale(0);
@@ -129,7 +122,7 @@ void LevelManager::PauseSystem() {
 void LevelManager::Resume() {
     PauseMenu->SetBool("MenuOn", false);
     StartRoutine(Reanudar());
-    PlayOwn(ButtonSound);
+    platform::PlayOwn(*this, ButtonSound);
 }
 
 platform::Routine LevelManager::Reanudar() {
@@ -145,7 +138,7 @@ void LevelManager::ExitButton() {
     IsLevelUnlocked();
     IsAchievement();
     ScreenTransition->SetBool("Transition", true);
-    PlayOwn(ExitSound);
+    platform::PlayOwn(*this, ExitSound);
 }
 
 bool LevelManager::IsNewRecord() {

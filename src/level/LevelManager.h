@@ -67,7 +67,6 @@ private:
     void ParpadearColor();
     void Puntuacion();
     void ActualizarRecord(bool& stored);
-    void PlayOwn(const platform::Asset<platform::AudioClip>& clip);
 
     int RandomObstacle = 0;
     int RandomAnterior = 0;

@@ -138,7 +138,7 @@ Routine PersonajeController::MoverPersonaje(float To, int Direction) {
     CameraAnim->SetBool(Direction == 1 ? "Right" : "Left", true);
     DashParticles->Play();
     if (auto* anim = object().Get<platform::Animator>()) anim->SetBool("Dash", true);
-    PlayOwn();
+    platform::PlayOwn(*this);
 
     do {
         const float step = DashSpeed * clock().DeltaTime();
@@ -186,13 +186,11 @@ void PersonajeController::CoyoteTime() {
 }
 
 void PersonajeController::PersonajeBlanco() {
-    myRenderer->SetMode(shaderGUItext);
-    myRenderer->SetColor(Color::White());
+    myRenderer->DrawWhite(shaderGUItext);
 }
 
 void PersonajeController::PersonajeNormalColor() {
-    myRenderer->SetMode(shaderSpritesDefault);
-    myRenderer->SetColor(Color::White());
+    myRenderer->DrawWhite(shaderSpritesDefault);
 }
 
 // --- Contacts, death, retry, ending ---------------------------------------------------------
@@ -255,17 +253,6 @@ void PersonajeController::OnOverlapEnd(platform::Object& other) {
     if (other.tag() == "Invert" || other.tag() == "EndInvert") Inverted = false;
 }
 
-void PersonajeController::PlayOwn(const platform::Asset<platform::AudioClip>& clip) {
-    if (auto* own = object().Get<platform::AudioPlayer>()) {
-        own->SetClip(clip);
-        own->Play();
-    }
-}
-
-void PersonajeController::PlayOwn() {
-    if (auto* own = object().Get<platform::AudioPlayer>()) own->Play();
-}
-
 void PersonajeController::SetColliderEnabled(bool on) {
     if (auto* c = object().Get<platform::Collider>()) c->SetEnabled(on);
 }
@@ -290,7 +277,7 @@ void PersonajeController::Burst() {
     DeathEffect->Play();
     CameraAnim->SetBool("Up", true);
     if (lvl.LevelMusic) lvl.LevelMusic->Stop();
-    PlayOwn(DeathSound);
+    platform::PlayOwn(*this, DeathSound);
     CambiarCarril.Stop();
     CanMove = false;
     lvl.Habilitado = false;
@@ -327,7 +314,7 @@ Routine PersonajeController::Morir() {
     if (auto* label = PorcentajeTxt->object().Get<platform::Label>())
         label->SetText(std::to_string(prefs.GetInt(lvl.SegRecordTxt)) + ":" +
                        std::to_string(prefs.GetInt(lvl.MsRecordTxt)));
-    PlayOwn(RecordSound);
+    platform::PlayOwn(*this, RecordSound);
     RecordTxt->SetBool("Aparecer", true);
     const int level = lvl.ActualLevel;
     if (prefs.GetInt(progress::LevelKey(level + 1, progress::LevelSuffix::Unlocked)) != 0) {
@@ -359,7 +346,7 @@ Routine PersonajeController::Morir() {
     PorcentajeTxt->SetBool("Aparecer", false);
     if (LevelUnlocked && level <= 2) {
         co_await WaitSeconds{0.2f};
-        PlayOwn();
+        platform::PlayOwn(*this);
         LvlUnlockText->SetBool("Aparecer", true);
         co_await WaitSeconds{2.0f};
         LevelUnlocked = false;
@@ -368,7 +355,7 @@ Routine PersonajeController::Morir() {
     LvlUnlockText->SetBool("Aparecer", false);
     if (NewAchievement) {
         co_await WaitSeconds{0.2f};
-        PlayOwn();
+        platform::PlayOwn(*this);
         AchievementsUnlocked->SetBool("Aparecer", true);
         co_await WaitSeconds{2.0f};
         AchievementsUnlocked->SetBool("Aparecer", false);
@@ -415,14 +402,14 @@ Routine PersonajeController::EndGame() {
     // Three flickers of the white silhouette, the last one staying in its own colours.
     myRenderer->SetVisible(true);
     DeathEffect->Play();
-    PlayOwn(DeathSound);
+    platform::PlayOwn(*this, DeathSound);
     co_await NextFrame{};
     myRenderer->SetVisible(false);
     co_await WaitSeconds{1.0f};
 
     myRenderer->SetVisible(true);
     DeathEffect->Play();
-    PlayOwn(DeathSound);
+    platform::PlayOwn(*this, DeathSound);
     co_await NextFrame{};
     myRenderer->SetVisible(false);
     co_await WaitSeconds{0.5f};
@@ -430,7 +417,7 @@ Routine PersonajeController::EndGame() {
     myRenderer->SetVisible(true);
     PersonajeNormalColor();
     DeathEffect->Play();
-    PlayOwn(DeathSound);
+    platform::PlayOwn(*this, DeathSound);
     co_await WaitSeconds{1.0f};
 
     PropulEffect->Play();

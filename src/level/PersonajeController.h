@@ -80,8 +80,6 @@ private:
     platform::Routine EndGame();
     // The level-4 generator's speed, during the ending.
     void SetEndingSpeed(float speed);
-    void PlayOwn(const platform::Asset<platform::AudioClip>& clip);
-    void PlayOwn();
     void PlaceX(float x);
     void SetColliderEnabled(bool on);
     void BurstControllerEnabled(bool on);

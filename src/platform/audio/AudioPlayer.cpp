@@ -101,4 +101,15 @@ bool AudioPlayer::Sync(AudioDevice& device) {
     return true;
 }
 
+void PlayOwn(Component& owner, const Asset<AudioClip>& clip) {
+    if (auto* own = owner.object().Get<AudioPlayer>()) {
+        own->SetClip(clip);
+        own->Play();
+    }
+}
+
+void PlayOwn(Component& owner) {
+    if (auto* own = owner.object().Get<AudioPlayer>()) own->Play();
+}
+
 }  // namespace platform

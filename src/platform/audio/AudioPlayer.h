@@ -65,4 +65,10 @@ private:
     float appliedVolume_ = 1;
 };
 
+// The audio player on `owner`'s own object plays `clip` from its start, or without a clip
+// its current one again; nothing when that object has no player. Screens play their button
+// and banner sounds on their own player this way.
+void PlayOwn(Component& owner, const Asset<AudioClip>& clip);
+void PlayOwn(Component& owner);
+
 }  // namespace platform

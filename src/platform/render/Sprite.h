@@ -51,6 +51,12 @@ public:
     void SetVisible(bool v) { visible_ = v; }
     DrawMode mode() const { return mode_; }
     void SetMode(DrawMode m) { mode_ = m; }
+    // Drawn in `m` with a plain white tint: a flat white flash in Silhouette, the art as drawn
+    // in Normal.
+    void DrawWhite(DrawMode m) {
+        mode_ = m;
+        color = Color::White();
+    }
     // For controls and animation events, which call operations by name.
     void ToggleMode() {
         mode_ = mode_ == DrawMode::Normal ? DrawMode::Silhouette : DrawMode::Normal;
