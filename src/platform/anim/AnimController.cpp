@@ -9,6 +9,36 @@
 
 namespace platform {
 
+const char* ParamTypeName(ParamType t) {
+    switch (t) {
+        case ParamType::Bool:
+            return "bool";
+        case ParamType::Float:
+            return "float";
+        case ParamType::Int:
+            return "int";
+    }
+    return "?";
+}
+
+namespace {
+constexpr std::pair<std::string_view, TrackType> kTrackTypes[] = {
+    {"bool", TrackType::Bool}, {"int", TrackType::Int},   {"float", TrackType::Float},
+    {"vec2", TrackType::Vec2}, {"vec3", TrackType::Vec3}, {"color", TrackType::Color}};
+}  // namespace
+
+const char* TrackTypeName(TrackType t) {
+    for (const auto& [name, type] : kTrackTypes)
+        if (type == t) return name.data();
+    return "?";
+}
+
+bool TrackTypeOf(std::string_view slotType, TrackType& out) {
+    for (const auto& [name, type] : kTrackTypes)
+        if (name == slotType) return out = type, true;
+    return false;
+}
+
 bool AnimCondition::Holds(const ParamValue& v) const {
     switch (v.type) {
         case ParamType::Bool:
@@ -76,18 +106,6 @@ int AnimController::FindState(std::string_view n) const {
 }
 
 namespace {
-
-const char* TypeName(ParamType t) {
-    switch (t) {
-        case ParamType::Bool:
-            return "bool";
-        case ParamType::Float:
-            return "float";
-        case ParamType::Int:
-            return "int";
-    }
-    return "?";
-}
 
 // What the registered classes declare: which parts have which fields, which classes which
 // operations.
@@ -249,7 +267,7 @@ private:
                             (type == ParamType::Float && op != Compare::Is &&
                              op != Compare::Equal && op != Compare::NotEqual);
             if (!ok)
-                j[key].Fail(std::string("a ") + TypeName(type) +
+                j[key].Fail(std::string("a ") + ParamTypeName(type) +
                             " parameter cannot be compared with \"" + std::string(key) + "\"");
             cond.operand = ParamOf(type, j[key]);
         }
@@ -374,11 +392,7 @@ private:
                    t.field + "\"");
         if (f->role == FieldRole::Ref)
             j.Fail("\"" + t.property + "\" is a reference, set by content");
-        static constexpr std::pair<std::string_view, TrackType> kTypes[] = {
-            {"bool", TrackType::Bool}, {"int", TrackType::Int},   {"float", TrackType::Float},
-            {"vec2", TrackType::Vec2}, {"vec3", TrackType::Vec3}, {"color", TrackType::Color}};
-        for (const auto& [n, type] : kTypes)
-            if (n == f->ops->typeName) return void(t.type = type);
+        if (TrackTypeOf(f->ops->typeName, t.type)) return;
         j.Fail("\"" + t.property + "\" is a " + f->ops->typeName +
                " field, which cannot be animated");
     }

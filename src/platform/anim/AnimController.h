@@ -44,6 +44,8 @@ using Json = nlohmann::ordered_json;
 class Registry;
 
 enum class ParamType { Bool, Float, Int };
+// "bool", "float" or "int", as content and messages name them.
+const char* ParamTypeName(ParamType t);
 
 struct ParamValue {
     ParamType type = ParamType::Bool;
@@ -78,6 +80,10 @@ struct AnimTransition {
 enum class Property { Position, Scale, Rotation, Active, Field, Alpha };
 // How a track's values are stored and written: up to four floats.
 enum class TrackType { Bool, Int, Float, Vec2, Vec3, Color };
+// The slot type of a field a track of that type writes ("bool", "int", ... "color").
+const char* TrackTypeName(TrackType t);
+// The track type writing fields of that slot type; false for a type no track can write.
+bool TrackTypeOf(std::string_view slotType, TrackType& out);
 
 struct AnimKey {
     float time = 0;

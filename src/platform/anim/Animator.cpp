@@ -15,36 +15,6 @@ namespace {
 // up to this many loops; beyond that the time wraps without them.
 constexpr int kMaxWrapsPerStep = 8;
 
-const char* FieldTypeOf(TrackType t) {
-    switch (t) {
-        case TrackType::Bool:
-            return "bool";
-        case TrackType::Int:
-            return "int";
-        case TrackType::Float:
-            return "float";
-        case TrackType::Vec2:
-            return "vec2";
-        case TrackType::Vec3:
-            return "vec3";
-        case TrackType::Color:
-            return "color";
-    }
-    return "";
-}
-
-const char* ParamTypeName(ParamType t) {
-    switch (t) {
-        case ParamType::Bool:
-            return "bool";
-        case ParamType::Float:
-            return "float";
-        case ParamType::Int:
-            return "int";
-    }
-    return "";
-}
-
 float Clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);
 }
@@ -246,7 +216,7 @@ Animator::Binding Animator::BindTrack(const AnimTrack& t) {
             Fault("part:" + t.path + ":" + t.part, what + "has no " + t.part);
             return b;
         }
-        const char* want = t.kind == Property::Alpha ? "color" : FieldTypeOf(t.type);
+        const char* want = t.kind == Property::Alpha ? "color" : TrackTypeName(t.type);
         if (!FindField(*b.part, t.field, b.slot) ||
             std::string_view(b.slot.ops->typeName) != want) {
             Fault("field:" + t.path + ":" + t.property,
