@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/core/Component.h"
+#include "platform/core/Escape.h"
 #include "platform/core/Object.h"
 
 namespace platform {
@@ -24,24 +25,7 @@ std::string Num(float f) {
 
 std::string QuoteText(const std::string& s) {
     std::string out = "\"";
-    for (char c : s) {
-        switch (c) {
-            case '\r':
-                out += "\\r";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            default:
-                out += c;
-        }
-    }
+    AppendEscaped(out, s);
     return out + "\"";
 }
 

@@ -47,8 +47,8 @@ struct Value {
 };
 
 // Printing as the tools show values: integers plain, floats %.6g, booleans true/false, texts
-// double-quoted with \r \n escapes, vectors (x, y), colours (r, g, b, a), a missing reference
-// "none".
+// double-quoted with JSON string escapes, vectors (x, y), colours (r, g, b, a), a missing
+// reference "none".
 std::string FormatValue(const Value& v);
 std::string QuoteText(const std::string& s);
 

@@ -5,47 +5,12 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/core/Escape.h"
+
 namespace platform::prefs_format {
 namespace {
 
 constexpr std::size_t kQuoteMax = 48;  // characters of a key or token shown in a message
-
-void AppendEscaped(std::string& out, std::string_view s) {
-    static const char* hex = "0123456789abcdef";
-    for (unsigned char c : s) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (c < 0x20 || c == 0x7f) {
-                    out += "\\u00";
-                    out += hex[c >> 4];
-                    out += hex[c & 15];
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-    }
-}
 
 // Length of the valid UTF-8 sequence starting at s[i], or 0 if it is not one.
 std::size_t Utf8SequenceLength(std::string_view s, std::size_t i) {
