@@ -1,6 +1,8 @@
 // The crash test: a child process sets values in a loop and tells the parent, through a pipe,
 // each set that has returned; the parent kills it with SIGKILL at a random moment, then checks the
-// file loads cleanly and holds every value whose set had returned. Hundreds of times.
+// file loads cleanly and holds every value whose set had returned. Hundreds of times. The parent
+// waits for a drawn number of returned sets before its kill, so the kills land among the sets
+// whatever the speed of the machine and its disk (a draw of none kills during loading, or not).
 //
 // PREFS_CRASH_KILLS (default 300) and PREFS_CRASH_SEED (default 20261223) change the run;
 // PREFS_TEST_DIR puts the file elsewhere than tmpfs (e.g. on the real disk).
@@ -91,24 +93,28 @@ TEST(FilePrefsCrash, SigkillAtRandomMomentsLosesNothingThatReturned) {
             Child(path, fds[1]);
         }
         ::close(fds[1]);
-        // Mostly within the first few sets, sometimes later, occasionally during loading.
-        const int delayUs = static_cast<int>(rng() % 3000);
-        std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+        // Every set that returned, in order.
+        std::uint32_t acked = last;
+        auto readAck = [&]() {
+            std::uint32_t n;
+            if (::read(fds[0], &n, sizeof n) != sizeof n) return false;
+            EXPECT_EQ(n, acked + 1) << "round " << round;
+            acked = n;
+            model[n % kKeys] = n;
+            ++totalAcks;
+            return true;
+        };
+        const int waitFor = static_cast<int>(rng() % 4);
+        for (int i = 0; i < waitFor; ++i) ASSERT_TRUE(readAck()) << "round " << round;
+        // Somewhere in the next set, or a few sets later.
+        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 400));
         ASSERT_EQ(::kill(pid, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "round " << round;
-
-        // Every set that returned, in order.
-        std::uint32_t acked = last;
-        std::uint32_t n;
-        ssize_t got;
-        while ((got = ::read(fds[0], &n, sizeof n)) == sizeof n) {
-            ASSERT_EQ(n, acked + 1) << "round " << round;
-            acked = n;
-            model[n % kKeys] = n;
-            ++totalAcks;
+        while (readAck()) {
         }
+        ASSERT_FALSE(HasFailure()) << "round " << round;
         ::close(fds[0]);
         if (acked > last) ++killedMidRun;
 
@@ -134,7 +140,6 @@ TEST(FilePrefsCrash, SigkillAtRandomMomentsLosesNothingThatReturned) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("[ crash    ] %d kills (seed %u), %d mid-run, %ld sets returned, %.2f s\n", kills,
                 seed, killedMidRun, totalAcks, secs);
-    EXPECT_GT(killedMidRun, kills / 2) << "the kills should mostly land while sets are running";
 }
 
 }  // namespace
