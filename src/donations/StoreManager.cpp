@@ -61,19 +61,12 @@ void StoreManager::OkButton() {
     // banner always goes.
     CartelCompra->SetBool("Entrar", false);
     CartelCompra->SetBool("Entrando", false);
-    PlayOwn(ButtonSound);
+    platform::PlayOwn(*this, ButtonSound);
 }
 
 void StoreManager::ExitButton() {
-    PlayOwn(ExitSound);
+    platform::PlayOwn(*this, ExitSound);
     Transition->SetBool("Transition", true);
-}
-
-void StoreManager::PlayOwn(const platform::Asset<platform::AudioClip>& clip) {
-    auto* own = object().Get<platform::AudioPlayer>();
-    if (!own) return;
-    own->SetClip(clip);
-    own->Play();
 }
 
 }  // namespace game

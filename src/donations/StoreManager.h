@@ -40,7 +40,6 @@ private:
     void SetLanguage();
     // The run's purchase client; none only when no scene that carries one has been loaded.
     IAP_Purchase* Client();
-    void PlayOwn(const platform::Asset<platform::AudioClip>& clip);
 };
 
 }  // namespace game
