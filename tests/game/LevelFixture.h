@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "GameFixture.h"
 #include "app/GameRegistry.h"
 #include "field/LevelGenerator.h"
 #include "field/MapManager.h"
@@ -46,17 +47,15 @@ inline platform::EngineOptions LevelOptions(std::uint64_t seed) {
     return o;
 }
 
-class LevelTest : public ::testing::Test {
+class LevelTest : public game_test::GameTest {
 protected:
-    explicit LevelTest(std::uint64_t seed = 11) : engine(LevelOptions(seed)) {}
+    explicit LevelTest(std::uint64_t seed = 11) : GameTest(LevelOptions(seed)) {}
     // A call by name to the level's generator that failed is a fault, whatever the test.
     void TearDown() override {
         for (const auto& line : world().log().lines())
             EXPECT_EQ(line.find(game::kGeneratorCallFailed), std::string::npos) << line;
     }
 
-    platform::World& world() { return engine.world(); }
-    platform::PrefStore& prefs() { return engine.prefs(); }
     platform::Clock& clock() { return world().clock(); }
 
     // The store as the first launch leaves it (volumes full, language chosen, level 1 open),
@@ -100,33 +99,6 @@ protected:
         world().ForEach<T>([&](T& c) { found = &c; });
         return found;
     }
-    template <class T>
-    T& Only() {
-        T* found = nullptr;
-        int count = 0;
-        world().ForEach<T>([&](T& c) {
-            found = &c;
-            ++count;
-        });
-        if (count != 1)
-            throw std::runtime_error(std::to_string(count) + " " + std::string(T::kTypeName));
-        return *found;
-    }
-
-    // A declared field, read by name as script mode reads it (private state included).
-    template <class T>
-    static T Get(platform::Component& c, std::string_view name) {
-        platform::Value v;
-        if (!platform::GetField(c, name, v))
-            throw std::runtime_error("no field " + std::string(name));
-        if (const T* t = v.As<T>()) return *t;
-        throw std::runtime_error("field " + std::string(name) + " has another type");
-    }
-    static void Set(platform::Component& c, std::string_view name, const platform::Value& v) {
-        const std::string error = platform::SetField(c, name, v);
-        if (!error.empty()) throw std::runtime_error(std::string(name) + ": " + error);
-    }
-
     platform::Object& At(std::string_view path) {
         platform::Object* o = world().FindPath(path);
         if (!o) throw std::runtime_error("no object " + std::string(path));
@@ -178,34 +150,10 @@ protected:
         return o;
     }
 
-    // A key pressed and released, one frame each, as a player taps it.
-    void TapKey(const std::string& key) {
-        Key(platform::InputEvent::Type::KeyDown, key);
-        engine.Step(1);
-        Key(platform::InputEvent::Type::KeyUp, key);
-        engine.Step(1);
-    }
-    void Key(platform::InputEvent::Type type, const std::string& key) {
-        platform::InputEvent e{};
-        e.type = type;
-        e.key = key;
-        world().input().push_back(e);
-    }
-
     float X() { return character().position().x; }
     int IsReturning() { return Get<int>(pj(), "IsReturning"); }
     bool CanMove() { return Get<bool>(pj(), "CanMove"); }
     static int Frames(double seconds) { return platform::Engine::FramesFor(seconds, kFrame); }
-
-    // Steps until pred holds, at most `limit` frames; the frames it took, or -1.
-    template <class Pred>
-    int StepUntil(Pred pred, int limit = 1200) {
-        for (int i = 0; i <= limit; ++i) {
-            if (pred()) return i;
-            engine.Step(1);
-        }
-        return -1;
-    }
 
     int Count(std::string_view name) { return world().CountName(name); }
     // Every row clone in the world, owned by the generator or not.
@@ -226,8 +174,6 @@ protected:
 
     void SetPref(std::string_view key, int v) { prefs().SetInt(key, v); }
     int Pref(std::string_view key) { return prefs().GetInt(key); }
-
-    platform::Engine engine;
 
 private:
     game::LevelManager* lvl_ = nullptr;

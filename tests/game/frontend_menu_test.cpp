@@ -46,14 +46,14 @@ protected:
         return Only<MenuManager>();
     }
 
-    static bool Moving(MenuManager& m) { return Field<bool>(m, "Moving"); }
-    static bool CameraChild(MenuManager& m) { return Field<bool>(m, "CameraChild"); }
+    static bool Moving(MenuManager& m) { return Get<bool>(m, "Moving"); }
+    static bool CameraChild(MenuManager& m) { return Get<bool>(m, "CameraChild"); }
 
     // One arrow press and the whole walk that it starts.
     void Walk(MenuManager& m, bool right) {
         Call(m, right ? "RightButtonPressed" : "LeftButtonPressed");
         Call(m, "ButtonNormalColor");
-        ASSERT_TRUE(StepUntil([&] { return !Moving(m); }));
+        ASSERT_GE(StepUntil([&] { return !Moving(m); }), 0);
     }
     void WalkTo(MenuManager& m, int lane) {
         while (m.CarrilActual != lane) {
@@ -222,10 +222,10 @@ TEST_F(MenuTest, OppositePressDuringAWalkChangesOnlyTheDirectionFlag) {
     Call(m, "RightButtonPressed");
     engine.Step(3);
     Call(m, "LeftButtonPressed");
-    EXPECT_FALSE(Field<bool>(m, "Right"));
+    EXPECT_FALSE(Get<bool>(m, "Right"));
     ExpectColor(m.ButtonRight->color, kArrowPressed, "right arrow");
     ExpectColor(m.ButtonLeft->color, Color::White(), "left arrow, which started nothing");
-    ASSERT_TRUE(StepUntil([&] { return !Moving(m); }));
+    ASSERT_GE(StepUntil([&] { return !Moving(m); }), 0);
 
     EXPECT_EQ(m.CarrilActual, 1);
     ExpectNear(m.Personaje->position(), Lane(m, 1), "character");
@@ -256,7 +256,7 @@ TEST_F(MenuTest, AWalkShowsAWhiteSilhouetteAndEndsExactlyOnTheNextLane) {
     EXPECT_TRUE(m.Personaje->Get<platform::AudioPlayer>()->IsPlaying());
     EXPECT_GT(m.Personaje->position().x, m.Carriles[0]);
 
-    ASSERT_TRUE(StepUntil([&] { return !Moving(m); }));
+    ASSERT_GE(StepUntil([&] { return !Moving(m); }), 0);
     EXPECT_EQ(m.Personaje->position(), Lane(m, 1));
     EXPECT_EQ(sprite.mode(), platform::DrawMode::Normal);
     EXPECT_FALSE(camera.GetBool("Right"));
@@ -272,7 +272,7 @@ TEST_F(MenuTest, CameraTravelsOnlyOnWalksBetweenLanesOneAndSix) {
         Call(m, to > from ? "RightButtonPressed" : "LeftButtonPressed");
         engine.RunSeconds(0.15);
         EXPECT_EQ(m.CameraPivot->parent() == m.Personaje.get(), travels(from, to));
-        ASSERT_TRUE(StepUntil([&] { return !Moving(m); }));
+        ASSERT_GE(StepUntil([&] { return !Moving(m); }), 0);
         const float shift = travels(from, to) ? m.Carriles[to] - m.Carriles[from] : 0;
         ExpectNear(m.CameraPivot->position(), before + Vec3{shift, 0, 0}, "camera pivot");
         EXPECT_EQ(m.CameraPivot->parent(), nullptr);
@@ -286,7 +286,7 @@ TEST_F(MenuTest, CameraTravelsOnlyOnWalksBetweenLanesOneAndSix) {
     for (int lane = 7; lane > 0; --lane) check(lane, lane - 1);
     Call(m, "LeftButtonPressed");
     EXPECT_FALSE(Moving(m));
-    EXPECT_FALSE(Field<bool>(m, "Right"));
+    EXPECT_FALSE(Get<bool>(m, "Right"));
     ExpectNear(m.Personaje->position(), Lane(m, 0), "character");
     ExpectNear(m.CameraPivot->position(), kFreshCamera, "camera back home");
 }
@@ -351,15 +351,15 @@ TEST_F(MenuTest, KeysDriveTheArrowsAndEscapeDoesNothing) {
     Key(platform::InputEvent::Type::KeyUp, "D");
     engine.Step(1);
     ExpectColor(m.ButtonRight->color, Color::White(), "right arrow released");
-    ASSERT_TRUE(StepUntil([&] { return !Moving(m); }));
+    ASSERT_GE(StepUntil([&] { return !Moving(m); }), 0);
     EXPECT_EQ(m.CarrilActual, 1);
 
     const char* lefts[] = {"A", "Left"};
     for (const char* key : lefts) {
         TapKey(key);
-        ASSERT_TRUE(StepUntil([&] { return !Moving(m); }));
+        ASSERT_GE(StepUntil([&] { return !Moving(m); }), 0);
         TapKey("Right");
-        ASSERT_TRUE(StepUntil([&] { return !Moving(m); }));
+        ASSERT_GE(StepUntil([&] { return !Moving(m); }), 0);
     }
     EXPECT_EQ(m.CarrilActual, 1);
 

@@ -13,12 +13,6 @@ protected:
     KeysAsScenesOpen() { game::MenuManager::ResetClassState(); }
     ~KeysAsScenesOpen() override { game::MenuManager::ResetClassState(); }
 
-    void Key(InputEvent::Type type, const std::string& key) {
-        InputEvent e{};
-        e.type = type;
-        e.key = key;
-        world().input().push_back(e);
-    }
     // Loads a scene and presses the key before its first frame has run.
     void LoadPressing(std::string_view scene, const std::string& key) {
         world().LoadSceneNow(scene);

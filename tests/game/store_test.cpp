@@ -46,15 +46,14 @@ platform::EngineOptions StoreOptions(bool offline = false) {
 }
 
 // Helpers are public: the tables of cases below act on the fixture.
-class StoreTest : public ::testing::Test {
+class StoreTest : public game_test::GameTest {
 public:
-    explicit StoreTest(bool offline = false) : engine(StoreOptions(offline)) {
+    explicit StoreTest(bool offline = false) : GameTest(StoreOptions(offline)) {
         game::MenuManager::ResetClassState();
         engine.prefs().SetFloat(game::progress::kSfxVolume, 1.0f);
     }
     ~StoreTest() override { game::MenuManager::ResetClassState(); }
 
-    platform::World& world() { return engine.world(); }
     platform::Clock& clock() { return world().clock(); }
     SandboxStore& sandbox() { return *platform::FindSandbox(world()); }
     void Network(NetworkReachability r) {
@@ -62,28 +61,14 @@ public:
     }
     void Language(int language) { engine.prefs().SetInt(game::progress::kLanguage, language); }
 
-    // Loads a scene and runs its first frame: every start has run and the service has answered
-    // the client's first initialisation.
-    void Open(std::string_view scene) {
-        world().LoadSceneNow(scene);
-        engine.Step(1);
-    }
+    // Open(scene) runs the scene's first frame: every start has run and the service has
+    // answered the client's first initialisation.
 
     template <class T>
     int Count() {
         int n = 0;
         world().ForEach<T>([&](T& c) { n += c.object().pendingDestroy() ? 0 : 1; });
         return n;
-    }
-    template <class T>
-    T& Only() {
-        T* found = nullptr;
-        world().ForEach<T>([&](T& c) {
-            if (!c.object().pendingDestroy()) found = &c;
-        });
-        EXPECT_EQ(Count<T>(), 1) << T::kTypeName;
-        if (!found) throw std::runtime_error(std::string(T::kTypeName) + " not in the scene");
-        return *found;
     }
     IAP_Purchase& client() { return Only<IAP_Purchase>(); }
     StoreManager& store() { return Only<StoreManager>(); }
@@ -100,14 +85,6 @@ public:
                      all.end());
     }
     std::size_t LogSize() { return world().log().lines().size(); }
-
-    template <class Pred>
-    bool StepUntil(Pred pred, int frames = 600) {
-        for (int i = 0; i < frames && !pred(); ++i) engine.Step(1);
-        return pred();
-    }
-
-    platform::Engine engine;
 };
 
 TEST_F(StoreTest, NoNetworkAtCreationThenOneInitialisationWithinTwoRealSecondsWhilePaused) {
@@ -122,7 +99,7 @@ TEST_F(StoreTest, NoNetworkAtCreationThenOneInitialisationWithinTwoRealSecondsWh
     const float gameTime = clock().Time();
     const double back = clock().RealTime();
     Network(NetworkReachability::ReachableViaCarrierDataNetwork);
-    ASSERT_TRUE(StepUntil([&] { return sandbox().initialisations() == 1; }));
+    ASSERT_GE(StepUntil([&] { return sandbox().initialisations() == 1; }), 0);
     EXPECT_LE(clock().RealTime() - back, 2.0 + 1.5 / 60);
     engine.Step(1);
     EXPECT_EQ(client().isInit, 1);
@@ -276,7 +253,7 @@ TEST_F(StoreTest, EnteringTheStoreAgainKeepsOneClientWhoseButtonsStillWork) {
         Open("Tienda");
         EXPECT_EQ(&client(), first);
         Press("ExitButton");
-        ASSERT_TRUE(StepUntil([&] { return world().ActiveScene() == "MainMenu"; }));
+        ASSERT_GE(StepUntil([&] { return world().ActiveScene() == "MainMenu"; }), 0);
         engine.Step(1);
         EXPECT_EQ(&client(), first);
     }
