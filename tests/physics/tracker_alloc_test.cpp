@@ -1,33 +1,8 @@
 // A steady-state step must not allocate: the tracker runs every frame on a phone.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "TrackerScene.h"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<int> allocations{0};
-}  // namespace
-
-// These replace the global allocator for the whole test program; GCC cannot tell that the
-// replacement delete frees what the replacement new took from malloc.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
+#include "support/AllocCounter.h"
 
 namespace {
 
@@ -58,10 +33,13 @@ TEST(TrackerAllocation, SteadyStepsAllocateNothing) {
     std::size_t events = 0;
     // Warm up until the buffers have seen the largest frames of the cycle.
     for (int f = 0; f < 200; ++f) events += frame(f);
-    counting = true;
-    for (int f = 200; f < 400; ++f) events += frame(f);
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
+    long allocated = 0;
+    {
+        test_support::CountAllocations allocations;
+        for (int f = 200; f < 400; ++f) events += frame(f);
+        allocated = allocations.count();
+    }
+    EXPECT_EQ(allocated, 0);
     EXPECT_GT(events, 0u);
 }
 

@@ -5,13 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "AllocCounter.h"
 #include "RenderFixture.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/RenderPass.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Label.h"
+#include "support/AllocCounter.h"
 
 using namespace platform;
 using namespace rendertest;
@@ -260,7 +260,7 @@ TEST_F(PassFixture, SteadyFramesAllocateNothing) {
     AddSlider("V", {0, -700}, {600, 80}, 0, 1);
     Build();
     Build();
-    CountAllocations allocations;
+    test_support::CountAllocations allocations;
     for (int i = 0; i < 3; ++i) Build();
     EXPECT_EQ(allocations.count(), 0);
 }

@@ -1,4 +1,4 @@
-#include "AllocCounter.h"
+#include "support/AllocCounter.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -14,6 +14,9 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
+void* operator new[](std::size_t n) {
+    return operator new(n);
+}
 // Replaced too, or its blocks (std::stable_sort's buffer) would come from the default and be
 // freed by ours.
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
@@ -26,8 +29,14 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
-namespace rendertest {
+namespace test_support {
 
 CountAllocations::CountAllocations() {
     gCount = 0;
@@ -40,4 +49,4 @@ long CountAllocations::count() const {
     return gCount.load();
 }
 
-}  // namespace rendertest
+}  // namespace test_support

@@ -1,8 +1,9 @@
 #pragma once
 // Counts heap allocations while armed, so a test can show a steady frame allocates nothing.
-// The replacement operator new lives in its own file: inlined into other code it would trip
-// the compiler's new/free pairing checks.
-namespace rendertest {
+// Linking ld_test_alloc replaces the global operator new of the whole test program; the
+// replacement lives in its own file, since inlined into other code it would trip the
+// compiler's new/free pairing checks.
+namespace test_support {
 
 class CountAllocations {
 public:
@@ -13,4 +14,4 @@ public:
     long count() const;
 };
 
-}  // namespace rendertest
+}  // namespace test_support
