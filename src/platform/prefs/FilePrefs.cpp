@@ -244,8 +244,43 @@ void FilePrefs::Load() {
 
 // --- saving -----------------------------------------------------------------------------------
 
+namespace {
+constexpr const char* kUnchanged = "; the file on disk is unchanged";
+}  // namespace
+
+std::string FilePrefs::CannotSave() const {
+    return "prefs: could not save " + path_ + ": ";
+}
+
 bool FilePrefs::Write() {
     if (blocked_) return false;  // told when loading
+    TellUnstorable();
+    std::string text;
+    if (!Contents(text)) return false;
+    const std::string tmp = name_ + ".tmp";
+    // 1. The new contents, complete and flushed, under a temporary name.
+    if (!WriteTemporary(tmp, text)) return false;
+    // 2. The current file, which is good (it was loaded or written by us), becomes the backup.
+    bool movedMain = false;
+    const bool backedUp = KeepBackup(movedMain);
+    // 3. The new file replaces the old one in a single step.
+    if (!Replace(tmp, movedMain)) return false;
+    // 4. The renames reach the disk.
+    if (::fsync(dirFd_) != 0) {
+        return Fail("prefs: " + path_ + " was written, but its directory " + dir_ +
+                    " could not be flushed (" + ErrorText(errno) +
+                    "), so it may not survive a power loss");
+    }
+    dirty_ = false;
+    if (backedUp) {
+        if (failing_) Tell("prefs: " + path_ + " is saved again, with every change so far");
+        failing_ = false;
+        reported_.clear();
+    }
+    return true;
+}
+
+void FilePrefs::TellUnstorable() {
     for (const auto& [key, value] : values_) {
         const std::string why = fmt::Unstorable(key, value);
         if (!why.empty() && unstorable_.insert(key).second) {
@@ -253,23 +288,23 @@ bool FilePrefs::Write() {
                  ": " + why);
         }
     }
-    const std::string cannot = "prefs: could not save " + path_ + ": ";
-    const std::string unchanged = "; the file on disk is unchanged";
+}
+
+bool FilePrefs::Contents(std::string& text) {
     std::string error;
     if (!OpenDir(error))
-        return Fail(cannot + "cannot open the directory " + dir_ + " (" + error + ")");
-    const std::string text = fmt::Serialize(values_);
-    if (text.size() > kMaxFileBytes) {
-        return Fail(cannot + "the preferences would take " + std::to_string(text.size()) +
-                    " bytes, over the limit of " + std::to_string(kMaxFileBytes) + unchanged);
-    }
+        return Fail(CannotSave() + "cannot open the directory " + dir_ + " (" + error + ")");
+    text = fmt::Serialize(values_);
+    if (text.size() <= kMaxFileBytes) return true;
+    return Fail(CannotSave() + "the preferences would take " + std::to_string(text.size()) +
+                " bytes, over the limit of " + std::to_string(kMaxFileBytes) + kUnchanged);
+}
 
-    // 1. The new contents, complete and flushed, under a temporary name.
-    const std::string tmp = name_ + ".tmp";
+bool FilePrefs::WriteTemporary(const std::string& tmp, const std::string& text) {
     const int fd = ::openat(dirFd_, tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        return Fail(cannot + "cannot create " + Full(tmp) + " (" + ErrorText(errno) + ")" +
-                    unchanged);
+        return Fail(CannotSave() + "cannot create " + Full(tmp) + " (" + ErrorText(errno) + ")" +
+                    kUnchanged);
     }
     const char* step = nullptr;
     int err = 0;
@@ -284,56 +319,42 @@ bool FilePrefs::Write() {
         step = "close";
         err = errno;
     }
-    if (step) {
-        ::unlinkat(dirFd_, tmp.c_str(), 0);
-        return Fail(cannot + "cannot " + step + " " + Full(tmp) + " (" + ErrorText(err) + ")" +
-                    unchanged);
-    }
+    if (!step) return true;
+    ::unlinkat(dirFd_, tmp.c_str(), 0);
+    return Fail(CannotSave() + "cannot " + step + " " + Full(tmp) + " (" + ErrorText(err) + ")" +
+                kUnchanged);
+}
 
-    // 2. The current file, which is good (it was loaded or written by us), becomes the backup.
-    //    A hard link keeps it in place, so the file is never missing; without hard links it is
-    //    renamed, and a crash before step 3 leaves only the backup, which loading then uses.
+// A hard link keeps the current file in place, so it is never missing; without hard links it is
+// renamed (`movedMain`), and a crash before the new file is in place leaves only the backup,
+// which loading then uses. False when the backup could not be updated.
+bool FilePrefs::KeepBackup(bool& movedMain) {
     const std::string bak = name_ + ".bak", bakTmp = name_ + ".bak.tmp";
-    bool clean = true, movedMain = false;
     ::unlinkat(dirFd_, bakTmp.c_str(), 0);  // a leftover of a crash, if any
     // Through a link to the file it names: a link itself kept as the backup would leave a
     // backup that names nothing once the file is gone (and a dangling one is no file at all).
     if (::linkat(dirFd_, name_.c_str(), dirFd_, bakTmp.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-        if (::renameat(dirFd_, bakTmp.c_str(), dirFd_, bak.c_str()) != 0) {
-            clean = false;
-            Fail("prefs: could not update the backup " + Full(bak) + " (" + ErrorText(errno) + ")");
-            ::unlinkat(dirFd_, bakTmp.c_str(), 0);
-        }
-    } else if (errno != ENOENT) {  // ENOENT: no file yet, nothing to keep
-        if (::renameat(dirFd_, name_.c_str(), dirFd_, bak.c_str()) == 0) {
-            movedMain = true;
-        } else {
-            clean = false;
-            Fail("prefs: could not update the backup " + Full(bak) + " (" + ErrorText(errno) + ")");
-        }
+        if (::renameat(dirFd_, bakTmp.c_str(), dirFd_, bak.c_str()) == 0) return true;
+        Fail("prefs: could not update the backup " + Full(bak) + " (" + ErrorText(errno) + ")");
+        ::unlinkat(dirFd_, bakTmp.c_str(), 0);
+        return false;
     }
+    if (errno == ENOENT) return true;  // no file yet, nothing to keep
+    if (::renameat(dirFd_, name_.c_str(), dirFd_, bak.c_str()) == 0) {
+        movedMain = true;
+        return true;
+    }
+    Fail("prefs: could not update the backup " + Full(bak) + " (" + ErrorText(errno) + ")");
+    return false;
+}
 
-    // 3. The new file replaces the old one in a single step.
-    if (::renameat(dirFd_, tmp.c_str(), dirFd_, name_.c_str()) != 0) {
-        err = errno;
-        if (movedMain) ::renameat(dirFd_, bak.c_str(), dirFd_, name_.c_str());
-        ::unlinkat(dirFd_, tmp.c_str(), 0);
-        return Fail(cannot + "cannot rename " + Full(tmp) + " to it (" + ErrorText(err) + ")" +
-                    unchanged);
-    }
-    // 4. The renames reach the disk.
-    if (::fsync(dirFd_) != 0) {
-        return Fail("prefs: " + path_ + " was written, but its directory " + dir_ +
-                    " could not be flushed (" + ErrorText(errno) +
-                    "), so it may not survive a power loss");
-    }
-    dirty_ = false;
-    if (clean) {
-        if (failing_) Tell("prefs: " + path_ + " is saved again, with every change so far");
-        failing_ = false;
-        reported_.clear();
-    }
-    return true;
+bool FilePrefs::Replace(const std::string& tmp, bool movedMain) {
+    if (::renameat(dirFd_, tmp.c_str(), dirFd_, name_.c_str()) == 0) return true;
+    const int err = errno;
+    if (movedMain) ::renameat(dirFd_, (name_ + ".bak").c_str(), dirFd_, name_.c_str());
+    ::unlinkat(dirFd_, tmp.c_str(), 0);
+    return Fail(CannotSave() + "cannot rename " + Full(tmp) + " to it (" + ErrorText(err) + ")" +
+                kUnchanged);
 }
 
 void FilePrefs::Store(std::string_view key, const fmt::Value& value) {

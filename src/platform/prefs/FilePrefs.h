@@ -77,7 +77,14 @@ private:
     bool MoveAside(const std::string& name, std::string& newName, std::string& error);
     void Load();
     void Store(std::string_view key, const prefs_format::Value& value);
+    // Writes the whole store safely, in the steps the promises above name; false on failure.
     bool Write();
+    void TellUnstorable();
+    bool Contents(std::string& text);
+    bool WriteTemporary(const std::string& tmp, const std::string& text);
+    bool KeepBackup(bool& movedMain);
+    bool Replace(const std::string& tmp, bool movedMain);
+    std::string CannotSave() const;
     bool OpenDir(std::string& error);
     void Tell(const std::string& message);
     bool Fail(const std::string& message);  // reports once per distinct message; returns false
