@@ -291,8 +291,9 @@ void PersonajeController::CameraAtRest() {
     CameraAnim->SetBool("Right", false);
 }
 
+// The death sequence: the burst, then, for a new record, the record with the goal label, the
+// unlock banner and the achievement banner one after another, and last the death screen.
 Routine PersonajeController::Morir() {
-    auto& prefs = world().prefs();
     LevelManager& lvl = *LvlScript;
     dying_ = true;
     MostrandoTitulos = false;
@@ -310,44 +311,17 @@ Routine PersonajeController::Morir() {
     }
     co_await WaitSeconds{0.5f};
 
-    // The record, read back from the store.
-    if (auto* label = PorcentajeTxt->object().Get<platform::Label>())
-        label->SetText(std::to_string(prefs.GetInt(lvl.SegRecordTxt)) + ":" +
-                       std::to_string(prefs.GetInt(lvl.MsRecordTxt)));
-    platform::PlayOwn(*this, RecordSound);
-    RecordTxt->SetBool("Aparecer", true);
-    const int level = lvl.ActualLevel;
-    if (prefs.GetInt(progress::LevelKey(level + 1, progress::LevelSuffix::Unlocked)) != 0) {
-        LevelUnlocked = false;
-    } else {
-        LevelUnlocked = lvl.IsLevelUnlocked();
-        if (!LevelUnlocked && level <= 2) NextLvlAt->SetBool("Aparecer", true);
-    }
+    ShowRecord();
+    CheckUnlock();
     NewAchievement = lvl.IsAchievement();
-    if (!NewAchievement && !LevelUnlocked) {
-        using progress::AchievementKey;
-        using progress::LevelKey;
-        using progress::LevelSuffix;
-        if (level == 1 && prefs.GetInt(LevelKey(2, LevelSuffix::Unlocked)) == 1 &&
-            prefs.GetInt(AchievementKey(1)) == 0) {
-            ShowGoalText("Achievement at 40 sec", "Logro en 40 seg");
-        } else if (level == 2 && prefs.GetInt(LevelKey(3, LevelSuffix::Unlocked)) == 1 &&
-                   prefs.GetInt(AchievementKey(2)) == 0) {
-            ShowGoalText("Achievement at 35 sec", "Logro en 35 seg");
-        } else if ((level == 3 || level == 4) && prefs.GetInt(AchievementKey(level)) == 0) {
-            NextLvlAt->SetBool("Aparecer", true);
-        }
-    }
+    if (!NewAchievement && !LevelUnlocked) ShowAchievementGoal();
     PorcentajeTxt->SetBool("Aparecer", true);
     co_await WaitSeconds{1.5f};
 
-    RecordTxt->SetBool("Aparecer", false);
-    NextLvlAt->SetBool("Aparecer", false);
-    PorcentajeTxt->SetBool("Aparecer", false);
-    if (LevelUnlocked && level <= 2) {
+    HideRecord();
+    if (LevelUnlocked && lvl.ActualLevel <= 2) {
         co_await WaitSeconds{0.2f};
-        platform::PlayOwn(*this);
-        LvlUnlockText->SetBool("Aparecer", true);
+        ShowBanner(*LvlUnlockText);
         co_await WaitSeconds{2.0f};
         LevelUnlocked = false;
     }
@@ -355,13 +329,64 @@ Routine PersonajeController::Morir() {
     LvlUnlockText->SetBool("Aparecer", false);
     if (NewAchievement) {
         co_await WaitSeconds{0.2f};
-        platform::PlayOwn(*this);
-        AchievementsUnlocked->SetBool("Aparecer", true);
+        ShowBanner(*AchievementsUnlocked);
         co_await WaitSeconds{2.0f};
         AchievementsUnlocked->SetBool("Aparecer", false);
     }
     co_await WaitSeconds{0.4f};
     DeathScreen->SetBool("Death", true);
+}
+
+// The record time, read back from the store, and the record banner with its sound.
+void PersonajeController::ShowRecord() {
+    auto& prefs = world().prefs();
+    if (auto* label = PorcentajeTxt->object().Get<platform::Label>())
+        label->SetText(std::to_string(prefs.GetInt(LvlScript->SegRecordTxt)) + ":" +
+                       std::to_string(prefs.GetInt(LvlScript->MsRecordTxt)));
+    platform::PlayOwn(*this, RecordSound);
+    RecordTxt->SetBool("Aparecer", true);
+}
+
+// Whether this run opened the next level; in levels 1 and 2 a run that did not shows the goal.
+void PersonajeController::CheckUnlock() {
+    const int level = LvlScript->ActualLevel;
+    if (world().prefs().GetInt(progress::LevelKey(level + 1, progress::LevelSuffix::Unlocked)) !=
+        0) {
+        LevelUnlocked = false;
+        return;
+    }
+    LevelUnlocked = LvlScript->IsLevelUnlocked();
+    if (!LevelUnlocked && level <= 2) NextLvlAt->SetBool("Aparecer", true);
+}
+
+// A run that earned nothing new points at the level's achievement, while it is still to earn.
+void PersonajeController::ShowAchievementGoal() {
+    using progress::AchievementKey;
+    using progress::LevelKey;
+    using progress::LevelSuffix;
+    auto& prefs = world().prefs();
+    const int level = LvlScript->ActualLevel;
+    if (level == 1 && prefs.GetInt(LevelKey(2, LevelSuffix::Unlocked)) == 1 &&
+        prefs.GetInt(AchievementKey(1)) == 0) {
+        ShowGoalText("Achievement at 40 sec", "Logro en 40 seg");
+    } else if (level == 2 && prefs.GetInt(LevelKey(3, LevelSuffix::Unlocked)) == 1 &&
+               prefs.GetInt(AchievementKey(2)) == 0) {
+        ShowGoalText("Achievement at 35 sec", "Logro en 35 seg");
+    } else if ((level == 3 || level == 4) && prefs.GetInt(AchievementKey(level)) == 0) {
+        NextLvlAt->SetBool("Aparecer", true);
+    }
+}
+
+void PersonajeController::HideRecord() {
+    RecordTxt->SetBool("Aparecer", false);
+    NextLvlAt->SetBool("Aparecer", false);
+    PorcentajeTxt->SetBool("Aparecer", false);
+}
+
+// The unlock or the achievement banner, with the record sound again.
+void PersonajeController::ShowBanner(platform::Animator& banner) {
+    platform::PlayOwn(*this);
+    banner.SetBool("Aparecer", true);
 }
 
 void PersonajeController::Resetear() {

@@ -84,6 +84,12 @@ private:
     void SetColliderEnabled(bool on);
     void BurstControllerEnabled(bool on);
     void ShowGoalText(const char* english, const char* spanish);
+    // The banner steps of Morir.
+    void ShowRecord();
+    void CheckUnlock();
+    void ShowAchievementGoal();
+    void HideRecord();
+    void ShowBanner(platform::Animator& banner);
 
     platform::Ref<platform::Sprite> myRenderer;
     platform::DrawMode shaderGUItext{};
