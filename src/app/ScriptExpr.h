@@ -18,6 +18,10 @@ class Component;
 
 namespace app::script {
 
+namespace expr {
+struct Path;
+}  // namespace expr
+
 // A number as a script writes it: optional sign, digits, optional fraction and exponent.
 bool ParseNumber(std::string_view text, double& out);
 // "(x, y)", "(x, y, z)", "(r, g, b, a)": the numbers; false when the text is not such a tuple.
@@ -38,13 +42,10 @@ public:
     // arguments written in parentheses on the path).
     platform::Value Call(std::string_view path, std::span<const Word> args);
 
-    struct Segment;
-    struct Path;
-
 private:
-    platform::Value Walk(const Path& p);
+    platform::Value Walk(const expr::Path& p);
     // The one live component the head of the path names.
-    platform::Component& FindComponent(const Path& p);
+    platform::Component& FindComponent(const expr::Path& p);
     void SetComponentMember(platform::Component& c, const std::string& name,
                             std::span<const Word> value, const std::string& where);
     platform::Value ValueFor(std::string_view slotType, std::span<const Word> value);
