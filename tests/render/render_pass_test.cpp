@@ -249,6 +249,12 @@ TEST_F(PassFixture, SliderDrawsTrackFillAndKnobAtItsValue) {
     EXPECT_FLOAT_EQ(cmds[2].centre.x, 240 + 150);  // knob at the value
     s.SetValueWithoutNotify(0);
     EXPECT_EQ(Build().size(), 2u);  // nothing to fill
+    s.SetFocused(true);             // the keyboard's slider: a halo under the knob, at the knob
+    const auto& focused = Build();
+    ASSERT_EQ(focused.size(), 3u);
+    EXPECT_GT(focused[1].size.x, focused[2].size.x);
+    EXPECT_EQ(focused[1].centre.x, focused[2].centre.x);
+    EXPECT_LT(focused[1].color.a, focused[2].color.a);
 }
 
 TEST_F(PassFixture, SteadyFramesAllocateNothing) {

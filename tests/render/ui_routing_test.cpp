@@ -367,6 +367,98 @@ TEST_F(UiFixture, SliderSetValueClampsAndNotifiesOnlyOnChange) {
     EXPECT_FLOAT_EQ(s.Fraction(), 0.25f);
 }
 
+// Keys on a screen with two sliders (music above effects) and a button bound to Escape.
+struct SliderKeysFixture : UiFixture {
+    Slider* music = nullptr;
+    Slider* sfx = nullptr;
+    SliderKeysFixture() {
+        music = &AddSlider("Music", {0, 200}, {600, 80}, 0, 1);
+        sfx = &AddSlider("Sfx", {0, -200}, {600, 80}, 0, 1);
+        AddButton("Exit", {0, -700}, {300, 150}).keys = {"Escape"};
+        music->value = 0.25f;
+        sfx->value = 1;
+    }
+    void Tap(const std::string& key) {
+        Key(T::KeyDown, key);
+        Step();
+        Key(T::KeyUp, key);
+        Step();
+    }
+};
+
+TEST_F(SliderKeysFixture, ArrowsStepTheFocusedSliderOntoItsSteps) {
+    struct Case {
+        const char* key;
+        float music, sfx;
+        const char* focused;
+    };
+    // From nothing focused: Right takes the first slider and steps it off 0.25 onto the grid.
+    const Case cases[] = {
+        {"Right", 0.3f, 1, "Music"},  {"Right", 0.4f, 1, "Music"}, {"Left", 0.3f, 1, "Music"},
+        {"Down", 0.3f, 1, "Sfx"},     {"Right", 0.3f, 1, "Sfx"},   {"Left", 0.3f, 0.9f, "Sfx"},
+        {"Tab", 0.3f, 0.9f, "Music"}, {"Up", 0.3f, 0.9f, "Sfx"},   {"Up", 0.3f, 0.9f, "Music"},
+    };
+    for (const auto& c : cases) {
+        Tap(c.key);
+        SCOPED_TRACE(c.key);
+        EXPECT_NEAR(music->value, c.music, 1e-5f);
+        EXPECT_NEAR(sfx->value, c.sfx, 1e-5f);
+        EXPECT_EQ(music->focused(), std::string(c.focused) == "Music");
+        EXPECT_EQ(sfx->focused(), std::string(c.focused) == "Sfx");
+    }
+    // Only real changes are reported: the press at the top end changed nothing.
+    EXPECT_EQ(probe->levels.size(), 4u);
+    EXPECT_EQ(probe->levels.back(), sfx->value);
+}
+
+TEST_F(SliderKeysFixture, AHeldArrowRepeatsAndAFingerMovesTheFocus) {
+    Key(T::KeyDown, "Left");
+    Step();  // music 0.2
+    const int repeatFrames = static_cast<int>(UiSystem::kRepeatDelay * 60) + 1;
+    Step(repeatFrames);  // the first repeat: 0.1
+    EXPECT_NEAR(music->value, 0.1f, 1e-5f);
+    Step(static_cast<int>(UiSystem::kRepeatEvery * 60) + 1);
+    EXPECT_NEAR(music->value, 0.0f, 1e-5f);
+    Step(60);  // held at the end: nothing more to report
+    Key(T::KeyUp, "Left");
+    Step();
+    EXPECT_EQ(probe->levels, (std::vector<float>{0.2f, 0.1f, 0.0f}));
+
+    // A finger on the effects bar takes the focus; the arrows follow it.
+    const float y = 0.5f + 200.0f / 1920;
+    Down(1, 0.5f, y);
+    Up(1, 0.5f, y);
+    Step();
+    EXPECT_TRUE(sfx->focused());
+    EXPECT_FALSE(music->focused());
+    Tap("Right");
+    EXPECT_NEAR(sfx->value, 0.6f, 1e-5f);
+    // Keys bound to buttons still reach them.
+    Tap("Escape");
+    EXPECT_EQ(TakeCalls(), (Calls{"Down:Exit", "Up:Exit", "Click:Exit"}));
+}
+
+TEST_F(HalvesFixture, KeysBoundToButtonsStayTheirsWhateverHasTheFocus) {
+    auto& s = AddSlider("Volume", {0, -600}, {600, 80}, 0, 1);
+    s.value = 0.5f;
+    const float y = 0.5f + 600.0f / 1920;
+    Down(1, 0.5f, y);  // a finger on the slider focuses it (and sets it where it went down)
+    Up(1, 0.5f, y);
+    Key(T::KeyDown, "Right");
+    Key(T::KeyUp, "Right");
+    Key(T::KeyDown, "Down");  // no button takes Down: the focus stays on the one slider
+    Key(T::KeyUp, "Down");
+    Step();
+    EXPECT_TRUE(s.focused());
+    EXPECT_EQ(TakeCalls(), (Calls{"Down:Right", "Up:Right", "Click:Right"}));
+    EXPECT_NEAR(s.value, 0.5f, 1e-5f);
+    // A slider that goes away lets go of the focus.
+    s.object().SetActive(false);
+    Key(T::KeyDown, "Tab");
+    Step();
+    EXPECT_FALSE(s.focused());
+}
+
 TEST_F(UiFixture, ControlsLoadedFromAScene) {
     world.LoadSceneNow("controls");
     probe = world.FindPath("Probe")->Get<Probe>();

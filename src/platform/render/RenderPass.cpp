@@ -175,6 +175,13 @@ void AddSlider(DrawList& list, const Slider& s, const CanvasPlacement& at) {
         list.AddRoundRect(U, {left + filled / 2, centre.y}, {filled, trackH}, trackH / 2, fill,
                           s.order);
     const float knob = size.y * (s.dragging() ? 0.95f : 0.8f);
+    // The keyboard's slider: a soft halo round the knob, in the knob's own colour.
+    if (s.focused()) {
+        Color halo = fill;
+        halo.a *= 0.35f;
+        const float ring = size.y * 1.25f;
+        list.AddEllipse(U, {left + filled, centre.y}, {ring, ring}, halo, s.order);
+    }
     list.AddEllipse(U, {left + filled, centre.y}, {knob, knob}, fill, s.order);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ui/Slider.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Describe.h"
 #include "platform/core/World.h"
@@ -25,10 +26,11 @@ std::string InvokeWith(const OpCalls& calls, float arg) {
 }
 
 void Slider::Describe(Fields& f) {
-    f.value("value", value).value("min", min).value("max", max).ref("onChange", onChange);
+    f.value("value", value).value("min", min).value("max", max).value("step", step);
+    f.ref("onChange", onChange);
     f.value("size", size).value("color", color).value("trackColor", trackColor);
     f.value("order", order).value("interactable", interactable);
-    f.state("dragging", dragging_);
+    f.state("dragging", dragging_).state("focused", focused_);
     f.op("SetValue", &Slider::SetValue);
 }
 
@@ -51,6 +53,20 @@ float Slider::ValueAt(float canvasX, float centerX, float width) const {
     if (width <= 0) return value;
     const float t = std::clamp((canvasX - (centerX - width / 2)) / width, 0.0f, 1.0f);
     return min + t * (max - min);
+}
+
+float Slider::StepSize() const {
+    return step > 0 ? step : (max - min) / 10;
+}
+
+void Slider::StepBy(int direction) {
+    const float size = StepSize();
+    if (size <= 0 || direction == 0) return;
+    // Within a thousandth of a step counts as on it: 0.3 stored as 0.29999998 steps to 0.4.
+    constexpr float kOnStep = 1e-3f;
+    const float at = (value - min) / size;
+    const float next = direction > 0 ? std::floor(at + kOnStep) + 1 : std::ceil(at - kOnStep) - 1;
+    SetValue(min + next * size);
 }
 
 float Slider::Fraction() const {

@@ -27,6 +27,17 @@ int ButtonOrder(const Button& b) {
     return 0;
 }
 
+// Left steps a focused slider down, Right up; other keys do not step.
+int StepDirection(std::string_view key) {
+    if (SameKey(key, "Right")) return 1;
+    if (SameKey(key, "Left")) return -1;
+    return 0;
+}
+
+bool TakesKeys(const Slider& s) {
+    return s.Reachable() && PlaceOnCanvas(s.object()).has_value();
+}
+
 std::optional<CanvasRect> RectOf(const Object& o, Vec2 size) {
     auto place = PlaceOnCanvas(o);
     if (!place) return std::nullopt;
@@ -81,6 +92,7 @@ void UiSystem::Input(World& world) {
         const InputEvent e = queue[i];
         Route(world, e);
     }
+    RepeatHeldStep(world);
 }
 
 void UiSystem::SceneUnloading(World&) {
@@ -91,6 +103,8 @@ void UiSystem::SceneUnloading(World&) {
         if (k.button) k.button->Drop();
     fingers_.clear();
     keys_.clear();
+    Focus(nullptr);
+    stepping_.reset();
 }
 
 void UiSystem::Route(World& world, const InputEvent& e) {
@@ -135,6 +149,7 @@ void UiSystem::PointerDown(World& world, const InputEvent& e) {
     if (hit.button) {
         hit.button->Press();
     } else {
+        Focus(hit.slider);
         hit.slider->SetDragging(true);
         Drag(*hit.slider, p);
     }
@@ -168,10 +183,66 @@ void UiSystem::EndFinger(World& world, int finger, std::optional<Vec2> at) {
 void UiSystem::KeyDown(World& world, const InputEvent& e) {
     for (const auto& k : keys_)
         if (SameKey(k.key, e.key)) return;  // a held key repeating
-    Button* best = ButtonForKey(world, e.key);
-    if (!best) return;
-    keys_.push_back({e.key, MakeRef(best)});
-    best->Press();
+    if (stepping_ && SameKey(stepping_->key, e.key)) return;
+    // A key bound to a button is the button's, whatever has the focus.
+    if (Button* best = ButtonForKey(world, e.key)) {
+        keys_.push_back({e.key, MakeRef(best)});
+        best->Press();
+        return;
+    }
+    SliderKeyDown(world, e.key);
+}
+
+bool UiSystem::SliderKeyDown(World& world, std::string_view key) {
+    if (SameKey(key, "Up")) return MoveFocus(world, -1);
+    if (SameKey(key, "Down") || SameKey(key, "Tab")) return MoveFocus(world, 1);
+    const int direction = StepDirection(key);
+    if (direction == 0) return false;
+    if (focus_ && !TakesKeys(*focus_)) Focus(nullptr);  // it went away
+    if (!focus_ && !MoveFocus(world, 1)) return false;
+    focus_->StepBy(direction);
+    stepping_ = StepHold{std::string(key), direction, world.clock().RealTime() + kRepeatDelay};
+    return true;
+}
+
+// Next (+1) or previous (-1) reachable slider in scene order after the focused one, wrapping;
+// from no focus, the first (or the last).
+bool UiSystem::MoveFocus(World& world, int direction) {
+    std::vector<Slider*> order;
+    for (const auto& obj : world.objects()) {
+        if (obj->pendingDestroy() || !obj->activeInHierarchy()) continue;
+        for (const auto& c : obj->components())
+            if (auto* s = dynamic_cast<Slider*>(c.get()); s && TakesKeys(*s)) order.push_back(s);
+    }
+    if (order.empty()) {
+        Focus(nullptr);
+        return false;
+    }
+    const auto at = std::find(order.begin(), order.end(), focus_.get());
+    const int n = static_cast<int>(order.size());
+    int i = direction > 0 ? 0 : n - 1;
+    if (at != order.end()) i = (static_cast<int>(at - order.begin()) + direction + n) % n;
+    Focus(order[static_cast<std::size_t>(i)]);
+    return true;
+}
+
+void UiSystem::Focus(Slider* s) {
+    if (Slider* old = focus_.get()) old->SetFocused(false);
+    focus_ = MakeRef(s);
+    if (s) s->SetFocused(true);
+    stepping_.reset();
+}
+
+void UiSystem::RepeatHeldStep(World& world) {
+    if (!stepping_) return;
+    if (!focus_ || !TakesKeys(*focus_)) {
+        stepping_.reset();
+        return;
+    }
+    const double now = world.clock().RealTime();
+    if (now < stepping_->next) return;
+    stepping_->next = now + kRepeatEvery;
+    focus_->StepBy(stepping_->direction);
 }
 
 Button* UiSystem::ButtonForKey(const World& world, std::string_view key) const {
@@ -195,6 +266,7 @@ Button* UiSystem::ButtonForKey(const World& world, std::string_view key) const {
 }
 
 void UiSystem::KeyUp(const InputEvent& e) {
+    if (stepping_ && SameKey(stepping_->key, e.key)) stepping_.reset();
     auto it = std::find_if(keys_.begin(), keys_.end(),
                            [&](const KeyHold& k) { return SameKey(k.key, e.key); });
     if (it == keys_.end()) return;
@@ -213,6 +285,7 @@ void UiSystem::LoseFocus(World& world) {
 }
 
 void UiSystem::ReleaseAll() {
+    stepping_.reset();
     auto fingers = std::move(fingers_);
     auto keys = std::move(keys_);
     fingers_.clear();

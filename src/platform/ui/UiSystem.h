@@ -10,6 +10,12 @@
 // inactive or destroyed gets nothing, though a non-interactable one still covers what is below
 // it. Losing focus releases every press without a click, then clicks the topmost button bound
 // to the key name "FocusLost" (the pause button lists it beside "Escape").
+//
+// Sliders and the keyboard take the keys no button is bound to. One slider at a time has the
+// focus (drawn with a halo): a finger on a slider gives it the focus; Down or Tab moves it to the
+// next reachable slider in scene order, Up to the previous. Left and Right move the focused
+// slider one step; with none focused they focus the first slider and step it. A held Left or
+// Right repeats after kRepeatDelay, every kRepeatEvery (real time).
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,6 +37,8 @@ class UiSystem : public System {
 public:
     // The key name a button lists to be clicked when the window loses focus.
     static constexpr std::string_view kFocusLostKey = "FocusLost";
+    static constexpr double kRepeatDelay = 0.4;
+    static constexpr double kRepeatEvery = 0.08;
 
     void Input(World& world) override;
     void SceneUnloading(World& world) override;
@@ -58,6 +66,8 @@ public:
 
     // How many fingers and keys hold a control now.
     std::size_t HeldCount() const { return fingers_.size() + keys_.size(); }
+    // The slider with the keyboard focus, if any.
+    Slider* FocusedSlider() const { return focus_.get(); }
 
 private:
     struct FingerHold {
@@ -81,9 +91,22 @@ private:
     void LoseFocus(World& world);
     void ReleaseAll();
     void Drag(Slider& s, Vec2 canvasPoint) const;
+    // Slider keys; each returns whether it took the key.
+    bool SliderKeyDown(World& world, std::string_view key);
+    bool MoveFocus(World& world, int direction);
+    void Focus(Slider* s);
+    void RepeatHeldStep(World& world);
 
     std::vector<FingerHold> fingers_;
     std::vector<KeyHold> keys_;
+    Ref<Slider> focus_;
+    // A held Left or Right stepping the focused slider.
+    struct StepHold {
+        std::string key;
+        int direction = 0;
+        double next = 0;  // real time of the next repeat
+    };
+    std::optional<StepHold> stepping_;
     SoundPlayer playSound_;
 };
 
