@@ -368,7 +368,7 @@ void PersonajeController::ShowAchievementGoal() {
     const int level = LvlScript->ActualLevel;
     if (level == 1 && prefs.GetInt(LevelKey(2, LevelSuffix::Unlocked)) == 1 &&
         prefs.GetInt(AchievementKey(1)) == 0) {
-        ShowGoalText("Achievement at 40 sec", "Logro en 40 seg");
+        ShowGoalText("Achievement at 35 sec", "Logro en 35 seg");
     } else if (level == 2 && prefs.GetInt(LevelKey(3, LevelSuffix::Unlocked)) == 1 &&
                prefs.GetInt(AchievementKey(2)) == 0) {
         ShowGoalText("Achievement at 35 sec", "Logro en 35 seg");

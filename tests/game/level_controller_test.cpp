@@ -103,7 +103,7 @@ TEST_P(FlagTest, FlagIsEarnedAtItsThresholdOnce) {
     const FlagCase c = GetParam();
     lvl().ActualLevel = c.level;
     lvl().LevelGoal = 30;
-    lvl().LevelAchievement = 40;
+    lvl().LevelAchievement = 35;
     const std::string key =
         c.achievement ? AchievementKey(c.level) : LevelKey(c.level + 1, LevelSuffix::Unlocked);
     if (c.alreadySet) SetPref(key, 1);
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
     Thresholds, FlagTest,
     ::testing::Values(FlagCase{false, 1, 30, false, true}, FlagCase{false, 1, 29, false, false},
                       FlagCase{false, 1, 55, true, false}, FlagCase{false, 4, 30, false, true},
-                      FlagCase{true, 1, 40, false, true}, FlagCase{true, 1, 39, false, false},
+                      FlagCase{true, 1, 35, false, true}, FlagCase{true, 1, 34, false, false},
                       FlagCase{true, 2, 60, true, false}));
 
 TEST_F(ControllerTest, PauseIsRefusedWhileTheEndTitlesRun) {

@@ -368,6 +368,7 @@ TEST_F(LevelTest, GoalLabelNamesTheAchievementOnceLevelTwoIsOpen) {
         SetPref("Lvl2Unlocked", 1);
         OpenLevel1(true, language);
         EXPECT_EQ(Text("Canvas/GoalLabel"), text);
+        EXPECT_EQ(lvl().LevelAchievement, 35) << "the label quotes the level's own threshold";
     }
 }
 
