@@ -1,11 +1,14 @@
 #include "frontend/RegisterFrontend.h"
 
 #include "frontend/CanvasFollow.h"
+#include "frontend/CreditsManager.h"
 #include "frontend/ExitToMenu.h"
 #include "frontend/LanguageManager.h"
 #include "frontend/LoadLevel.h"
 #include "frontend/LocalizedText.h"
+#include "frontend/LogrosManager.h"
 #include "frontend/MenuManager.h"
+#include "frontend/SettingsManager.h"
 #include "platform/core/Registry.h"
 
 namespace game {
@@ -14,6 +17,9 @@ void RegisterFrontend(platform::Registry& registry) {
     registry.Add<LoadLevel>();
     registry.Add<MenuManager>();
     registry.Add<LanguageManager>();
+    registry.Add<SettingsManager>();
+    registry.Add<LogrosManager>();
+    registry.Add<CreditsManager>();
     registry.Add<ExitToMenu>();
     registry.Add<CanvasFollow>();
     registry.Add<LocalizedText>();

@@ -16,6 +16,7 @@
 #include "level/progress.h"
 #include "platform/core/World.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/Canvas.h"
 
 namespace frontend_test {
 
@@ -46,6 +47,24 @@ protected:
     // The transition animation covers the screen and calls LoadNewLevel, which loads `scene`.
     bool RunTransitionTo(std::string_view scene) {
         return StepUntil([&] { return world().ActiveScene() == scene; }, 600) >= 0;
+    }
+
+    // A finger event at a canvas point (reference pixels, origin at the centre, y up).
+    void Pointer(platform::InputEvent::Type type, platform::Vec2 at, int finger = 1) {
+        platform::InputEvent e{};
+        e.type = type;
+        e.finger = finger;
+        e.x = at.x / platform::kCanvasWidth + 0.5f;
+        e.y = 0.5f - at.y / platform::kCanvasHeight;
+        world().input().push_back(e);
+    }
+    // A tap where an on-screen control is drawn.
+    void TapControl(const platform::Component& control) {
+        const auto at = platform::PlaceOnCanvas(control.object());
+        ASSERT_TRUE(at.has_value()) << control.object().Path() << " is not on a canvas";
+        Pointer(platform::InputEvent::Type::PointerDown, at->position);
+        Pointer(platform::InputEvent::Type::PointerUp, at->position);
+        engine.Step(1);
     }
 
     void UnlockLevel(int level) {

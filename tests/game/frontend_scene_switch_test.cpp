@@ -50,12 +50,7 @@ TEST_P(ComingScreenTest, NamesItselfAndEscapeReturnsToTheLaneThatOpenedIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Placeholders, ComingScreenTest,
-                         ::testing::Values(ComingScreen{"Nivel 4", 3, "Level 4", "Nivel 4"},
-                                           ComingScreen{"Logros", 4, "Achievements", "Logros"},
-                                           ComingScreen{"Settings", 5, "Settings", "Ajustes"},
-                                           ComingScreen{"Titles", 7, "Credits",
-                                                        "Cr\xC3\xA9"
-                                                        "ditos"}),
+                         ::testing::Values(ComingScreen{"Nivel 4", 3, "Level 4", "Nivel 4"}),
                          [](const auto& info) {
                              std::string name = info.param.scene;
                              std::erase(name, ' ');  // test names take no spaces

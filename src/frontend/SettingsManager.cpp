@@ -1,0 +1,90 @@
+#include "frontend/SettingsManager.h"
+
+#include "level/progress.h"
+#include "platform/audio/AudioPlayer.h"
+#include "platform/core/Describe.h"
+#include "platform/core/World.h"
+
+namespace game {
+
+using platform::Color;
+
+namespace {
+
+// The language in force is the grey button; the other invites a press.
+constexpr Color kInForce{0.53f, 0.53f, 0.53f, 1};
+
+}  // namespace
+
+void SettingsManager::Describe(platform::Fields& f) {
+    f.ref("Textos", Textos).ref("MusicBar", MusicBar).ref("SfxBar", SfxBar);
+    f.ref("Transition", Transition).ref("Tick", Tick).ref("TickMusic", TickMusic);
+    f.ref("ButtonEnglish", ButtonEnglish).ref("ButtonSpanish", ButtonSpanish);
+    f.ref("ExitSound", ExitSound).ref("ButtonSound", ButtonSound);
+    f.op("SetMusicVolume", &SettingsManager::SetMusicVolume);
+    f.op("SetSfxVolume", &SettingsManager::SetSfxVolume);
+    f.op("SpanishButton", &SettingsManager::SpanishButton);
+    f.op("EnglishButton", &SettingsManager::EnglishButton);
+    f.op("ExitButton", &SettingsManager::ExitButton);
+}
+
+void SettingsManager::Start() {
+    SetLanguage();
+    const platform::PrefStore& prefs = world().prefs();
+    const float music = prefs.GetFloat(progress::kMusicVolume);
+    const float sfx = prefs.GetFloat(progress::kSfxVolume);
+    // Showing the stored values is not a change: no sample plays and nothing is written.
+    MusicBar->SetValueWithoutNotify(music);
+    SfxBar->SetValueWithoutNotify(sfx);
+    TickMusic->SetVolume(music);
+    Tick->SetVolume(sfx);
+    if (auto* own = object().Get<platform::AudioPlayer>()) own->SetVolume(sfx);
+}
+
+void SettingsManager::SetLanguage() {
+    const bool en = world().prefs().GetInt(progress::kLanguage) == 0;
+    for (int i : {0, 1}) Textos[i]->SetText(en ? "Settings" : "Configuracion");
+    Textos[2]->SetText(en ? "Music" : "Musica");
+    Textos[3]->SetText(en ? "Sfx" : "Efectos");
+    ButtonEnglish->SetColor(en ? kInForce : Color::White());
+    ButtonSpanish->SetColor(en ? Color::White() : kInForce);
+}
+
+void SettingsManager::SetMusicVolume() {
+    platform::PrefStore& prefs = world().prefs();
+    prefs.SetFloat(progress::kMusicVolume, MusicBar->value);
+    TickMusic->SetVolume(prefs.GetFloat(progress::kMusicVolume));
+    TickMusic->Play();
+}
+
+void SettingsManager::SetSfxVolume() {
+    platform::PrefStore& prefs = world().prefs();
+    prefs.SetFloat(progress::kSfxVolume, SfxBar->value);
+    const float sfx = prefs.GetFloat(progress::kSfxVolume);
+    if (auto* own = object().Get<platform::AudioPlayer>()) own->SetVolume(sfx);
+    Tick->SetVolume(sfx);
+    Tick->Play();
+}
+
+void SettingsManager::SpanishButton() {
+    ChooseLanguage(1);
+}
+
+void SettingsManager::EnglishButton() {
+    ChooseLanguage(0);
+}
+
+// Pressing the language already in force stores it again and changes nothing on screen but
+// the sound.
+void SettingsManager::ChooseLanguage(int language) {
+    world().prefs().SetInt(progress::kLanguage, language);
+    SetLanguage();
+    platform::PlayOwn(*this, ButtonSound);
+}
+
+void SettingsManager::ExitButton() {
+    platform::PlayOwn(*this, ExitSound);
+    Transition->SetBool("Transition", true);
+}
+
+}  // namespace game
