@@ -6,56 +6,22 @@
 // it from the build directory, on the real disk: a tmpfs makes fsync free and the number
 // meaningless; the label shows the file system).
 #include <benchmark/benchmark.h>
-#include <sys/vfs.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "BenchDir.h"
 #include "platform/prefs/FilePrefs.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using platform::FilePrefs;
-
-std::string FsName(const std::string& dir) {
-    struct statfs s {};
-    if (::statfs(dir.c_str(), &s) != 0) return "unknown fs";
-    switch (static_cast<unsigned long>(s.f_type)) {
-        case 0xEF53:
-            return "ext4";
-        case 0x01021994:
-            return "tmpfs (fsync is free here: not a real measure)";
-        case 0x58465342:
-            return "xfs";
-        case 0x9123683E:
-            return "btrfs";
-        case 0x794c7630:
-            return "overlayfs";
-        case 0xF2F52010:
-            return "f2fs";
-        default:
-            return "fs 0x" + [&] {
-                char b[32];
-                std::snprintf(b, sizeof b, "%lx", static_cast<unsigned long>(s.f_type));
-                return std::string(b);
-            }();
-    }
-}
 
 // A store like the game's: records for a few levels, unlocks, settings.
 class Store {
 public:
-    Store() {
-        const char* env = std::getenv("PREFS_BENCH_DIR");
-        const fs::path parent = env && *env ? fs::path(env) : fs::current_path();
-        std::string templ = (parent / "prefs-bench-XXXXXX").string();
-        if (!::mkdtemp(templ.data())) std::abort();
-        dir_ = templ;
-        prefs_ = std::make_unique<FilePrefs>(dir_ + "/prefs.json");
+    Store() : prefs_(std::make_unique<FilePrefs>(dir_ / "prefs.json")) {
         for (int l = 1; l <= 10; ++l) {
             const std::string lvl = "Lvl" + std::to_string(l);
             prefs_->SetInt(lvl + "SegRecord", 10 * l);
@@ -69,16 +35,11 @@ public:
         prefs_->SetFloat("MusicVolume", 0.8f);
         prefs_->SetFloat("SfxVolume", 1.0f);
     }
-    ~Store() {
-        prefs_.reset();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
     FilePrefs& prefs() { return *prefs_; }
-    std::string Label() const { return FsName(dir_) + " at " + dir_; }
+    std::string Label() const { return dir_.Label(); }
 
 private:
-    std::string dir_;
+    BenchDir dir_;  // outlives the store, which closes its directory first
     std::unique_ptr<FilePrefs> prefs_;
 };
 

@@ -14,6 +14,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/FilePrefs.h"
+#include "platform/prefs/WriteBehindPrefs.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/RenderPass.h"
 #include "platform/sdl/SdlWindow.h"
@@ -119,7 +120,9 @@ private:
 
 int RunWindow(const CommandLine& cl) {
     const std::uint64_t seed = PickSeed(cl);
-    platform::FilePrefs prefs(cl.prefs.value_or(platform::FilePrefs::DefaultPath()));
+    // A dragged volume slider sets a value every frame: this store writes those behind the
+    // frame, and everything else before its set returns.
+    platform::WriteBehindPrefs prefs(cl.prefs.value_or(platform::FilePrefs::DefaultPath()));
     Engine engine(MakeEngine(ContentDir(cl), &prefs, false, seed, cl.offline));
     WireButtonSounds(engine.world());
     World& world = engine.world();
@@ -154,6 +157,7 @@ int RunWindow(const CommandLine& cl) {
     for (int frame = 0; !cl.frames || frame < *cl.frames; ++frame) {
         const platform::WindowSignals signals = window->PollEvents(world.input());
         if (signals.quit) break;
+        if (signals.focusLost) prefs.Flush();  // the player may not come back
         TakeDesktopKeys(world.input(), *window, world);
         const auto now = Clock::now();
         double dt = first ? kFirstFrame : std::chrono::duration<double>(now - last).count();

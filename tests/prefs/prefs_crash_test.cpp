@@ -1,8 +1,10 @@
 // The crash test: a child process sets values in a loop and tells the parent, through a pipe,
 // each set that has returned; the parent kills it with SIGKILL at a random moment, then checks the
-// file loads cleanly and holds every value whose set had returned. Hundreds of times. The parent
-// waits for a drawn number of returned sets before its kill, so the kills land among the sets
-// whatever the speed of the machine and its disk (a draw of none kills during loading, or not).
+// file loads cleanly and holds every value whose set had returned. Hundreds of times, for the
+// file store and for the game's store over it (whose sets here are never a burst: each changes
+// another key than the one before). The parent waits for a drawn number of returned sets before
+// its kill, so the kills land among the sets whatever the speed of the machine and its disk (a
+// draw of none kills during loading, or not).
 //
 // PREFS_CRASH_KILLS (default 300) and PREFS_CRASH_SEED (default 20261223) change the run;
 // PREFS_TEST_DIR puts the file elsewhere than tmpfs (e.g. on the real disk).
@@ -20,6 +22,7 @@
 #include <thread>
 
 #include "platform/prefs/FilePrefs.h"
+#include "platform/prefs/WriteBehindPrefs.h"
 #include "prefs/PrefsTestUtil.h"
 
 namespace {
@@ -38,7 +41,7 @@ bool IsFloat(int k) {
 }
 
 // The sequence number each key holds (0 when absent).
-std::array<std::uint32_t, kKeys> Held(const FilePrefs& p) {
+std::array<std::uint32_t, kKeys> Held(const platform::PrefStore& p) {
     std::array<std::uint32_t, kKeys> out{};
     for (int k = 0; k < kKeys; ++k) {
         out[k] = IsFloat(k) ? static_cast<std::uint32_t>(p.GetFloat(kNames[k]))
@@ -47,8 +50,9 @@ std::array<std::uint32_t, kKeys> Held(const FilePrefs& p) {
     return out;
 }
 
+template <class Store>
 [[noreturn]] void Child(const std::string& path, int ackFd) {
-    FilePrefs p(path, [](const std::string&) {});
+    Store p(path, [](const std::string&) {});
     std::uint32_t n = 0;
     for (std::uint32_t v : Held(p)) n = std::max(n, v);
     for (int i = 0; i < 1000000; ++i) {  // bounded; the parent kills it long before
@@ -70,7 +74,9 @@ int EnvInt(const char* name, int fallback) {
     return v && *v ? std::atoi(v) : fallback;
 }
 
-TEST(FilePrefsCrash, SigkillAtRandomMomentsLosesNothingThatReturned) {
+class PrefsCrash : public ::testing::TestWithParam<bool> {};  // true: the write-behind store
+
+TEST_P(PrefsCrash, SigkillAtRandomMomentsLosesNothingThatReturned) {
     const int kills = EnvInt("PREFS_CRASH_KILLS", 300);
     const unsigned seed = static_cast<unsigned>(EnvInt("PREFS_CRASH_SEED", 20261223));
     std::mt19937 rng(seed);
@@ -90,7 +96,8 @@ TEST(FilePrefsCrash, SigkillAtRandomMomentsLosesNothingThatReturned) {
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             ::close(fds[0]);
-            Child(path, fds[1]);
+            if (GetParam()) Child<platform::WriteBehindPrefs>(path, fds[1]);
+            Child<FilePrefs>(path, fds[1]);
         }
         ::close(fds[1]);
         // Every set that returned, in order.
@@ -141,5 +148,9 @@ TEST(FilePrefsCrash, SigkillAtRandomMomentsLosesNothingThatReturned) {
     std::printf("[ crash    ] %d kills (seed %u), %d mid-run, %ld sets returned, %.2f s\n", kills,
                 seed, killedMidRun, totalAcks, secs);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, PrefsCrash, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "WriteBehindPrefs" : "FilePrefs");
+});
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/prefs/FilePrefs.h"
 #include "platform/prefs/MemoryPrefs.h"
 #include "platform/prefs/PrefsFormat.h"
+#include "platform/prefs/WriteBehindPrefs.h"
 #include "prefs/PrefsTestUtil.h"
 
 namespace {
@@ -79,6 +80,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Backend{"File",
                               [](const TempDir& d) -> std::unique_ptr<PrefStore> {
                                   return std::make_unique<FilePrefs>(d / "prefs.json");
+                              }},
+                      Backend{"WriteBehind",
+                              [](const TempDir& d) -> std::unique_ptr<PrefStore> {
+                                  return std::make_unique<platform::WriteBehindPrefs>(d /
+                                                                                      "prefs.json");
                               }}),
     [](const auto& info) { return std::string(info.param.name); });
 
