@@ -48,6 +48,10 @@ std::string Unstorable(std::string_view key, const Value& value);
 std::string Serialize(const Values& values);
 
 bool IsValidUtf8(std::string_view s);
+// Length of the valid UTF-8 sequence starting at s[i], or 0 if it is not one.
+std::size_t Utf8SequenceLength(std::string_view s, std::size_t i);
+// Characters of a key or token that a message shows.
+inline constexpr std::size_t kQuoteMax = 48;
 
 // A key quoted and escaped for a message, cut to a readable length.
 std::string Quote(std::string_view key);
