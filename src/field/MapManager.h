@@ -56,8 +56,12 @@ public:
     void Start() override;
     void Update() override;
 
+    // The tutorial panel's OK: the panel closes and play begins a second later.
     void TutoOkButton();
+    // The recycler's call after a batch has passed: rebuilds it above the field, or while
+    // draining, the second call changes the stage.
     void RegenerarObstaculos();
+    // The retry: a fresh field at the initial speed, back in stage 1.
     void BeginAgain();
 
 private:
@@ -65,14 +69,21 @@ private:
     using Ops = rows::RowOps<MapManager>;
 
     void SetNextLvlTxt();
+    // Opens the tutorial panel on the first run; afterwards play begins at once.
     void Tutorial();
+    // Play begins: the music, the first six rows, stage 1's colours.
     void Iniciar();
+    // Every frame: the rows scroll down at ActualSpeed, unless a stage change holds them.
     void MoverObstaculos();
+    // Every frame: at the checkpoint seconds the field drains towards the next stage; from 45 s
+    // on the speed creeps.
     void AumentarDificultad();
     void GetRealRandom();
+    // The six rows of a fresh field, from the bottom up.
     void GenerarObstaculosIniciales();
     void PlaceRow(int i);
     platform::Routine NextLevel();
+    // The speed creep of the last stage: 0.01 units per second per instance, until a death.
     platform::Routine WtfMuereDeUnaVez();
     platform::Routine StartGame();
 };

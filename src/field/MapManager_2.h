@@ -48,7 +48,10 @@ public:
     void Start() override;
     void Update() override;
 
+    // The recycler's call after a batch has passed: rebuilds it above the field, or while
+    // draining, the second call changes the stage.
     void RegenerarObstaculos();
+    // The retry: a fresh field at the initial speed, back in stage 1.
     void BeginAgain();
 
 private:
@@ -56,8 +59,11 @@ private:
     using Ops = rows::RowOps<MapManager_2>;
 
     void SetNextLvlTxt();
+    // Every frame: the rows scroll down at ActualSpeed, unless a stage change holds them.
     void MoverObstaculos();
+    // Every frame: at the checkpoint seconds the field drains towards the next stage.
     void AumentarDificultad();
+    // The six rows of a fresh field, from the bottom up, one in three stretched.
     void GenerarIniciales();
     void PlaceRow(int i);
     void RandomScale(int f);
