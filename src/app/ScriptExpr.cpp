@@ -157,7 +157,7 @@ void Evaluator::SetComponentMember(Component& c, const std::string& name,
     if (name == "enabled") return c.SetEnabled(ToBool(value, what));
     platform::FieldSlot slot;
     if (platform::FindField(c, name, slot)) {
-        const std::string e = slot.ops->set(slot.ptr, ValueFor(slot.ops->typeName, value));
+        const std::string e = slot.Set(ValueFor(slot.ops->typeName, value));
         if (!e.empty()) Fail("cannot set " + what + " to " + JoinRaw(value) + ": " + e);
         return;
     }

@@ -15,11 +15,13 @@ using rows::kFieldBottomY;
 using rows::kRows;
 
 void MapManager::Describe(platform::Fields& f) {
-    f.ref("TutoTxt", TutoTxt).ref("NextLvlAt", NextLvlAt).ref("LvlManager", LvlManager);
-    f.ref("DestroyerScript", DestroyerScript).ref("Obstaculos", Obstaculos);
-    f.ref("SpeedUp", SpeedUp).ref("ScreenTransition", ScreenTransition);
-    f.ref("TutorialCartel", TutorialCartel).ref("LevelMusic", LevelMusic);
-    f.ref("Effects", Effects).ref("OkSound", OkSound).ref("OpenTuto", OpenTuto);
+    f.ref("TutoTxt", TutoTxt).required().ref("NextLvlAt", NextLvlAt);
+    f.ref("LvlManager", LvlManager).required().ref("DestroyerScript", DestroyerScript).required();
+    // The draw picks among the first five templates.
+    f.ref("Obstaculos", Obstaculos).minCount(5).required();
+    f.ref("SpeedUp", SpeedUp).ref("ScreenTransition", ScreenTransition).required();
+    f.ref("TutorialCartel", TutorialCartel).ref("LevelMusic", LevelMusic).required();
+    f.ref("Effects", Effects).required().ref("OkSound", OkSound).ref("OpenTuto", OpenTuto);
     f.value("InitialSpeed", InitialSpeed).value("ActualSpeed", ActualSpeed);
     f.value("ObstacleSeparation", ObstacleSeparation);
     f.state("Habilitado", Habilitado);

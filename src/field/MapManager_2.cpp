@@ -16,7 +16,8 @@ constexpr float kBatchGap = 6;  // from the topmost row to a rebuilt batch
 }  // namespace
 
 void MapManager_2::Describe(platform::Fields& f) {
-    f.ref("NextLvlAt", NextLvlAt).ref("LvlManager", LvlManager).ref("Obstaculos", Obstaculos);
+    f.ref("NextLvlAt", NextLvlAt).ref("LvlManager", LvlManager).required();
+    f.ref("Obstaculos", Obstaculos).minCount(3).required();  // the draw picks among three
     f.value("InitialSpeed", InitialSpeed).value("ActualSpeed", ActualSpeed);
     f.ref("DestroyerScript", DestroyerScript).ref("SpeedUp", SpeedUp);
     f.state("RandomObstacle", RandomObstacle).state("FromObst", FromObst).state("ToObst", ToObst);

@@ -11,7 +11,9 @@ namespace game {
 using platform::Color;
 
 void MapManager_3::Describe(platform::Fields& f) {
-    f.ref("NextLvlAt", NextLvlAt).ref("Obstaculos", Obstaculos).ref("LvlManager", LvlManager);
+    // Six row templates and the five special obstacles that replace parts of them.
+    f.ref("NextLvlAt", NextLvlAt).required().ref("Obstaculos", Obstaculos).minCount(11).required();
+    f.ref("LvlManager", LvlManager).required();
     f.value("InitialSpeed", InitialSpeed).value("ActualSpeed", ActualSpeed);
     f.ref("DestroyerScript", DestroyerScript).ref("SpeedUp", SpeedUp);
     f.state("Transicion", Transicion);

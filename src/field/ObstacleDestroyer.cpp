@@ -9,7 +9,7 @@ namespace game {
 
 void ObstacleDestroyer::Describe(platform::Fields& f) {
     f.state("CantObst", CantObst).value("ObjectsLeft", ObjectsLeft);
-    f.ref("LvlManager", LvlManager).ref("MapScriptObjet", MapScriptObjet);
+    f.ref("LvlManager", LvlManager).required().ref("MapScriptObjet", MapScriptObjet).required();
     f.state("Tag", Tag);
     f.op("CallFuction", &ObstacleDestroyer::CallFuction);
 }

@@ -42,16 +42,19 @@ void MenuManager::ResetClassState() {
 void MenuManager::Describe(platform::Fields& f) {
     f.state("myRenderer", myRenderer).state("CarrilSprite", CarrilSprite);
     f.state("shaderGUItext", shaderGUItext).state("shaderSpritesDefault", shaderSpritesDefault);
-    f.ref("OkSound", OkSound).ref("ErrorSound", ErrorSound).ref("ButtonTxt", ButtonTxt);
-    f.ref("Records", Records).ref("Conditions", Conditions);
-    f.state("CarrilMenu", CarrilMenu).state("CameraMenuPosition", CameraMenuPosition);
-    f.state("CameraChildMenu", CameraChildMenu);
-    f.ref("ScreenTransition", ScreenTransition);
-    f.ref("ButtonRight", ButtonRight).ref("ButtonLeft", ButtonLeft);
-    f.ref("Personaje", Personaje).ref("CameraPivot", CameraPivot).ref("Mapa", Mapa);
-    f.ref("Candando", Candando).ref("LevelsName", LevelsName);
-    f.value("Carriles", Carriles).value("Speed", Speed);
-    f.state("CarrilActual", CarrilActual).state("Moving", Moving).state("Right", Right);
+    f.ref("OkSound", OkSound).ref("ErrorSound", ErrorSound).ref("ButtonTxt", ButtonTxt).required();
+    // A record per level, and a condition and a lock for each of levels 2 to 4.
+    f.ref("Records", Records).count(4).required().ref("Conditions", Conditions).count(3).required();
+    f.state("CarrilMenu", CarrilMenu).range(0, kLastLane);
+    f.state("CameraMenuPosition", CameraMenuPosition).state("CameraChildMenu", CameraChildMenu);
+    f.ref("ScreenTransition", ScreenTransition).required();
+    f.ref("ButtonRight", ButtonRight).required().ref("ButtonLeft", ButtonLeft).required();
+    f.ref("Personaje", Personaje).required().ref("CameraPivot", CameraPivot).required();
+    f.ref("Mapa", Mapa).required();
+    f.ref("Candando", Candando).count(3).required().ref("LevelsName", LevelsName).required();
+    f.value("Carriles", Carriles).count(kLastLane + 1).value("Speed", Speed).range(0.01, 1000);
+    f.state("CarrilActual", CarrilActual).range(0, kLastLane);
+    f.state("Moving", Moving).state("Right", Right);
     f.state("CameraChild", CameraChild).state("Color1", Color1).state("Color2", Color2);
     f.state("Saliendo", Saliendo).state("Caminata", Caminata);
     f.op("LeftButtonPressed", &MenuManager::LeftButtonPressed);

@@ -14,17 +14,19 @@ using platform::Fields;
 using progress::LevelSuffix;
 
 void LevelManager::Describe(Fields& f) {
-    f.ref("PjScript", PjScript).ref("ButtonSound", ButtonSound).ref("ExitSound", ExitSound);
-    f.ref("PauseMenu", PauseMenu).ref("ScreenTransition", ScreenTransition);
-    f.ref("Seg", Seg).ref("Ms", Ms).ref("AchievementTxt", AchievementTxt);
-    f.ref("NewRecordTxt", NewRecordTxt).ref("SpeedUpTxt", SpeedUpTxt);
-    f.ref("LevelUnlockedTxt", LevelUnlockedTxt);
+    f.ref("PjScript", PjScript).required().ref("ButtonSound", ButtonSound);
+    f.ref("ExitSound", ExitSound);
+    f.ref("PauseMenu", PauseMenu).required().ref("ScreenTransition", ScreenTransition).required();
+    f.ref("Seg", Seg).required().ref("Ms", Ms).required();
+    f.ref("AchievementTxt", AchievementTxt).required();
+    f.ref("NewRecordTxt", NewRecordTxt).required().ref("SpeedUpTxt", SpeedUpTxt).required();
+    f.ref("LevelUnlockedTxt", LevelUnlockedTxt).required();
     f.ref("PauseTxt", PauseTxt).ref("PauseShadowTxt", PauseShadowTxt);
     f.ref("ContinueTxt", ContinueTxt).ref("ContinueShadowTxt", ContinueShadowTxt);
     f.ref("ExitTxt", ExitTxt).ref("ExitShadowTxt", ExitShadowTxt);
-    f.ref("MapSprite", MapSprite);
+    f.ref("MapSprite", MapSprite).required();
     f.value("FromColor", FromColor).value("ToColor", ToColor);
-    f.value("ActualLevel", ActualLevel).value("LevelGoal", LevelGoal);
+    f.value("ActualLevel", ActualLevel).range(1, 4).value("LevelGoal", LevelGoal);
     f.value("LevelAchievement", LevelAchievement).value("LerpSpeed", LerpSpeed);
     f.state("Milisegundos", Milisegundos).state("Segundos", Segundos);
     f.state("Habilitado", Habilitado);

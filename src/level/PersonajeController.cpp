@@ -28,17 +28,22 @@ void PersonajeController::Describe(platform::Fields& f) {
     f.state("myRenderer", myRenderer);
     f.state("shaderGUItext", shaderGUItext).state("shaderSpritesDefault", shaderSpritesDefault);
     f.ref("DeathSound", DeathSound).ref("DashSound", DashSound).ref("RecordSound", RecordSound);
-    f.ref("LvlScript", LvlScript).ref("MapScript", MapScript);
-    f.value("Carriles", Carriles).value("DashSpeed", DashSpeed).value("MaxStay", MaxStay);
-    f.ref("DashParticles", DashParticles).ref("DeathEffect", DeathEffect);
-    f.ref("PropulEffect", PropulEffect).ref("CameraAnim", CameraAnim);
-    f.ref("RecordTxt", RecordTxt).ref("PorcentajeTxt", PorcentajeTxt);
-    f.ref("DeathScreen", DeathScreen).ref("LvlUnlockText", LvlUnlockText);
-    f.ref("AchievementsUnlocked", AchievementsUnlocked).ref("NextLvlAt", NextLvlAt);
+    f.ref("LvlScript", LvlScript).required().ref("MapScript", MapScript).required();
+    // Three lanes, a dash that gets there and a stay of at most an hour.
+    f.value("Carriles", Carriles).count(3).value("DashSpeed", DashSpeed).range(0.01, 1000);
+    f.value("MaxStay", MaxStay).range(0, 3600);
+    f.ref("DashParticles", DashParticles).required().ref("DeathEffect", DeathEffect).required();
+    f.ref("PropulEffect", PropulEffect).required().ref("CameraAnim", CameraAnim).required();
+    f.ref("RecordTxt", RecordTxt).required().ref("PorcentajeTxt", PorcentajeTxt);
+    f.ref("DeathScreen", DeathScreen).required().ref("LvlUnlockText", LvlUnlockText).required();
+    f.ref("AchievementsUnlocked", AchievementsUnlocked).required().ref("NextLvlAt", NextLvlAt);
     f.state("DistX", DistX).state("TotalDesp", TotalDesp).state("StayTime", StayTime);
     f.state("TimePressed", TimePressed).state("VelTitles", VelTitles);
     f.state("IsReturning", IsReturning);
-    f.value("CarrilActual", CarrilActual).value("CarrilDefault", CarrilDefault);
+    f.value("CarrilActual", CarrilActual)
+        .range(0, 2)
+        .value("CarrilDefault", CarrilDefault)
+        .range(0, 2);
     f.state("Inverted", Inverted).state("AllObjectsOut", AllObjectsOut);
     f.state("MostrandoTitulos", MostrandoTitulos).state("CambiarCarril", CambiarCarril);
     f.state("CanMove", CanMove).state("RightPressed", RightPressed);

@@ -396,13 +396,12 @@ TEST_P(MenuLaneTest, ChoosingAnOpenLaneLoadsItsScene) {
 
 INSTANTIATE_TEST_SUITE_P(AllLanes, MenuLaneTest, ::testing::Range(0, 8));
 
-TEST_F(MenuTest, ALaneTheMenuDoesNotHaveLoadsNothing) {
+TEST_F(MenuTest, ALaneTheMenuDoesNotHaveIsRefused) {
     MenuManager& m = OpenMenu();
-    auto& scenes = Only<game::LoadLevel>();
     for (int lane : {-1, 8}) {
-        ASSERT_EQ(platform::SetField(m, "CarrilActual", lane), "");
-        Call(scenes, "LoadNewLevel");
-        EXPECT_EQ(world().PendingScene(), "") << lane;
+        EXPECT_EQ(platform::SetField(m, "CarrilActual", lane),
+                  "must be from 0 to 7, got " + std::to_string(lane));
+        EXPECT_EQ(m.CarrilActual, 0);
     }
 }
 

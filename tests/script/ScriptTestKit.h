@@ -25,6 +25,7 @@ public:
     Vec2 size{1, 2};
     Color tint = Color::White();
     std::string title = "Best \"run\"";
+    ObjectHandle anchor;
     std::map<std::string, Value, std::less<>> params{{"param.Speed", 1.0f}};
 
     std::string picked, said;
@@ -36,7 +37,8 @@ public:
     int Lane(int min, int max) { return world().random().Range(min, max); }
     bool Jumped() { return object().TeleportedSinceCollision(); }
     void Describe(Fields& f) override {
-        f.value("level", level).value("lit", lit).value("size", size).value("tint", tint);
+        f.value("level", level).range(0, 1).value("lit", lit).value("size", size);
+        f.value("tint", tint).ref("anchor", anchor).required();
         f.value("title", title);
         f.op("Fill", &Gauge::Fill).op("IsFull", &Gauge::IsFull).op("Lane", &Gauge::Lane);
         f.op("Jumped", &Gauge::Jumped).op("Pick", &Gauge::Pick).op("Say", &Gauge::Say);

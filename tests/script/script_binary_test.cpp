@@ -68,6 +68,49 @@ TEST_F(BinaryTest, ExitCodesFollowTheScriptOutcome) {
               std::string::npos);
 }
 
+// Content that would crash the game, or read outside its folder, is refused as it loads with one
+// message naming the file, the object, the component and the field, and exit code 2.
+TEST_F(BinaryTest, BadContentIsRefusedAsItLoads) {
+    struct Case {
+        const char* scene;
+        std::string says;  // after the file's name
+    };
+    const std::string content = LD_SOURCE_DIR "/tests/fixtures/bad-content";
+    const std::string pj = "Personaje: PersonajeController: field ";
+    for (const Case& c : {
+             Case{"NoReference", pj + "\"LvlScript\": required, but names nothing"},
+             Case{"NullReference", pj + "\"LvlScript\": required, but names nothing"},
+             Case{"ShortLanes", pj + "\"Carriles\": needs 3 entries, got 2"},
+             Case{"NegativeLane", pj + "\"CarrilDefault\": must be from 0 to 2, got -1"},
+             Case{"HugeDashSpeed", pj + "\"DashSpeed\": number out of range (1e+308)"},
+             Case{"HugeStay", pj + "\"MaxStay\": number out of range (1e+39)"},
+             Case{"ShortObstacles",
+                  "Map: MapManager: field \"Obstaculos\": needs at least 5 entries, got 1"},
+             Case{"HugeSprite", "Wall: Sprite: field \"size\": must be from 0 to 1000, got 20000"},
+             Case{"ParticleFlood",
+                  "Fx: Particles: field \"effect\": bad-content/particles/Flood.json: burst: "
+                  "must be from 0 to 10000"},
+             Case{"EscapingAsset",
+                  "Fx: Particles: field \"effect\": bad-content/particles: "
+                  "\"../scenes/NoReference\" is not a plain name"},
+             Case{"DeepNesting", "nests deeper than 64 levels"},
+             Case{"NumberTooLarge", "not valid JSON ("},
+         }) {
+        SCOPED_TRACE(c.scene);
+        const Outcome o = Lanedash("--content '" + content + "' --script test.script",
+                                   std::string("load ") + c.scene + "\nstep 60\n");
+        EXPECT_EQ(o.code, 2) << o.out;
+        const std::string file = std::string("bad-content/scenes/") + c.scene + ".json: ";
+        EXPECT_NE(o.out.find("error: line 1: " + file + c.says), std::string::npos) << o.out;
+    }
+    // The game itself, opening a bad scene, says so and exits 2 as well.
+    const Outcome game =
+        Lanedash("--content '" + content + "' --scene ShortLanes --frames 1 --screenshot shot.png");
+    EXPECT_EQ(game.code, 2) << game.out;
+    EXPECT_NE(game.out.find("\"Carriles\": needs 3 entries, got 2"), std::string::npos) << game.out;
+    EXPECT_EQ(Lanedash("--script test.script", "load ../../etc/passwd\n").code, 2);
+}
+
 TEST_F(BinaryTest, PrefsFlagKeepsValuesInTheFileBetweenRuns) {
     EXPECT_EQ(Lanedash("--prefs prefs.json --script test.script", "prefs set-int Best 7\n").code,
               0);

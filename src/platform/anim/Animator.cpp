@@ -255,7 +255,7 @@ void Animator::Write(const Binding& b, const AnimTrack& t, const Sample& v) {
             o->SetActive(v[0] >= 0.5f);
             break;
         case Property::Field: {
-            if (auto e = b.slot.ops->set(b.slot.ptr, ToValue(t.type, v)); !e.empty())
+            if (auto e = b.slot.Set(ToValue(t.type, v)); !e.empty())
                 Fault("set:" + t.where, t.where + ": " + t.property + ": " + e);
             break;
         }
@@ -264,7 +264,7 @@ void Animator::Write(const Binding& b, const AnimTrack& t, const Sample& v) {
             if (auto* col = c.As<Color>()) {
                 Color out = *col;
                 out.a = Clamp01(v[0]);
-                b.slot.ops->set(b.slot.ptr, Value(out));
+                b.slot.Set(Value(out));
             }
             break;
         }

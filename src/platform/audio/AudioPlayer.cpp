@@ -9,7 +9,7 @@
 namespace platform {
 
 void AudioPlayer::Describe(Fields& f) {
-    f.ref("clip", clip_).value("volume", volume_).value("loop", loop_);
+    f.ref("clip", clip_).value("volume", volume_).range(0, 1).value("loop", loop_);
     f.value("playOnStart", playOnStart_).value("volumeKey", volumeKey_);
     f.state("playing", playing_).state("paused", paused_);
     f.op("Play", &AudioPlayer::Play).op("Stop", &AudioPlayer::Stop);

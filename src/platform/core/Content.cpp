@@ -19,7 +19,16 @@ Content::Content(std::filesystem::path root) : root_(std::move(root)) {
 
 Content::~Content() = default;
 
+std::string CheckAssetName(const std::string& name) {
+    if (name.empty()) return "an empty name";
+    if (name.front() == '.' || name.find_first_of(std::string("/\\:\0", 4)) != std::string::npos)
+        return "\"" + name + "\" is not a plain name (no folders, no leading dot)";
+    return "";
+}
+
 std::filesystem::path Content::PathOf(const std::string& dir, const std::string& name) const {
+    // A name is a file in its kind's folder, never a way out of it ("../../etc/passwd").
+    if (auto e = CheckAssetName(name); !e.empty()) throw LoadError(Display(root_ / dir) + ": " + e);
     return root_ / dir / (name + ".json");
 }
 
@@ -30,14 +39,31 @@ std::string Content::Display(const std::filesystem::path& file) const {
 }
 
 Json Content::ReadJson(const std::filesystem::path& file) const {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+        throw LoadError(Display(file) + ": cannot be read (not a file)");
+    if (std::filesystem::file_size(file, ec) > kMaxFileBytes)
+        throw LoadError(Display(file) + ": over " + std::to_string(kMaxFileBytes >> 20) + " MB");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw LoadError(Display(file) + ": cannot be read");
     std::stringstream ss;
     ss << in.rdbuf();
+    return ParseJson(ss.str(), Display(file));
+}
+
+Json ParseJson(const std::string& text, const std::string& file) {
+    // Everything that reads content recurses through it: a limit here keeps every one of them
+    // off the end of the stack.
+    const auto shallow = [&](int depth, Json::parse_event_t, Json&) {
+        if (depth > kMaxJsonDepth)
+            throw LoadError(file + ": nests deeper than " + std::to_string(kMaxJsonDepth) +
+                            " levels");
+        return true;
+    };
     try {
-        return Json::parse(ss.str());
-    } catch (const Json::parse_error& e) {
-        throw LoadError(Display(file) + ": not valid JSON (" + e.what() + ")");
+        return Json::parse(text, shallow);
+    } catch (const Json::exception& e) {  // bad syntax, or a number like 1e999 out of range
+        throw LoadError(file + ": not valid JSON (" + e.what() + ")");
     }
 }
 

@@ -43,6 +43,14 @@ struct Asset {
     explicit operator bool() const { return ptr != nullptr; }
 };
 
+// Parses content text; throws LoadError naming `file` for bad JSON, a number out of range or
+// nesting deeper than kMaxJsonDepth.
+inline constexpr int kMaxJsonDepth = 64;
+Json ParseJson(const std::string& text, const std::string& file);
+
+// Empty when `name` can name an asset or scene: a plain file name, no folder, no leading dot.
+std::string CheckAssetName(const std::string& name);
+
 class Content {
 public:
     explicit Content(std::filesystem::path root);
@@ -78,8 +86,11 @@ public:
         return ListDir(T::kKind);
     }
 
-    // Reads and parses a JSON file; throws LoadError naming the file.
+    // Reads and parses a JSON file (see ParseJson) of at most kMaxFileBytes; throws LoadError
+    // naming the file.
     Json ReadJson(const std::filesystem::path& file) const;
+    static constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
+    // The file of an asset; throws LoadError for a name that is not a plain file name.
     std::filesystem::path PathOf(const std::string& dir, const std::string& name) const;
     std::vector<std::string> ListDir(const std::string& dir) const;
     // A file name relative to the content root, as messages show it.

@@ -13,13 +13,25 @@ std::string Got(const Json& j) {
     return std::string(" (got ") + j.type_name() + ")";
 }
 
+// A JSON number as a float; false beyond the float range (1e39, 1e308).
+bool FloatOf(const Json& j, float& out) {
+    const double d = j.get<double>();
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max())) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+std::string OutOfRange(const Json& j) {
+    return "number out of range (" + j.dump() + ")";
+}
+
 std::string LoadFloats(const Json& j, float* out, std::size_t min, std::size_t max) {
     if (!j.is_array() || j.size() < min || j.size() > max)
         return "expected an array of " + std::to_string(min) +
                (min == max ? "" : " to " + std::to_string(max)) + " numbers" + Got(j);
     for (std::size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) return "[" + std::to_string(i) + "]: expected a number";
-        out[i] = j[i].get<float>();
+        if (!FloatOf(j[i], out[i])) return "[" + std::to_string(i) + "]: " + OutOfRange(j[i]);
     }
     return "";
 }
@@ -61,7 +73,7 @@ std::string LoadInt(int& out, const Json& j) {
 
 std::string LoadFloat(float& out, const Json& j) {
     if (!j.is_number()) return "expected a number" + Got(j);
-    out = j.get<float>();
+    if (!FloatOf(j, out)) return OutOfRange(j);
     return "";
 }
 
@@ -124,16 +136,18 @@ std::string LoadCalls(OpCalls& out, const Json& j, LoadContext& ctx) {
         if (c.contains("args")) {
             if (!c["args"].is_array()) return "\"args\" must be an array";
             for (const auto& a : c["args"]) {
+                int i = 0;
+                float f = 0;
                 if (a.is_boolean())
                     call.args.emplace_back(a.get<bool>());
-                else if (a.is_number_integer())
-                    call.args.emplace_back(a.get<int>());
-                else if (a.is_number())
-                    call.args.emplace_back(a.get<float>());
+                else if (a.is_number_integer() && LoadInt(i, a).empty())
+                    call.args.emplace_back(i);
+                else if (a.is_number() && FloatOf(a, f))
+                    call.args.emplace_back(f);
                 else if (a.is_string())
                     call.args.emplace_back(a.get<std::string>());
                 else
-                    return "\"args\" takes numbers, booleans and texts";
+                    return "\"args\" takes numbers (in range), booleans and texts";
             }
         }
         Component* comp = call.target->GetByType(call.component);

@@ -134,7 +134,7 @@ const Declaration& DeclarationOf(Component& c) {
 bool FindField(Component& c, std::string_view name, FieldSlot& out, FieldRole* role) {
     const FieldDecl* f = DeclarationOf(c).FindField(name);
     if (!f) return false;
-    out = FieldSlot{f->SlotIn(c), f->ops};
+    out = f->SlotOn(c);
     if (role) *role = f->role;
     return true;
 }
@@ -150,7 +150,71 @@ std::string SetField(Component& c, std::string_view name, const Value& v) {
     FieldSlot s;
     if (!FindField(c, name, s))
         return std::string(c.TypeName()) + " has no field " + std::string(name);
-    return s.ops->set(s.ptr, v);
+    return s.Set(v);
+}
+
+namespace {
+
+bool IsNone(const Value& v) {
+    if (v.IsNone()) return true;
+    if (const auto* h = v.As<ObjectHandle>()) return !*h;
+    if (const auto* c = v.As<ComponentValue>()) return !c->get();
+    if (const auto* a = v.As<AssetName>()) return a->name.empty();
+    return false;
+}
+
+std::string Number(double d) {
+    return FormatValue(Value(d));
+}
+
+// Why one number breaks the rules, or "".
+std::string CheckNumber(const FieldMeta& rules, double d, bool isFloat) {
+    if (isFloat && !std::isfinite(d)) return "must be a finite number, got " + Number(d);
+    if (d < rules.min || d > rules.max)
+        return "must be from " + Number(rules.min) + " to " + Number(rules.max) + ", got " +
+               Number(d);
+    return "";
+}
+
+// The numbers a value holds, each checked.
+std::string CheckNumbers(const FieldMeta& rules, const Value& v) {
+    if (const auto* i = v.As<int>()) return CheckNumber(rules, *i, false);
+    if (const auto* f = v.As<float>()) return CheckNumber(rules, *f, true);
+    float parts[4];
+    std::size_t n = 0;
+    if (const auto* p = v.As<Vec2>()) parts[0] = p->x, parts[1] = p->y, n = 2;
+    if (const auto* p = v.As<Vec3>()) parts[0] = p->x, parts[1] = p->y, parts[2] = p->z, n = 3;
+    if (const auto* c = v.As<Color>())
+        parts[0] = c->r, parts[1] = c->g, parts[2] = c->b, parts[3] = c->a, n = 4;
+    for (std::size_t k = 0; k < n; ++k)
+        if (auto e = CheckNumber(rules, parts[k], true); !e.empty()) return e;
+    return "";
+}
+
+}  // namespace
+
+std::string CheckRules(const FieldMeta& rules, const Value& v) {
+    if (const auto* list = v.As<ValueList>()) {
+        if (list->size() < rules.minCount || list->size() > rules.maxCount) {
+            const std::string want = rules.minCount == rules.maxCount
+                                         ? std::to_string(rules.minCount)
+                                         : "at least " + std::to_string(rules.minCount);
+            return "needs " + want + " entries, got " + std::to_string(list->size());
+        }
+        for (std::size_t i = 0; i < list->size(); ++i)
+            if (auto e = CheckRules(rules, (*list)[i]); !e.empty())
+                return "[" + std::to_string(i) + "] " + e;
+        return "";
+    }
+    if (rules.required && IsNone(v)) return "required, but names nothing";
+    return CheckNumbers(rules, v);
+}
+
+std::string FieldSlot::Set(const Value& v) const {
+    // The value as given: a number, a list, a reference or none, each what the rules speak of.
+    if (rules)
+        if (auto e = CheckRules(*rules, v); !e.empty()) return e;
+    return ops->set(ptr, v);
 }
 
 bool HasOperation(Component& c, std::string_view name) {

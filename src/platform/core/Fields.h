@@ -11,7 +11,9 @@
 //
 // Field slots are typed through SlotTraits<T> (platform/core/Describe.h), which a .cpp that
 // implements Describe includes; this header stays light so component headers can include it.
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
@@ -46,16 +48,33 @@ struct SlotOps {
     std::string (*set)(void* slot, const Value& value);
 };
 
+// What a field needs of its value, kept with the field in its class's declaration. The rules
+// are written right after the field in Describe and apply to the field just declared:
+//   f.ref("LvlScript", LvlScript).required();
+//   f.value("Carriles", Carriles).count(3).value("CarrilDefault", CarrilDefault).range(0, 2);
+// The scene loader checks every field's rules once the object is filled (a field the content
+// leaves out too), and whatever writes a field by name (script mode's set, animation tracks)
+// is refused a value that breaks them. Every float must be finite, without a rule.
+struct FieldMeta {
+    bool required = false;     // a reference (or each one in a list) names something
+    std::size_t minCount = 0;  // a list holds at least this many entries
+    std::size_t maxCount = SIZE_MAX;
+    double min = -HUGE_VAL;  // each number in it (the entries of a vector or list too)
+    double max = HUGE_VAL;
+};
+
+// Why `v` breaks the rules, or an empty string.
+std::string CheckRules(const FieldMeta& rules, const Value& v);
+
 struct FieldSlot {
     void* ptr;
     const SlotOps* ops;
-};
+    const FieldMeta* rules = nullptr;  // the declared field's, where the slot was looked up
 
-// Per-field facts beyond name, role and type, kept with the field in its class's declaration.
-// Modifiers written right after a field in Describe fill them in for the field just declared:
-//   f.ref("LvlScript", LvlScript).someRule();
-// where someRule() is a member of Fields doing `if (FieldMeta* m = LastField()) ...`.
-struct FieldMeta {};
+    // Writes through the slot type; a value that breaks the field's rules is refused and the
+    // field left as it was. Empty string on success.
+    std::string Set(const Value& v) const;
+};
 
 // Calls an operation on a component of the class that declared it. Arguments arrive as Values
 // and are converted to the parameter types; a bad count or type is reported, never guessed.
@@ -84,6 +103,20 @@ public:
         Field(name, FieldRole::State, Make(slot));
         return *this;
     }
+    // Rules for the field declared just before (see FieldMeta).
+    Fields& required() {
+        return Rule([](FieldMeta& m) { m.required = true; });
+    }
+    Fields& count(std::size_t n) {
+        return Rule([n](FieldMeta& m) { m.minCount = m.maxCount = n; });
+    }
+    Fields& minCount(std::size_t n) {
+        return Rule([n](FieldMeta& m) { m.minCount = n; });
+    }
+    Fields& range(double min, double max) {
+        return Rule([=](FieldMeta& m) { m.min = min, m.max = max; });
+    }
+
     template <class C, class R, class... A>
     Fields& op(std::string_view name, R (C::*method)(A...)) {
         return MakeOp<C, R, A...>(name, method);
@@ -100,6 +133,11 @@ protected:
     virtual FieldMeta* LastField() { return nullptr; }
 
 private:
+    template <class Fn>
+    Fields& Rule(Fn&& apply) {
+        if (FieldMeta* m = LastField()) apply(*m);
+        return *this;
+    }
     template <class C, class R, class... A, class M>
     Fields& MakeOp(std::string_view name, M method);
     template <class T>
@@ -170,6 +208,9 @@ struct FieldDecl {
     void* SlotIn(Component& c) const {
         return classWide ? classWide : reinterpret_cast<char*>(&c) + offset;
     }
+    FieldSlot SlotOn(Component& c) const { return {SlotIn(c), ops, &meta}; }
+    // Why the field's value on `c` breaks its rules, or an empty string.
+    std::string Check(Component& c) const { return CheckRules(meta, ops->get(SlotIn(c))); }
 };
 
 struct OpDecl {

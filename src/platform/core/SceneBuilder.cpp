@@ -159,6 +159,11 @@ private:
             if (key == "type" || key == "enabled") continue;
             if (!declared.FindField(key)) Fail(where, "unknown field \"" + key + "\"");
         }
+        // What each field needs, whether the content set it or left it out.
+        for (const FieldDecl& f : declared.fields()) {
+            if (f.role == FieldRole::State) continue;
+            if (auto e = f.Check(c); !e.empty()) Fail(where, "field \"" + f.name + "\": " + e);
+        }
     }
 
     World& world_;

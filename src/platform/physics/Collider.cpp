@@ -13,7 +13,7 @@ Collider::~Collider() {
 }
 
 void Collider::Describe(Fields& f) {
-    f.value("size", size).value("offset", offset).value("trigger", trigger);
+    f.value("size", size).range(0, 1000).value("offset", offset).value("trigger", trigger);
 }
 
 void Collider::Awake() {

@@ -5,7 +5,7 @@
 namespace platform {
 
 void Camera::Describe(Fields& f) {
-    f.value("viewHeight", viewHeight).value("background", background);
+    f.value("viewHeight", viewHeight).range(0.01, 10000).value("background", background);
 }
 
 }  // namespace platform

@@ -70,9 +70,12 @@ std::shared_ptr<const ParticleEffect> ParseParticleEffect(const Json& json, cons
     auto e = std::make_shared<ParticleEffect>();
     e->name = name;
     if (j.Has("rate")) e->rate = NonNegative(j["rate"]);
+    if (e->rate > kMaxParticles * 60.0f)
+        j["rate"].Fail("at most " + std::to_string(kMaxParticles * 60) + " a second");
     if (j.Has("burst")) {
         e->burst = j["burst"].Int();
-        if (e->burst < 0) j["burst"].Fail("must not be negative");
+        if (e->burst < 0 || e->burst > kMaxParticles)
+            j["burst"].Fail("must be from 0 to " + std::to_string(kMaxParticles));
     }
     if (j.Has("lifetime")) {
         Range(j["lifetime"], e->lifetimeMin, e->lifetimeMax);
@@ -103,7 +106,8 @@ std::shared_ptr<const ParticleEffect> ParseParticleEffect(const Json& json, cons
     if (e->loop && e->duration <= 0) j["loop"].Fail("a looping effect needs a duration above 0");
     if (j.Has("maxParticles")) {
         e->maxParticles = j["maxParticles"].Int();
-        if (e->maxParticles < 1) j["maxParticles"].Fail("must be at least 1");
+        if (e->maxParticles < 1 || e->maxParticles > kMaxParticles)
+            j["maxParticles"].Fail("must be from 1 to " + std::to_string(kMaxParticles));
     }
     return e;
 }

@@ -32,6 +32,9 @@ using Json = nlohmann::ordered_json;
 
 enum class ParticleShape : std::uint8_t { Square, Circle };
 
+// The most particles one effect keeps alive, or bursts at once.
+inline constexpr int kMaxParticles = 10000;
+
 struct ParticleEffect {
     static constexpr const char* kKind = "particles";
     std::string name;

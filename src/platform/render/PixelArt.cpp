@@ -12,6 +12,8 @@ namespace {
 
 // Past the palette's end: the grid's way of saying "empty cell".
 constexpr std::uint8_t kEmpty = 255;
+// A side of the grid, in cells: art, not a photograph.
+constexpr std::size_t kMaxArtSide = 1024;
 
 bool Transparent(char c) {
     return c == '.' || c == ' ';
@@ -48,12 +50,16 @@ std::shared_ptr<const PixelArt> ParsePixelArt(const Json& json, const std::strin
     if (rows == json.end() || !rows->is_array() || rows->empty())
         throw LoadError(file + ": a sprite needs a non-empty \"rows\" array");
 
+    if (rows->size() > kMaxArtSide)
+        throw LoadError(file + ": at most " + std::to_string(kMaxArtSide) + " rows");
     grid->height = static_cast<int>(rows->size());
     for (int y = 0; y < grid->height; ++y) {
         const Json& row = (*rows)[static_cast<std::size_t>(y)];
         const std::string where = file + ": row " + std::to_string(y);
         if (!row.is_string()) throw LoadError(where + " is not text");
         const auto text = row.get<std::string>();
+        if (text.size() > kMaxArtSide)
+            throw LoadError(where + " is over " + std::to_string(kMaxArtSide) + " wide");
         if (y == 0) grid->width = static_cast<int>(text.size());
         if (static_cast<int>(text.size()) != grid->width)
             throw LoadError(where + " is " + std::to_string(text.size()) + " wide, row 0 is " +

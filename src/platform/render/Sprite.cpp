@@ -11,7 +11,8 @@ DrawMode FindDrawMode(std::string_view name) {
 }
 
 void Sprite::Describe(Fields& f) {
-    f.value("shape", shape).value("size", size).value("color", color);
+    // Sizes in world units: the level shows 20 units of height.
+    f.value("shape", shape).value("size", size).range(0, 1000).value("color", color);
     f.value("visible", visible_).value("order", order).value("mode", mode_);
     f.value("radius", radius).value("thickness", thickness).ref("art", art);
     f.op("SetVisible", &Sprite::SetVisible).op("ToggleMode", &Sprite::ToggleMode);

@@ -5,7 +5,8 @@
 namespace platform {
 
 void Image::Describe(Fields& f) {
-    f.value("color", color).value("size", size).value("shape", shape);
+    // Sizes in reference pixels: the canvas is 1080 x 1920.
+    f.value("color", color).value("size", size).range(0, 20000).value("shape", shape);
     f.value("radius", radius).value("order", order);
 }
 

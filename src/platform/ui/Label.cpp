@@ -5,8 +5,12 @@
 namespace platform {
 
 void Label::Describe(Fields& f) {
-    f.value("text", text).value("fontSize", fontSize).value("color", color);
-    f.value("align", align).value("size", size).value("order", order).value("wrap", wrap);
+    f.value("text", text).value("fontSize", fontSize).range(0, 2000).value("color", color);
+    f.value("align", align)
+        .value("size", size)
+        .range(0, 20000)
+        .value("order", order)
+        .value("wrap", wrap);
     f.op("SetText", &Label::SetText).op("SetFontSize", &Label::SetFontSize);
 }
 
