@@ -250,12 +250,19 @@ void PersonajeController::OnOverlapBegin(platform::Object& other) {
             CallGenerator(*this, *gen, generator::kInitMovObstacle, {&arg, 1});
         }
     } else if (other.tag() == "Invert" || other.tag() == "EndInvert") {
-        Inverted = true;
+        SetInverted(true);
     }
 }
 
 void PersonajeController::OnOverlapEnd(platform::Object& other) {
-    if (other.tag() == "Invert" || other.tag() == "EndInvert") Inverted = false;
+    if (other.tag() == "Invert" || other.tag() == "EndInvert") SetInverted(false);
+}
+
+// Mirrored controls must never feel like a bug: the character's controller shows it (its bool
+// "Inverted") for exactly as long as they are mirrored.
+void PersonajeController::SetInverted(bool on) {
+    Inverted = on;
+    if (auto* anim = object().Get<platform::Animator>()) anim->SetBool("Inverted", on);
 }
 
 void PersonajeController::SetColliderEnabled(bool on) {
@@ -412,7 +419,7 @@ void PersonajeController::Resetear() {
     BurstControllerEnabled(true);
     if (auto* anim = LvlScript->MapSprite->object().Get<platform::Animator>())
         anim->SetBool("Burst", false);
-    Inverted = false;
+    SetInverted(false);
     DeathScreen->SetBool("Death", false);
     dying_ = false;
 }

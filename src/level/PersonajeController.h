@@ -67,6 +67,7 @@ private:
     platform::Routine MoverPersonaje(float To, int Direction);
     void MarkPress();
     void CoyoteTime();
+    void SetInverted(bool on);
     void PersonajeBlanco();
     void PersonajeNormalColor();
     // ChangeMapScript's argument: what it asks of the level's generator.

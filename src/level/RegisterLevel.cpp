@@ -3,6 +3,7 @@
 #include "field/MapManager.h"
 #include "field/MapManager_2.h"
 #include "field/MapManager_3.h"
+#include "field/MapManager_4.h"
 #include "field/ObstacleDestroyer.h"
 #include "level/LevelManager.h"
 #include "level/PauseButton.h"
@@ -21,6 +22,7 @@ void RegisterLevel(platform::Registry& registry) {
     registry.Add<MapManager>();
     registry.Add<MapManager_2>();
     registry.Add<MapManager_3>();
+    registry.Add<MapManager_4>();
 }
 
 }  // namespace game

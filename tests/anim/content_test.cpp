@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PoseCase{"DeathScreen", "Death", {"Dim", "Panel"}},
                       PoseCase{"Panel", "Open", {}}, PoseCase{"Background", "Burst", {"Flash"}},
                       PoseCase{"CameraShake", "Right", {}}, PoseCase{"CameraShake", "Left", {}},
-                      PoseCase{"CameraShake", "Up", {}}, PoseCase{"Character", "Dash", {}},
+                      PoseCase{"CameraShake", "Up", {}}, PoseCase{"Character", "Dash", {"Aura"}},
                       PoseCase{"PurchaseBanner", "Entrar", kPurchaseBanner},
                       PoseCase{"PurchaseBanner", "Entrando", kPurchaseBanner},
                       PoseCase{"SandboxDialog", "Open", {"Dim", "Panel"}}),

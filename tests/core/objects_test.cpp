@@ -152,6 +152,25 @@ TEST_F(ObjectTest, AFreshCloneReparentedUnderAScaledRowKeepsItsWorldPlacement) {
     ExpectNear(clone.position(), {1 - 0.164f, 20 + 0.5f * 4.6f, 0});  // starting moves nothing
 }
 
+// A pickup under the scaled map scrolls with the unscaled rows: a translation is a world step.
+TEST_F(ObjectTest, TranslateMovesInWorldUnitsWhateverTheParentsScale) {
+    Object& map = world.CreateObject("Map");
+    map.SetLocalPosition({1, 2});
+    map.SetLocalScale({1.5f, 2, 1});
+    Object& pickup = world.CreateObject("Pickup", &map);
+    pickup.SetLocalPosition({0, 5});
+    Object& row = world.CreateObject("Row");
+    row.SetLocalPosition({0, 12});
+    for (int i = 0; i < 3; ++i) {
+        pickup.Translate({0, -0.25f, 0});
+        row.Translate({0, -0.25f, 0});
+    }
+    ExpectNear(pickup.position(), {1, 12 - 0.75f, 0});
+    ExpectNear(row.position(), {0, 12 - 0.75f, 0});
+    pickup.Translate({3, 0, 0});
+    ExpectNear(pickup.position(), {4, 12 - 0.75f, 0});
+}
+
 TEST_F(ObjectTest, ParentingWithoutKeepingWorldPlacementKeepsTheLocalOne) {
     Object& parent = world.CreateObject("Parent");
     parent.SetLocalPosition({2, 3});

@@ -15,6 +15,7 @@
 #include "FieldFixture.h"
 #include "field/MapManager_2.h"
 #include "field/MapManager_3.h"
+#include "field/MapManager_4.h"
 #include "platform/physics/Collider.h"
 
 namespace level_test {
@@ -125,8 +126,11 @@ protected:
                         const float hit = NextHit(lane(to));
                         if (hit > latest) latest = hit, best = dir;
                     }
-                    if (best == 1) pj.RightButton();
-                    if (best == -1) pj.LeftButton();
+                    // Inside an inverter zone the halves are swapped: touch the other one.
+                    if ((best == 1) != pj.Inverted && best != 0)
+                        pj.RightButton();
+                    else if (best != 0)
+                        pj.LeftButton();
                     holding = best;
                     delay = jitter.Range(-kError, kError);
                 }
@@ -186,6 +190,12 @@ TEST_F(Level2Bot, DISABLED_ReachesTheGoal) {
 using Level3Bot = BotTest<game::MapManager_3>;
 TEST_F(Level3Bot, DISABLED_ReachesTheAchievement) {
     Judge("Nivel 3", 30);
+}
+
+using Level4Bot = BotTest<game::MapManager_4>;
+TEST_F(Level4Bot, DISABLED_ReachesTheAchievement) {
+    this->SetPref("Achievement4", 1);  // a contact is a death, not the ending
+    Judge("Nivel 4", 25);
 }
 
 }  // namespace

@@ -36,6 +36,11 @@ void Object::SetPosition(Vec3 world) {
     localPosition_ = InverseScale(world - parent_->position(), parent_->lossyScale());
 }
 
+void Object::Translate(Vec3 delta) {
+    if (parent_) delta = InverseScale(delta, parent_->lossyScale());
+    localPosition_ = localPosition_ + delta;
+}
+
 void Object::Teleport(Vec3 world) {
     SetPosition(world);
     teleportStep_ = world_->TeleportStep();

@@ -45,9 +45,9 @@ public:
     void SetPosition(Vec3 world);
     // A jump (a rebuilt row, a retry): collision tests only the new placement.
     void Teleport(Vec3 world);
-    // Adds delta to the local position: a move in the parent's space (the world's for a root
-    // object), so under a scaled parent the move in the world is scaled with it.
-    void Translate(Vec3 delta) { localPosition_ = localPosition_ + delta; }
+    // Moves along the object's own axes by `delta` world units, whatever its parent's scale
+    // (a pickup under a scaled map scrolls exactly with the unscaled rows).
+    void Translate(Vec3 delta);
     // Whether the object (or a parent) jumped since the last collision step.
     bool TeleportedSinceCollision() const;
 

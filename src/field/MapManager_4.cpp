@@ -1,0 +1,233 @@
+#include "field/MapManager_4.h"
+
+#include "field/ObstacleDestroyer.h"
+#include "level/LevelManager.h"
+#include "level/PersonajeController.h"
+#include "level/progress.h"
+#include "platform/core/Describe.h"
+#include "platform/core/World.h"
+
+namespace game {
+
+using platform::Color;
+using platform::Routine;
+
+namespace {
+
+constexpr float kFixedInverterX = 7.05f;
+// A stretchable inverter's lowest placement, and how much higher per unit of its scale.
+constexpr float kInverterBaseY = 12;
+constexpr float kMinInverterScale = 0.2f, kMaxInverterScale = 0.8f;
+
+struct TitleLine {
+    const char* english;
+    const char* spanish;
+};
+constexpr TitleLine kTitleLines[] = {
+    {"Wow, you really did it", "Wow, realmente lo hiciste"},
+    {"You beat the game!", "Ganaste el juego!"},
+    {"i hope you had fun", "Espero que te hayas\r\ndivertido"},
+    {"Game made by\r\ntarquel", "Juego hecho por\r\ntarquel"},
+    {"Music by\r\nOstrevan", "Musica por\r\nOstrevan"},
+    {"ostrevan.example/music", "ostrevan.example/music"},
+    {"Ending song by\r\n Sallowmere", "Cancion final por\r\n Sallowmere"},
+    {"Until next time, my friend", "Hasta la proxima mi amigo"},
+    {"and thank you for playing!", "y gracias por jugar!"},
+    {":)", ":)"},
+};
+
+}  // namespace
+
+void MapManager_4::Describe(platform::Fields& f) {
+    f.ref("PjScript", PjScript).ref("LvlMusic", LvlMusic).ref("EndingMusic", EndingMusic);
+    f.ref("Mapa", Mapa).ref("NextLvlAt", NextLvlAt).ref("Obstaculos", Obstaculos);
+    f.ref("Inverters", Inverters).ref("LvlManager", LvlManager);
+    f.value("InitialSpeed", InitialSpeed).value("ActualSpeed", ActualSpeed);
+    f.ref("DestroyerScript", DestroyerScript).ref("SpeedUp", SpeedUp).ref("Titles", Titles);
+    f.value("InverterExist", InverterExist).value("Habilitado", Habilitado);
+    f.state("Transicion", Transicion);
+    f.value("DefaultFrom", DefaultFrom).value("DefaultTo", DefaultTo);
+    f.state("ActualMoveObstacle", ActualMoveObstacle).state("ActualInverter", ActualInverter);
+    f.state("ActualObstacle", ActualObstacle).state("ActualChild", ActualChild);
+    f.state("ToObst", ToObst).state("RandomObstacle", RandomObstacle).state("Childs", Childs);
+    f.state("RndScale", RndScale).state("FromObst", FromObst).state("MinRnd", MinRnd);
+    f.state("MaxRnd", MaxRnd).state("ProbSpecialObst", ProbSpecialObst);
+    f.state("ContInhab", ContInhab).state("Dificultad", Dificultad);
+    f.state("MaxInvRnd", MaxInvRnd).state("RandomInvert", RandomInvert);
+    f.state("InvertProb", InvertProb).state("Primeros", Primeros).state("DefaultY", DefaultY);
+    f.state("MoveSpeed", MoveSpeed).state("SumScale", SumScale);
+    f.state("ExtraInvertY", ExtraInvertY);
+    f.op("RegenerarObstaculos", &MapManager_4::RegenerarObstaculos);
+    f.op("BeginAgain", &MapManager_4::BeginAgain);
+    f.op("InitMovObstacle", &MapManager_4::InitMovObstacle);
+}
+
+void MapManager_4::Start() {
+    SetNextLvlTxt();
+    ActualSpeed = InitialSpeed;
+    LvlManager->FromColor = DefaultFrom;
+    LvlManager->ToColor = DefaultTo;
+    // ProbSpecialObst is still 0: every one of the first six rows is special.
+    GenerarIniciales();
+    ProbSpecialObst = 6;
+    ToObst = rows::kRows;
+    InvertProb = 3;
+    MaxInvRnd = 0;
+    // Once a second from now on, in every state: dead, in a transition, in the ending.
+    InvokeRepeating([this] { InvertMap(); }, 1.0f);
+}
+
+void MapManager_4::SetNextLvlTxt() {
+    const bool en = world().prefs().GetInt(progress::kLanguage) == 0;
+    NextLvlAt->SetText(en ? "Achievement at 25 sec" : "Logro en 25 seg");
+    platform::Object& panel = Titles->object();
+    for (int i = 0; i < static_cast<int>(std::size(kTitleLines)); ++i) {
+        platform::Object* line = panel.child(i);
+        auto* label = line ? line->Get<platform::Label>() : nullptr;
+        if (!label) continue;
+        const TitleLine& t = kTitleLines[static_cast<std::size_t>(i)];
+        label->SetText(en ? t.english : t.spanish);
+    }
+}
+
+void MapManager_4::Update() {
+    MoverObstaculos();
+    MoveInverter();
+    AumentarDificultad();
+}
+
+void MapManager_4::MoverObstaculos() {
+    Ops::MoverObstaculos(*this);
+}
+
+void MapManager_4::MoveInverter() {
+    // It scrolls with the field, through a transition too (it does not look at Transicion).
+    if (InverterExist && ActualInverter)
+        ActualInverter->Translate({0, -ActualSpeed * clock().DeltaTime(), 0});
+}
+
+void MapManager_4::AumentarDificultad() {
+    Ops::AumentarDificultad(*this, 5, 12);
+}
+
+void MapManager_4::InvertMap() {
+    if (InverterExist) return;  // one at a time
+    auto& rnd = world().random();
+    if (rnd.Range(0, InvertProb) != 0) return;
+    RandomInvert = rnd.Range(0, MaxInvRnd);
+    platform::Object& inverter =
+        world().Instantiate(*Inverters[static_cast<std::size_t>(RandomInvert)].ptr);
+    ActualInverter = inverter.handle();
+    const float mapaX = Mapa->localScale().x;
+    if (RandomInvert != 0) {
+        inverter.SetLocalScale({mapaX, 1, 1});
+        inverter.Teleport({kFixedInverterX, inverter.position().y, 0});
+    } else {
+        inverter.SetLocalScale({mapaX, rnd.Range(kMinInverterScale, kMaxInverterScale), 1});
+        // The longer it is, the higher it starts: its lower end stays just above the field.
+        ExtraInvertY = (inverter.localScale().y - kMinInverterScale) * 10;
+        inverter.Teleport({Mapa->position().x, kInverterBaseY + ExtraInvertY, 0});
+    }
+    inverter.SetParent(Mapa.get());
+    InverterExist = true;
+}
+
+void MapManager_4::SetRandomLimits() {
+    Ops::SetRandomLimits(*this);
+}
+
+void MapManager_4::GenerarIniciales() {
+    Ops::GenerarIniciales(*this);
+}
+
+void MapManager_4::RandomScale(int f) {
+    Ops::RandomScale(*this, f, 2);
+}
+
+int MapManager_4::GetRandomScale() {
+    return Ops::GetRandomScale(*this);
+}
+
+void MapManager_4::RandomSpecialObstacle(int f) {
+    Ops::RandomSpecialObstacle(*this, f);
+}
+
+void MapManager_4::InitMovObstacle(platform::ObjectHandle MobileObstacle) {
+    Ops::InitMovObstacle(*this, MobileObstacle);
+}
+
+platform::AudioPlayer* MapManager_4::MusicPlayer() const {
+    platform::Object* first = LvlManager->object().child(0);
+    return first ? first->Get<platform::AudioPlayer>() : nullptr;
+}
+
+void MapManager_4::RegenerarObstaculos() {
+    if (Habilitado) return Ops::RebuildBatch(*this);
+    ContInhab += 1;
+    if (ContInhab != 2) return;
+    Dificultad += 1;
+    const int d = Dificultad;
+    if (d == 4) {
+        // The ending: only the player controller's ending drains the field in stage 3.
+        // ContInhab stays 2 and Habilitado false, so nothing more is built until a retry.
+        if (auto* music = MusicPlayer()) {
+            music->SetClip(EndingMusic);
+            music->Play();
+        }
+        PjScript->AllObjectsOut = true;
+        Titles->SetBool("Titles", true);
+        StartRoutine(EndTitles());
+        return;
+    }
+    Transicion = StartRoutine(NextLevel());
+    ContInhab = 0;
+    if (d == 2) {
+        ProbSpecialObst = 2;
+        ActualSpeed = 11;
+        InvertProb = 2;
+        MaxInvRnd = 2;
+        LvlManager->FromColor = Color::Blue();
+        LvlManager->ToColor = Color::Cyan();
+    } else if (d == 3) {
+        InvertProb = 0;
+        ActualSpeed = 12;
+        LvlManager->FromColor = Color::Cyan();
+        LvlManager->ToColor = Color::Green();
+    }
+}
+
+Routine MapManager_4::NextLevel() {
+    // The inverter is left alone: it scrolls on through the transition.
+    return Ops::NextLevel(*this, &MapManager_4::GenerarIniciales);
+}
+
+Routine MapManager_4::EndTitles() {
+    co_await platform::WaitSeconds{1.0f};
+    Titles->SetBool("Titles", false);
+    // The titles roll on their own; once the last line has gone by, the level is over and the
+    // game goes back to the menu (with the run stored, as any exit stores it) rather than
+    // leave the player on an empty field that nothing can end.
+    while (Titles && Titles->stateName() != kTitlesRolled) co_await platform::NextFrame{};
+    LvlManager->ExitButton();
+}
+
+void MapManager_4::BeginAgain() {
+    // After an ending in this scene the music player holds the ending song; the player
+    // controller plays the level music again right after this.
+    if (PjScript->AllObjectsOut)
+        if (auto* music = MusicPlayer()) music->SetClip(LvlMusic);
+    rows::DestroyAll(world(), ActualObstacle);
+    if (ActualInverter) {
+        world().Destroy(*ActualInverter);
+        InverterExist = false;
+    }
+    Ops::Restart(*this, &MapManager_4::GenerarIniciales);
+    ProbSpecialObst = 6;
+    ContInhab = 0;
+    Dificultad = 1;
+    MaxInvRnd = 0;
+    InvertProb = 3;
+    Habilitado = true;
+}
+
+}  // namespace game

@@ -1,0 +1,96 @@
+#pragma once
+// The level-4 obstacle field: level 3's rows and special obstacles, inverters that mirror the
+// controls while the character is inside one (at most one at a time, offered once a second),
+// stages at seconds 5 and 12, and the ending: once the player controller's ending has drained
+// the field, the ending song, the end titles and then the way back to the menu.
+#include <vector>
+
+#include "field/RowField.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioPlayer.h"
+#include "platform/core/Component.h"
+#include "platform/core/Content.h"
+#include "platform/ui/Label.h"
+
+namespace game {
+
+class LevelManager;
+class ObstacleDestroyer;
+class PersonajeController;
+
+class MapManager_4 : public platform::Component {
+public:
+    LD_COMPONENT(MapManager_4)
+
+    // The state the titles panel's controller settles in once its last line has rolled by.
+    static constexpr std::string_view kTitlesRolled = "Rolled";
+
+    platform::Ref<PersonajeController> PjScript;
+    platform::Asset<platform::AudioClip> LvlMusic;
+    platform::Asset<platform::AudioClip> EndingMusic;
+    platform::ObjectHandle Mapa;
+    platform::Ref<platform::Label> NextLvlAt;
+    std::vector<platform::Asset<platform::TemplateAsset>> Obstaculos;
+    std::vector<platform::Asset<platform::TemplateAsset>> Inverters;
+    platform::Ref<LevelManager> LvlManager;
+    float InitialSpeed = 10;
+    float ActualSpeed = 10;
+    platform::Ref<ObstacleDestroyer> DestroyerScript;
+    platform::Ref<platform::Animator> SpeedUp;
+    platform::Ref<platform::Animator> Titles;
+    bool InverterExist = false;
+    bool Habilitado = true;
+    platform::RoutineHandle Transicion;
+    platform::Color DefaultFrom = platform::Color::Cyan();
+    platform::Color DefaultTo = platform::Color::Blue();
+    platform::ObjectHandle ActualMoveObstacle;
+    platform::ObjectHandle ActualInverter;
+    rows::Rows ActualObstacle = rows::Rows(rows::kRows);
+    platform::ObjectHandle ActualChild;
+    int ToObst = 0;
+    int RandomObstacle = 0;
+    int Childs = 0;
+    int RndScale = 0;
+    int FromObst = 0;
+    int MinRnd = 0;
+    int MaxRnd = 0;
+    int ProbSpecialObst = 0;
+    int ContInhab = 0;
+    int Dificultad = 1;
+    int MaxInvRnd = 0;
+    int RandomInvert = 0;
+    int InvertProb = 0;
+    bool Primeros = true;
+    float DefaultY = rows::kFieldBottomY;
+    float MoveSpeed = 0;
+    float SumScale = 0;
+    float ExtraInvertY = 0;
+
+    void Describe(platform::Fields& f) override;
+    void Start() override;
+    void Update() override;
+
+    void RegenerarObstaculos();
+    void BeginAgain();
+    void InitMovObstacle(platform::ObjectHandle MobileObstacle);
+
+private:
+    friend struct rows::RowOps<MapManager_4>;
+    using Ops = rows::RowOps<MapManager_4>;
+
+    void SetNextLvlTxt();
+    void InvertMap();
+    void MoveInverter();
+    void MoverObstaculos();
+    void AumentarDificultad();
+    platform::Routine EndTitles();
+    platform::Routine NextLevel();
+    void GenerarIniciales();
+    void SetRandomLimits();
+    void RandomScale(int f);
+    int GetRandomScale();
+    void RandomSpecialObstacle(int f);
+    platform::AudioPlayer* MusicPlayer() const;
+};
+
+}  // namespace game
