@@ -16,10 +16,10 @@ constexpr float kBatchGap = 6;  // from the topmost row to a rebuilt batch
 }  // namespace
 
 void MapManager_2::Describe(platform::Fields& f) {
-    f.ref("NextLvlAt", NextLvlAt).ref("LvlManager", LvlManager).required();
+    f.ref("NextLvlAt", NextLvlAt).required().ref("LvlManager", LvlManager).required();
     f.ref("Obstaculos", Obstaculos).minCount(3).required();  // the draw picks among three
     f.value("InitialSpeed", InitialSpeed).value("ActualSpeed", ActualSpeed);
-    f.ref("DestroyerScript", DestroyerScript).ref("SpeedUp", SpeedUp);
+    f.ref("DestroyerScript", DestroyerScript).required().ref("SpeedUp", SpeedUp).required();
     f.state("RandomObstacle", RandomObstacle).state("FromObst", FromObst).state("ToObst", ToObst);
     f.state("RndScale", RndScale).state("Childs", Childs).state("ContInhab", ContInhab);
     f.state("Dificultad", Dificultad).state("DefaultY", DefaultY).state("MoveSpeed", MoveSpeed);

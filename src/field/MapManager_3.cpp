@@ -15,7 +15,7 @@ void MapManager_3::Describe(platform::Fields& f) {
     f.ref("NextLvlAt", NextLvlAt).required().ref("Obstaculos", Obstaculos).minCount(11).required();
     f.ref("LvlManager", LvlManager).required();
     f.value("InitialSpeed", InitialSpeed).value("ActualSpeed", ActualSpeed);
-    f.ref("DestroyerScript", DestroyerScript).ref("SpeedUp", SpeedUp);
+    f.ref("DestroyerScript", DestroyerScript).required().ref("SpeedUp", SpeedUp).required();
     f.state("Transicion", Transicion);
     f.value("DefaultFrom", DefaultFrom).value("DefaultTo", DefaultTo);
     f.state("ActualMoveObstacle", ActualMoveObstacle).state("ActualObstacle", ActualObstacle);

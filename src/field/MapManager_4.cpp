@@ -39,11 +39,16 @@ constexpr TitleLine kTitleLines[] = {
 }  // namespace
 
 void MapManager_4::Describe(platform::Fields& f) {
-    f.ref("PjScript", PjScript).ref("LvlMusic", LvlMusic).ref("EndingMusic", EndingMusic);
-    f.ref("Mapa", Mapa).ref("NextLvlAt", NextLvlAt).ref("Obstaculos", Obstaculos);
-    f.ref("Inverters", Inverters).ref("LvlManager", LvlManager);
+    f.ref("PjScript", PjScript).required();
+    f.ref("LvlMusic", LvlMusic).required().ref("EndingMusic", EndingMusic).required();
+    f.ref("Mapa", Mapa).required().ref("NextLvlAt", NextLvlAt).required();
+    // Six row templates and the five special obstacles that replace parts of them.
+    f.ref("Obstaculos", Obstaculos).minCount(11).required();
+    f.ref("Inverters", Inverters).minCount(2).required();  // the stretchable kind, the fixed one
+    f.ref("LvlManager", LvlManager).required();
     f.value("InitialSpeed", InitialSpeed).value("ActualSpeed", ActualSpeed);
-    f.ref("DestroyerScript", DestroyerScript).ref("SpeedUp", SpeedUp).ref("Titles", Titles);
+    f.ref("DestroyerScript", DestroyerScript).required().ref("SpeedUp", SpeedUp).required();
+    f.ref("Titles", Titles).required();  // ten lines to fill
     f.value("InverterExist", InverterExist).value("Habilitado", Habilitado);
     f.state("Transicion", Transicion);
     f.value("DefaultFrom", DefaultFrom).value("DefaultTo", DefaultTo);
@@ -53,7 +58,8 @@ void MapManager_4::Describe(platform::Fields& f) {
     f.state("RndScale", RndScale).state("FromObst", FromObst).state("MinRnd", MinRnd);
     f.state("MaxRnd", MaxRnd).state("ProbSpecialObst", ProbSpecialObst);
     f.state("ContInhab", ContInhab).state("Dificultad", Dificultad);
-    f.state("MaxInvRnd", MaxInvRnd).state("RandomInvert", RandomInvert);
+    f.state("MaxInvRnd", MaxInvRnd).range(0, 2);  // draws an index into Inverters
+    f.state("RandomInvert", RandomInvert);
     f.state("InvertProb", InvertProb).state("Primeros", Primeros).state("DefaultY", DefaultY);
     f.state("MoveSpeed", MoveSpeed).state("SumScale", SumScale);
     f.state("ExtraInvertY", ExtraInvertY);
