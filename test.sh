@@ -13,4 +13,11 @@ if ! FUZZ_BUILD_DIR=build/fuzz-prefs tools/fuzz-prefs.sh 10 >build/fuzz-prefs.lo
     exit 1
 fi
 echo "fuzz-prefs: 10 s of fuzzing the save-file loader found nothing"
+# The web build in headless Chromium (web/tests), built as tools/web.sh builds it for a player.
+if ! tools/web-test.sh >build/web-test.log 2>&1; then
+    tail -60 build/web-test.log
+    echo "web: FAILED (see build/web-test.log)"
+    exit 1
+fi
+tail -1 build/web-test.log
 ctest --test-dir build/test --output-on-failure "$@"

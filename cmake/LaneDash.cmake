@@ -1,12 +1,16 @@
-# ld_library(NAME DIRS dir... DEPS lib...)
-# A library built from every .cpp in the given source directories; each subsystem is its own
-# library so that one subsystem's build never waits on another's sources.
+# ld_library(NAME DIRS dir... DEPS lib... [EXCLUDE file-name...])
+# A library built from every .cpp in the given source directories (but the excluded file names);
+# each subsystem is its own library so that one subsystem's build never waits on another's
+# sources.
 function(ld_library name)
-  cmake_parse_arguments(L "" "" "DIRS;DEPS;PUBLIC_LIBS" ${ARGN})
+  cmake_parse_arguments(L "" "" "DIRS;DEPS;PUBLIC_LIBS;EXCLUDE" ${ARGN})
   set(srcs)
   foreach(d ${L_DIRS})
     file(GLOB_RECURSE s CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${d}/*.cpp)
     list(APPEND srcs ${s})
+  endforeach()
+  foreach(x ${L_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "/${x}$")
   endforeach()
   if(srcs)
     add_library(${name} STATIC ${srcs})

@@ -1,14 +1,23 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Lane Dash needs, only those that are missing; quiet when all
-# are present. Usage: tools/deps.sh [build|test]
+# are present. Usage: tools/deps.sh [build|test|web]
+#   build  the desktop game        web   the browser build (tools/web.sh)
+#   test   both, with the test tools and Chromium for the browser tests
 set -euo pipefail
 
 common=(cmake make g++ pkg-config nlohmann-json3-dev libsdl2-dev libsdl2-ttf-dev
         libsdl2-mixer-dev libstb-dev fonts-comfortaa)
 testing=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev)
+# Emscripten brings its prebuilt system libraries; the browser tests drive Debian's Chromium.
+web=(cmake make nlohmann-json3-dev libstb-dev fonts-comfortaa emscripten)
+browser=(chromium)
 
-want=("${common[@]}")
-if [[ "${1:-build}" == test ]]; then want+=("${testing[@]}"); fi
+case "${1:-build}" in
+    build) want=("${common[@]}") ;;
+    test) want=("${common[@]}" "${testing[@]}" "${web[@]}" "${browser[@]}") ;;
+    web) want=("${web[@]}") ;;
+    *) echo "usage: tools/deps.sh [build|test|web]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${want[@]}"; do
@@ -16,6 +25,8 @@ for p in "${want[@]}"; do
         missing+=("$p")
     fi
 done
+# The browser tests' runner: a node and npm of the machine's own, else Debian's.
+if [[ ${1:-build} == test ]] && ! command -v npm >/dev/null; then missing+=(npm); fi
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
 echo "Installing: ${missing[*]}"

@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <cstdint>
 
 namespace platform {
 
@@ -26,6 +27,11 @@ struct Color {
                 from.b + (to.b - from.b) * t, from.a + (to.a - from.a) * t};
     }
 };
+
+// A 0..1 colour channel as a byte, as backends hand colours on.
+inline std::uint8_t ColorByte(float v) {
+    return std::uint8_t(v <= 0.0f ? 0 : v >= 1.0f ? 255 : int(v * 255.0f + 0.5f));
+}
 
 // Looks up "white", "red", ... ; false for an unknown name.
 bool NamedColor(const char* name, Color& out);

@@ -50,9 +50,4 @@ public:
     TtfLibrary& operator=(const TtfLibrary&) = delete;
 };
 
-// Float 0..1 colour channels to SDL's bytes.
-inline Uint8 ColorByte(float v) {
-    return Uint8(v <= 0.0f ? 0 : v >= 1.0f ? 255 : int(v * 255.0f + 0.5f));
-}
-
 }  // namespace platform

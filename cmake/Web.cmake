@@ -1,0 +1,47 @@
+# The browser build's setup (included when CMake runs under emcmake; tools/web.sh does that).
+# Everything it uses comes from Debian: emscripten with its prebuilt system libraries, and the
+# header-only libraries the desktop build uses, taken from the host's include directory one by
+# one so that no host header of the C library can leak into the wasm build.
+set(ld_host_headers ${CMAKE_BINARY_DIR}/host-headers)
+file(MAKE_DIRECTORY ${ld_host_headers})
+foreach(dir nlohmann stb)
+  if(NOT EXISTS /usr/include/${dir})
+    message(FATAL_ERROR "/usr/include/${dir} is missing: run tools/deps.sh web")
+  endif()
+  file(CREATE_LINK /usr/include/${dir} ${ld_host_headers}/${dir} SYMBOLIC)
+endforeach()
+add_library(nlohmann_json INTERFACE)
+add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json)
+target_include_directories(nlohmann_json SYSTEM INTERFACE ${ld_host_headers})
+include_directories(SYSTEM ${ld_host_headers})
+
+# The game reports bad content and bad scripts with exceptions; the page must catch them.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+# Emscripten 3.1.6's C++ library has coroutines only as std::experimental; web/include/coroutine
+# gives them their standard names.
+include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/web/include)
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+
+# ld_web_page(TARGET): links TARGET as the page's script and wasm, next to its data package
+# (content/ and the font) and the HTML page, all in <build>/site.
+function(ld_web_page target)
+  set(site ${CMAKE_BINARY_DIR}/site)
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME lanedash SUFFIX ".js"
+    RUNTIME_OUTPUT_DIRECTORY ${site})
+  target_link_options(${target} PRIVATE
+    --js-library ${CMAKE_SOURCE_DIR}/web/lanedash.js
+    --preload-file ${CMAKE_SOURCE_DIR}/content@/content
+    "SHELL:-s ALLOW_MEMORY_GROWTH=1"
+    "SHELL:-s ENVIRONMENT=web"
+    "SHELL:-s EXPORTED_RUNTIME_METHODS=ccall,FS,UTF8ToString,addRunDependency,removeRunDependency"
+    "SHELL:-s EXPORTED_FUNCTIONS=_main,_malloc,_free")
+  # The content and the page are inputs of the link: a changed scene repackages the data.
+  file(GLOB_RECURSE content_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${content_files}
+    ${CMAKE_SOURCE_DIR}/web/lanedash.js)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${site}/index.html
+    COMMAND ${CMAKE_COMMAND} -E copy ${LD_FONT_FILE} ${site}/font.ttf
+    VERBATIM)
+endfunction()

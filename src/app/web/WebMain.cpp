@@ -1,0 +1,184 @@
+// The game in a web page: the same engine, content and scenes as the desktop game, driven by the
+// browser's animation frames on its one thread. The page (web/lanedash.js) forwards pointer,
+// key and visibility events to the ld_* functions below; progress lives in localStorage.
+//
+// A small hook for tests and bug reports, as script mode has: ld_eval("PersonajeController.
+// CarrilActual") answers with the value as script mode prints it, ld_call runs an operation and
+// ld_set writes a field.
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <iostream>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "app/GameRegistry.h"
+#include "app/ScriptExpr.h"
+#include "platform/browser/BrowserCanvas.h"
+#include "platform/browser/BrowserStorage.h"
+#include "platform/browser/PageJs.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/RenderPass.h"
+#include "platform/web/CanvasPainter.h"
+#include "platform/web/PageInput.h"
+#include "platform/web/StoragePrefs.h"
+
+namespace {
+
+using platform::InputEvent;
+
+// The first frame, and the first after the page was hidden, have no previous one to measure
+// from: each counts as one 60 Hz frame.
+constexpr double kFreshFrame = 1.0 / 60.0;
+
+void Console(const std::string& line) {
+    std::cout << line << std::endl;
+}
+
+platform::EngineOptions Options(platform::PrefStore& prefs) {
+    platform::EngineOptions o;
+    o.contentDir = "/content";  // the preloaded data package
+    std::random_device rd;
+    o.seed = (std::uint64_t{rd()} << 32) ^ rd();
+    o.prefs = &prefs;
+    o.headless = false;
+    o.registerGame = game::RegisterGameComponents;
+    return o;
+}
+
+class WebGame {
+public:
+    WebGame()
+        : prefs_(storage_, "lanedash.prefs", Console),
+          engine_(Options(prefs_)),
+          painter_(canvas_),
+          eval_(engine_) {
+        world().log().SetEcho(Console);
+        engine_.Launch();
+    }
+
+    platform::World& world() { return engine_.world(); }
+    app::script::Evaluator& eval() { return eval_; }
+    platform::PageInput& input() { return input_; }
+    const platform::Viewport& viewport() const { return viewport_; }
+
+    // One animation frame at the page's time (milliseconds).
+    void Frame(double nowMs) {
+        // A display faster than the game's target rate shows every other frame, as the desktop
+        // frame limiter would.
+        const int fps = world().display().targetFrameRate;
+        if (lastMs_ >= 0 && fps > 0 && nowMs - lastMs_ < 1000.0 / fps - 2.0) return;
+        const double dt = lastMs_ < 0 ? kFreshFrame : (nowMs - lastMs_) / 1000.0;
+        lastMs_ = nowMs;
+        Step(dt);
+    }
+
+    // The page is hidden: the game pauses (through its pause control) before it stops getting
+    // frames, and the frame after it comes back starts afresh instead of catching up.
+    void Hidden() {
+        input_.FocusLost(world().input());
+        Step(0);
+        lastMs_ = -1;
+    }
+
+private:
+    void Step(double dt) {
+        const double start = emscripten_get_now();
+        viewport_ = platform::BrowserCanvas::PageViewport();
+        world().Frame(dt);
+        platform::BuildDrawList(world(), list_);
+        painter_.Paint(list_, viewport_);
+        ld_page_frame_done(emscripten_get_now() - start);
+    }
+
+    platform::BrowserStorage storage_;
+    platform::StoragePrefs prefs_;
+    platform::Engine engine_;
+    platform::BrowserCanvas canvas_;
+    platform::CanvasPainter painter_;
+    platform::PageInput input_;
+    platform::DrawList list_;
+    platform::Viewport viewport_;
+    app::script::Evaluator eval_;
+    double lastMs_ = -1;
+};
+
+std::unique_ptr<WebGame> page;  // the one game of the page
+std::string answer;             // ld_eval's and ld_call's last answer, kept for the page to read
+
+EM_BOOL OnFrame(double nowMs, void*) {
+    page->Frame(nowMs);
+    return EM_TRUE;
+}
+
+template <class Fn>
+const char* Answer(Fn&& fn) {
+    try {
+        answer = platform::FormatValue(fn());
+    } catch (const std::exception& e) {
+        answer = std::string("error: ") + e.what();
+    }
+    return answer.c_str();
+}
+
+}  // namespace
+
+extern "C" {
+
+// phase: 0 down, 1 move, 2 up, 3 cancel; x, y in CSS pixels of the canvas.
+EMSCRIPTEN_KEEPALIVE void ld_pointer(int phase, int id, int mouse, float x, float y) {
+    if (!page || phase < 0 || phase > 3) return;
+    page->input().Pointer(platform::PointerPhase(phase), id, mouse != 0, {x, y},
+                          platform::BrowserCanvas::PageViewport(), page->world().input());
+}
+
+EMSCRIPTEN_KEEPALIVE void ld_key(int down, const char* key, int repeat) {
+    if (page && key) page->input().Key(down != 0, key, repeat != 0, page->world().input());
+}
+
+EMSCRIPTEN_KEEPALIVE void ld_hidden() {
+    if (page) page->Hidden();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* ld_eval(const char* expr) {
+    return Answer([&] {
+        if (!page) throw std::runtime_error("the game has not started");
+        const auto words = app::script::SplitWords(expr ? expr : "");
+        return page->eval().Evaluate(words);
+    });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* ld_call(const char* path) {
+    return Answer([&] {
+        if (!page) throw std::runtime_error("the game has not started");
+        const auto words = app::script::SplitWords(path ? path : "");
+        if (words.empty()) throw std::runtime_error("call needs CLASS.OP");
+        return page->eval().Call(words[0].text, std::span(words).subspan(1));
+    });
+}
+
+// path: CLASS.FIELD (or any path script mode's `set` takes); value: as a script writes it.
+EMSCRIPTEN_KEEPALIVE const char* ld_set(const char* path, const char* value) {
+    return Answer([&] {
+        if (!page) throw std::runtime_error("the game has not started");
+        const auto words = app::script::SplitWords(value ? value : "");
+        page->eval().Set(path ? path : "", words);
+        return platform::Value(true);
+    });
+}
+
+}  // extern "C"
+
+int main() {
+    try {
+        page = std::make_unique<WebGame>();
+    } catch (const std::exception& e) {
+        std::cerr << "lanedash: " << e.what() << std::endl;
+        return 1;
+    }
+    ld_page_listen();
+    emscripten_request_animation_frame_loop(OnFrame, nullptr);
+    return 0;
+}

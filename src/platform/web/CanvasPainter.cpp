@@ -1,0 +1,159 @@
+#include "platform/web/CanvasPainter.h"
+
+#include <cmath>
+
+#include "platform/render/ShapeGeometry.h"
+#include "platform/render/TextLayout.h"
+
+namespace platform {
+
+namespace {
+
+bool Unrotated(float degrees) {
+    return std::fmod(degrees, 360.0f) == 0.0f;
+}
+
+ScreenBox BoxAt(Vec2 centre, Vec2 size) {
+    const float w = std::abs(size.x), h = std::abs(size.y);
+    return {centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+}
+
+// The grid as RGBA rows; a silhouette keeps each cell's coverage and takes its colour from the
+// tint.
+void GridPixels(const PixelGrid& grid, bool flat, std::vector<std::uint8_t>& out) {
+    out.resize(grid.cells.size() * 4);
+    for (std::size_t i = 0; i < grid.cells.size(); ++i) {
+        const std::size_t index = grid.cells[i];
+        const Color c = index < grid.palette.size() ? grid.palette[index] : Color::Clear();
+        const Color px = flat ? Color{1, 1, 1, c.a} : c;
+        out[4 * i] = ColorByte(px.r);
+        out[4 * i + 1] = ColorByte(px.g);
+        out[4 * i + 2] = ColorByte(px.b);
+        out[4 * i + 3] = ColorByte(px.a);
+    }
+}
+
+}  // namespace
+
+Vec2 CanvasPainter::Point(const DrawCommand& c, Vec2 p) const {
+    return c.space == DrawSpace::World ? viewport_.WorldToOutput(p, camera_)
+                                       : viewport_.CanvasToOutput(p);
+}
+
+float CanvasPainter::Scale(const DrawCommand& c) const {
+    return c.space == DrawSpace::World ? viewport_.scale() * camera_.PixelsPerUnit()
+                                       : viewport_.scale();
+}
+
+void CanvasPainter::Paint(const DrawList& list, const Viewport& viewport) {
+    viewport_ = viewport;
+    camera_ = list.camera();
+    sink_.Clear(list.background());
+    if (!viewport.empty()) {
+        sink_.Clip(viewport.gameArea());
+        list.DrawOrder(order_);
+        for (std::uint32_t i : order_) PaintOne(list.commands()[i]);
+        sink_.Unclip();
+    }
+    ForgetIdleImages();
+    ++frame_;
+}
+
+void CanvasPainter::PaintOne(const DrawCommand& c) {
+    if (c.color.a <= 0.0f) return;
+    const Vec2 centre = Point(c, c.centre);
+    const float scale = Scale(c);
+    const Vec2 size{c.size.x * scale, c.size.y * scale};
+    switch (c.shape) {
+        case DrawShape::Rect:
+            if (Unrotated(c.rotation)) return sink_.FillRect(BoxAt(centre, size), c.color);
+            RectPolygon(centre, size, c.rotation, polygon_);
+            return sink_.FillPolygon(polygon_, c.color);
+        case DrawShape::RoundRect:
+            RoundRectPolygon(centre, size, c.radius * scale, c.rotation, polygon_);
+            return sink_.FillPolygon(polygon_, c.color);
+        case DrawShape::Ellipse:
+            EllipsePolygon(centre, size, c.rotation, polygon_);
+            return sink_.FillPolygon(polygon_, c.color);
+        case DrawShape::Triangle:
+            polygon_.clear();
+            for (Vec2 p : c.points)
+                polygon_.push_back(RotateOnScreen(Point(c, p), centre, c.rotation));
+            return sink_.FillPolygon(polygon_, c.color);
+        case DrawShape::Outline: {
+            const Vec2 box{std::abs(size.x), std::abs(size.y)};
+            const float t = c.thickness * scale;
+            if (t <= 0.0f) return;
+            if (2.0f * t >= std::min(box.x, box.y)) {  // so thick that nothing is left inside
+                RectPolygon(centre, box, c.rotation, polygon_);
+                return sink_.FillPolygon(polygon_, c.color);
+            }
+            RectPolygon(centre, box, c.rotation, polygon_);
+            RectPolygon(centre, {box.x - 2 * t, box.y - 2 * t}, c.rotation, inner_);
+            return sink_.FillRing(polygon_, inner_, c.color);
+        }
+        case DrawShape::Pixels:
+            if (const std::uint32_t id = ImageFor(c.pixels, c.flat))
+                sink_.DrawImage(id, centre, size, c.rotation, c.color);
+            return;
+        case DrawShape::Text:
+            return PaintText(c);
+    }
+}
+
+void CanvasPainter::PaintText(const DrawCommand& c) {
+    const float scale = Scale(c);
+    const int px = int(std::lround(c.style.fontSize * scale));
+    if (px < 2 || c.text.empty()) return;
+    const Vec2 centre = Point(c, c.centre);
+    const ScreenBox box = BoxAt(centre, {c.size.x * scale, c.size.y * scale});
+    lines_.clear();
+    auto measure = [&](std::string_view s) { return sink_.MeasureText(s, px); };
+    for (std::string_view line : SplitLines(c.text)) {
+        if (!c.style.wrap) {
+            lines_.push_back(line);
+            continue;
+        }
+        for (std::string_view piece : WrapLine(line, box.w, measure)) lines_.push_back(piece);
+    }
+    widths_.clear();
+    for (std::string_view line : lines_) widths_.push_back(measure(line));
+    const std::vector<Vec2> corners = AlignLines(
+        box, widths_, sink_.LineAdvance(px), sink_.LineHeight(px), c.style.hAlign, c.style.vAlign);
+    for (std::size_t i = 0; i < lines_.size(); ++i)
+        if (!lines_[i].empty())
+            sink_.FillText(lines_[i], px, corners[i], c.rotation, centre, c.color);
+}
+
+std::uint32_t CanvasPainter::ImageFor(const std::shared_ptr<const PixelGrid>& grid, bool flat) {
+    if (!grid || !grid->valid()) return 0;
+    const ImageKey key{grid.get(), flat};
+    auto it = images_.find(key);
+    if (it != images_.end() && it->second.owner.expired()) {
+        sink_.ForgetImage(it->second.id);
+        images_.erase(it);
+        it = images_.end();
+    }
+    if (it == images_.end()) {
+        GridPixels(*grid, flat, rgba_);
+        const std::uint32_t id = nextImage_++;
+        sink_.DefineImage(id, grid->width, grid->height, rgba_);
+        it = images_.emplace(key, Image{grid, id, 0}).first;
+    }
+    it->second.lastUsed = frame_;
+    return it->second.id;
+}
+
+void CanvasPainter::ForgetIdleImages() {
+    for (auto it = images_.begin(); it != images_.end();) {
+        const bool idle = frame_ - it->second.lastUsed > std::uint64_t(std::max(maxIdleFrames_, 0));
+        if (!idle && !it->second.owner.expired()) {
+            ++it;
+            continue;
+        }
+        sink_.ForgetImage(it->second.id);
+        it = images_.erase(it);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,97 @@
+// Headless Chromium from Debian (found on PATH, or LD_CHROMIUM), driven by playwright-core, at a
+// phone's 360 x 640 touch viewport. Shared by the browser tests and the benchmark.
+import {execFileSync} from 'node:child_process';
+import {chromium} from 'playwright-core';
+
+import {serve} from './serve.mjs';
+
+export const phone = {
+  viewport: {width: 360, height: 640},
+  deviceScaleFactor: 2,
+  hasTouch: true,
+  isMobile: true,
+};
+
+export function chromiumPath() {
+  if (process.env.LD_CHROMIUM) return process.env.LD_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`], {encoding: 'utf8'}).trim();
+    } catch { /* not this one */ }
+  }
+  throw new Error('no chromium on PATH (install Debian\'s chromium, or set LD_CHROMIUM)');
+}
+
+// A browser and the site served on a free port of 127.0.0.1; close() ends both.
+export async function open(siteDir) {
+  const server = await serve(siteDir, 0);
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
+                '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+  // Chromium will not start as root without it (CI runs as root); a user keeps the sandbox.
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  const browser = await chromium.launch({executablePath: chromiumPath(), args});
+  return {
+    browser,
+    url: `http://127.0.0.1:${server.address().port}/`,
+    async close() {
+      await browser.close();
+      await new Promise((ok) => server.close(ok));
+    },
+  };
+}
+
+// A page of a new phone context (fresh storage unless `storageState` is given), with every
+// console error and uncaught exception collected in `page.problems`.
+export async function phonePage(browser, options = {}) {
+  const context = await browser.newContext({...phone, ...options});
+  const page = await context.newPage();
+  page.problems = [];
+  page.on('console', (m) => { if (m.type() === 'error') page.problems.push(m.text()); });
+  page.on('pageerror', (e) => page.problems.push(String(e)));
+  return page;
+}
+
+// Waits until the game has drawn its first frame.
+export async function started(page) {
+  await page.waitForFunction(() => window.laneDash && window.laneDash.frameCount > 0, null,
+                             {timeout: 20000});
+}
+
+// Where the controls are, in CSS pixels of the 360 x 640 viewport (the 1080 x 1920 canvas / 3).
+export const at = {
+  english: [180, 236],
+  spanish: [180, 310],
+  select: [180, 583],
+  tutorialOk: [180, 443],
+  right: [300, 320],
+  left: [60, 320],
+};
+
+export async function tap(page, [x, y]) {
+  await page.touchscreen.tap(x, y);
+}
+
+// Frame figures in the page: animation-frame intervals and the game's own work per frame, over
+// `ms` milliseconds.
+export async function frameFigures(page, ms) {
+  return page.evaluate((ms) => new Promise((done) => {
+    const hook = window.laneDash;
+    const startCount = hook.frames.length;
+    const intervals = [];
+    let last = 0;
+    const start = performance.now();
+    const tick = (t) => {
+      if (last) intervals.push(t - last);
+      last = t;
+      if (t - start < ms) requestAnimationFrame(tick);
+      else done({intervals, work: hook.frames.slice(startCount), seconds: (t - start) / 1000});
+    };
+    requestAnimationFrame(tick);
+  }), ms);
+}
+
+export function percentile(values, p) {
+  if (!values.length) return NaN;
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
+}

@@ -1,0 +1,209 @@
+// The web build in headless Chromium at a phone's 360 x 640 touch viewport: what a player on a
+// phone does, read back through the page's test hook (script-mode expressions).
+// LD_SITE names the built site (default build/web/site); LD_SHOTS, a folder for screenshots.
+import assert from 'node:assert/strict';
+import {join} from 'node:path';
+import {after, before, test} from 'node:test';
+
+import {at, frameFigures, open, phonePage, started, tap} from '../browser.mjs';
+
+const root = new URL('../..', import.meta.url).pathname;
+const site = process.env.LD_SITE || join(root, 'build/web/site');
+let env;
+
+before(async () => { env = await open(site); });
+after(async () => { await env?.close(); });
+
+const evaluate = (page, expr) => page.evaluate((e) => window.laneDash.eval(e), expr);
+
+// Polls a script-mode expression until it prints `want`.
+async function until(page, expr, want, timeout = 10000) {
+  let got;
+  for (const end = Date.now() + timeout; Date.now() < end;) {
+    got = await evaluate(page, expr);
+    if (got === want) return;
+    await page.waitForTimeout(50);
+  }
+  assert.fail(`${expr} is ${got}, waited for ${want}`);
+}
+
+async function shot(page, name) {
+  if (process.env.LD_SHOTS) await page.screenshot({path: join(process.env.LD_SHOTS, name)});
+}
+
+// No console errors or uncaught exceptions on the page, then its context closes.
+async function finish(page) {
+  assert.deepEqual(page.problems, []);
+  await page.context().close();
+}
+
+// The runner out of harm's way, so that the level plays on.
+async function unharmed(page) {
+  await page.evaluate(() => window.laneDash.set('PersonajeController.object.collider.enabled', false));
+}
+
+// From a fresh page to level 1 running, its tutorial closed.
+async function intoLevel(page) {
+  await page.goto(env.url);
+  await started(page);
+  await until(page, 'scene', '"Language"');
+  await tap(page, at.english);
+  await until(page, 'scene', '"MainMenu"');
+  await page.waitForTimeout(500);  // the menu's entrance
+  await tap(page, at.select);
+  await until(page, 'scene', '"Nivel 1"');
+  await until(page, 'MapManager.TutorialCartel.param.Open', 'true');
+  await page.waitForTimeout(600);  // the panel's entrance
+  await tap(page, at.tutorialOk);
+  await until(page, 'LevelManager.Habilitado', 'true');
+}
+
+test('the page loads without errors, shows the language screen, then the menu', async () => {
+  const page = await phonePage(env.browser);
+  await page.goto(env.url);
+  await started(page);
+  await until(page, 'scene', '"Language"');
+  // The canvas fills the page at the phone's pixel ratio, and the page neither scrolls nor zooms.
+  const layout = await page.evaluate(() => {
+    const c = document.querySelector('canvas');
+    return {width: c.width, height: c.height, touch: getComputedStyle(c).touchAction,
+            overflow: getComputedStyle(document.body).overflow,
+            viewport: document.querySelector('meta[name=viewport]').content};
+  });
+  assert.deepEqual([layout.width, layout.height], [720, 1280]);
+  assert.equal(layout.touch, 'none');
+  assert.equal(layout.overflow, 'hidden');
+  assert.match(layout.viewport, /user-scalable=no/);
+  await page.waitForTimeout(500);
+  await shot(page, 'language-360x640.png');
+  await tap(page, at.english);
+  await until(page, 'scene', '"MainMenu"');
+  // Phones hold sound back until the first touch (headless Chromium does not): after it, the
+  // page's sound runs.
+  assert.equal(await page.evaluate(() => window.laneDash.audio()), 'running');
+  await until(page, 'prefs.int Language', '0');
+  await page.waitForTimeout(800);
+  await shot(page, 'menu-360x640.png');
+  await finish(page);
+});
+
+test('a tap on the right half dashes the runner once, and it comes back', async () => {
+  const page = await phonePage(env.browser);
+  await intoLevel(page);
+  await unharmed(page);
+  await until(page, 'PersonajeController.CarrilActual', '1');
+  // Every lane the runner is in, frame by frame, while the tap happens.
+  const watch = page.evaluate(() => new Promise((done) => {
+    const lanes = [];
+    const end = performance.now() + 1500;
+    const tick = (t) => {
+      const lane = window.laneDash.eval('PersonajeController.CarrilActual');
+      if (lanes[lanes.length - 1] !== lane) lanes.push(lane);
+      if (t < end) requestAnimationFrame(tick);
+      else done(lanes);
+    };
+    requestAnimationFrame(tick);
+  }));
+  await page.waitForTimeout(100);
+  await tap(page, at.right);
+  assert.deepEqual(await watch, ['1', '2', '1']);
+  await shot(page, 'level-360x640.png');
+  await finish(page);
+});
+
+test('a level runs on the browser\'s animation frames at 60 per second', async () => {
+  const page = await phonePage(env.browser);
+  await intoLevel(page);
+  await unharmed(page);
+  const clockBefore = Number(await evaluate(page, 'time'));
+  const f = await frameFigures(page, 3000);
+  const clockAfter = Number(await evaluate(page, 'time'));
+  // The level's clock keeps real time, and frames come at the display's 60 Hz (with room for a
+  // busy machine; the benchmark reports the exact figures).
+  assert.ok(Math.abs(clockAfter - clockBefore - f.seconds) < 0.5, `${clockAfter - clockBefore} s`);
+  assert.ok(f.intervals.length / f.seconds > 50, `${f.intervals.length / f.seconds} fps`);
+  assert.equal(await evaluate(page, 'LevelManager.Habilitado'), 'true');
+  await finish(page);
+});
+
+test('hiding the tab pauses the level through its pause control', async () => {
+  const page = await phonePage(env.browser);
+  await intoLevel(page);
+  await until(page, 'PauseButton.Available()', 'true');
+  await page.waitForTimeout(200);  // the control follows at its next frame
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', {value: true, configurable: true});
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  assert.equal(await evaluate(page, 'timeScale'), '0');
+  assert.equal(await evaluate(page, 'LevelManager.PauseMenu.param.MenuOn'), 'true');
+  await finish(page);
+});
+
+test('a reload keeps the chosen language and the record', async () => {
+  const page = await phonePage(env.browser);
+  await page.goto(env.url);
+  await started(page);
+  await tap(page, at.spanish);
+  await until(page, 'scene', '"MainMenu"');
+  await page.waitForTimeout(500);
+  await tap(page, at.select);
+  await until(page, 'scene', '"Nivel 1"');
+  await until(page, 'MapManager.TutorialCartel.param.Open', 'true');
+  await page.waitForTimeout(600);
+  await tap(page, at.tutorialOk);
+  // The runner stays in the centre lane until a row takes it: the run's time is the record.
+  await until(page, 'LevelManager.Habilitado', 'true');
+  await until(page, 'LevelManager.Habilitado', 'false', 30000);
+  const record = async () => Number(await evaluate(page, 'prefs.int Lvl1SegRecord')) * 100 +
+                             Number(await evaluate(page, 'prefs.int Lvl1MsRecord'));
+  for (const end = Date.now() + 10000; (await record()) === 0 && Date.now() < end;)
+    await page.waitForTimeout(100);
+  const kept = await record();
+  assert.ok(kept > 0, 'a record was stored');
+  await page.reload();
+  await started(page);
+  await until(page, 'scene', '"MainMenu"');  // not the first launch any more
+  assert.equal(await evaluate(page, 'prefs.int Language'), '1');
+  assert.equal(await record(), kept);
+  await finish(page);
+});
+
+test('damaged saved progress is kept aside and the backup loaded', async () => {
+  const page = await phonePage(env.browser);
+  const backup = '{"version": 1, "ints": {"FirstTimePlaying": 1, "Language": 1, "Lvl1SegRecord": 7}, ' +
+                 '"floats": {}}';
+  await page.addInitScript((backup) => {
+    if (sessionStorage.getItem('seeded')) return;  // once, not at every load
+    sessionStorage.setItem('seeded', '1');
+    localStorage.setItem('lanedash.prefs', '{"version": 1, "ints": {');
+    localStorage.setItem('lanedash.prefs.bak', backup);
+  }, backup);
+  const told = [];
+  page.on('console', (m) => told.push(m.text()));
+  await page.goto(env.url);
+  await started(page);
+  await until(page, 'scene', '"MainMenu"');
+  assert.equal(await evaluate(page, 'prefs.int Lvl1SegRecord'), '7');
+  const kept = await page.evaluate(() => localStorage.getItem('lanedash.prefs.corrupt-1'));
+  assert.equal(kept, '{"version": 1, "ints": {');
+  assert.ok(told.some((t) => /prefs: .*damaged.*corrupt-1/.test(t)), told.join('\n'));
+  await finish(page);
+});
+
+test('any page shape and pixel ratio: the game is letterboxed and touches still land', async () => {
+  const page = await phonePage(env.browser,
+                               {viewport: {width: 1000, height: 600}, deviceScaleFactor: 1.5});
+  await page.goto(env.url);
+  await started(page);
+  await until(page, 'scene', '"Language"');
+  const size = await page.evaluate(() => [document.querySelector('canvas').width,
+                                          document.querySelector('canvas').height]);
+  assert.deepEqual(size, [1500, 900]);
+  // The 9:16 game is 337.5 CSS pixels wide in the middle: English sits at 600 / 640 of its
+  // height scaled to 600.
+  await page.waitForTimeout(500);
+  await tap(page, [500, at.english[1] * 600 / 640]);
+  await until(page, 'scene', '"MainMenu"');
+  await finish(page);
+});
