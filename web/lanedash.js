@@ -178,6 +178,13 @@ mergeInto(LibraryManager.library, {
     f.push(workMs);
   },
 
+  ld_page_stopped: function(why) {
+    const box = document.createElement('div');
+    box.id = 'stopped';
+    box.textContent = 'Lane Dash stopped: ' + UTF8ToString(why) + '. Reload the page to try again.';
+    document.body.appendChild(box);
+  },
+
   ld_page_size__deps: ['$LD'],
   ld_page_size: function(ow, oh, cw, ch) {
     const canvas = LD.canvas();

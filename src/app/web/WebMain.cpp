@@ -66,10 +66,10 @@ public:
 
     // One animation frame at the page's time (milliseconds).
     void Frame(double nowMs) {
-        // A display faster than the game's target rate shows every other frame, as the desktop
-        // frame limiter would.
+        // A display much faster than the game's target rate (120 Hz and up) shows every other
+        // frame, as the desktop frame limiter would; a 90 Hz one shows every frame.
         const int fps = world().display().targetFrameRate;
-        if (lastMs_ >= 0 && fps > 0 && nowMs - lastMs_ < 1000.0 / fps - 2.0) return;
+        if (lastMs_ >= 0 && fps > 0 && nowMs - lastMs_ < 0.65 * 1000.0 / fps) return;
         const double dt = lastMs_ < 0 ? kFreshFrame : (nowMs - lastMs_) / 1000.0;
         lastMs_ = nowMs;
         Step(dt);
@@ -108,9 +108,17 @@ private:
 std::unique_ptr<WebGame> page;  // the one game of the page
 std::string answer;             // ld_eval's and ld_call's last answer, kept for the page to read
 
+// A fault the game cannot go on from (a scene that does not load) stops the frames with a
+// message, as the desktop game exits with one.
 EM_BOOL OnFrame(double nowMs, void*) {
-    page->Frame(nowMs);
-    return EM_TRUE;
+    try {
+        page->Frame(nowMs);
+        return EM_TRUE;
+    } catch (const std::exception& e) {
+        std::cerr << "lanedash: " << e.what() << std::endl;
+        ld_page_stopped(e.what());
+        return EM_FALSE;
+    }
 }
 
 template <class Fn>
@@ -176,6 +184,7 @@ int main() {
         page = std::make_unique<WebGame>();
     } catch (const std::exception& e) {
         std::cerr << "lanedash: " << e.what() << std::endl;
+        ld_page_stopped(e.what());
         return 1;
     }
     ld_page_listen();

@@ -9,6 +9,8 @@ extern "C" {
 void ld_page_listen();
 // A frame was drawn, taking this many milliseconds of work (the page keeps the figures).
 void ld_page_frame_done(double workMs);
+// The game stopped on a fault: the page says so to the player.
+void ld_page_stopped(const char* why);
 
 // The canvas: fills the page; its backing store follows the page size times the pixel ratio.
 void ld_page_size(int* outputW, int* outputH, int* cssW, int* cssH);
