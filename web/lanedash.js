@@ -185,6 +185,10 @@ mergeInto(LibraryManager.library, {
     document.body.appendChild(box);
   },
 
+  ld_page_online: function() {
+    return navigator.onLine === false ? 0 : 1;
+  },
+
   ld_page_size__deps: ['$LD'],
   ld_page_size: function(ow, oh, cw, ch) {
     const canvas = LD.canvas();

@@ -9,23 +9,32 @@
 
 #include "app/GameRegistry.h"
 #include "platform/engine/Engine.h"
+#include "platform/purchasing/Reachability.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/RenderPass.h"
 #include "platform/sdl/SdlEvents.h"
 #include "platform/sdl/SdlRenderer.h"
 
+// The web build's own reachability lives in its browser backend, which this route leaves out.
+platform::NetworkReachability platform::SystemReachability() {
+    return NetworkReachability::ReachableViaLocalAreaNetwork;
+}
+
 // The same figures the shipped build's page keeps (web/lanedash.js).
-EM_JS(void, ld_hook_install, (),
-      { window['laneDash'] = {'frames' : [], 'frameCount' : 0, 'firstFrameAt' : 0}; });
+// clang-format off
+EM_JS(void, ld_hook_install, (), {
+    window['laneDash'] = {'frames': [], 'frameCount': 0, 'firstFrameAt': 0};
+});
 EM_JS(void, ld_hook_frame, (double work), {
     const hook = window['laneDash'];
-    if (hook['frameCount']++ == = 0) {
+    if (hook['frameCount']++ === 0) {
         hook['firstFrameAt'] = performance.now();
         const loading = document.getElementById('loading');
         if (loading) loading.remove();
     }
     hook['frames'].push(work);
 });
+// clang-format on
 
 namespace {
 

@@ -39,7 +39,7 @@ void Console(const std::string& line) {
 
 platform::EngineOptions Options(platform::PrefStore& prefs) {
     platform::EngineOptions o;
-    o.contentDir = "/content";  // the preloaded data package
+    o.contentDir = LD_CONTENT_DIR;  // in the preloaded data package
     std::random_device rd;
     o.seed = (std::uint64_t{rd()} << 32) ^ rd();
     o.prefs = &prefs;

@@ -11,6 +11,8 @@ void ld_page_listen();
 void ld_page_frame_done(double workMs);
 // The game stopped on a fault: the page says so to the player.
 void ld_page_stopped(const char* why);
+// navigator.onLine: 1 when the browser has a network.
+int ld_page_online();
 
 // The canvas: fills the page; its backing store follows the page size times the pixel ratio.
 void ld_page_size(int* outputW, int* outputH, int* cssW, int* cssH);
