@@ -16,7 +16,8 @@ constexpr float kMakerSizeSpanish = 27;
 }  // namespace
 
 void CreditsManager::Describe(platform::Fields& f) {
-    f.ref("Title", Title).ref("Transition", Transition);
+    // The title, its copy and the four credit lines.
+    f.ref("Title", Title).count(6).required().ref("Transition", Transition).required();
     f.op("ExitButton", &CreditsManager::ExitButton);
 }
 

@@ -38,7 +38,10 @@ constexpr platform::Vec3 kSpanishTitleCopy{13.69f, 233.5f, 0};
 }  // namespace
 
 void LogrosManager::Describe(platform::Fields& f) {
-    f.ref("Candados", Candados).ref("Transition", Transition).ref("Texts", Texts);
+    // A lock per achievement; the title, its copy, then a name and a condition per achievement.
+    f.ref("Candados", Candados).count(kLogros.size()).required();
+    f.ref("Transition", Transition).required();
+    f.ref("Texts", Texts).count(2 + 2 * kLogros.size()).required();
     f.op("Exit", &LogrosManager::Exit);
 }
 

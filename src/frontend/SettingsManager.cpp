@@ -17,9 +17,12 @@ constexpr Color kInForce{0.53f, 0.53f, 0.53f, 1};
 }  // namespace
 
 void SettingsManager::Describe(platform::Fields& f) {
-    f.ref("Textos", Textos).ref("MusicBar", MusicBar).ref("SfxBar", SfxBar);
-    f.ref("Transition", Transition).ref("Tick", Tick).ref("TickMusic", TickMusic);
-    f.ref("ButtonEnglish", ButtonEnglish).ref("ButtonSpanish", ButtonSpanish);
+    // The title, its copy, the music label and the effects label.
+    f.ref("Textos", Textos).count(4).required();
+    f.ref("MusicBar", MusicBar).required().ref("SfxBar", SfxBar).required();
+    f.ref("Transition", Transition).required();
+    f.ref("Tick", Tick).required().ref("TickMusic", TickMusic).required();
+    f.ref("ButtonEnglish", ButtonEnglish).required().ref("ButtonSpanish", ButtonSpanish).required();
     f.ref("ExitSound", ExitSound).ref("ButtonSound", ButtonSound);
     f.op("SetMusicVolume", &SettingsManager::SetMusicVolume);
     f.op("SetSfxVolume", &SettingsManager::SetSfxVolume);
