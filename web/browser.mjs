@@ -27,9 +27,10 @@ export async function open(siteDir) {
   const server = await serve(siteDir, 0);
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
                 '--disable-background-networking', '--disable-component-update', '--disable-sync'];
-  // Chromium will not start as root without it (CI runs as root); a user keeps the sandbox.
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const browser = await chromium.launch({executablePath: chromiumPath(), args});
+  // Chromium will not start as root inside its sandbox (CI runs as root); a user keeps it.
+  const root = process.getuid?.() === 0;
+  const browser = await chromium.launch({executablePath: chromiumPath(), args,
+                                         chromiumSandbox: !root});
   return {
     browser,
     url: `http://127.0.0.1:${server.address().port}/`,
