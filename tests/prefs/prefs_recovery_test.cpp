@@ -344,24 +344,28 @@ TEST(FilePrefsRecovery, NoFilesIsAQuietFirstRun) {
     EXPECT_TRUE(dir.Snapshot().empty());  // loading alone writes nothing
 }
 
+// A fixed moment for the names of files moved aside.
+constexpr std::time_t kNow = 1798000000;
+std::time_t FixedNow() {
+    return kNow;
+}
+
 // The name a damaged file is kept under never replaces an existing file.
 TEST(FilePrefsRecovery, KeptNameNeverOverwrites) {
     TempDir dir;
-    const std::time_t now = std::time(nullptr);
-    for (int s = 0; s < 3; ++s) {
-        const std::string base = dir / ("prefs.json.corrupt-" + Stamp(now + s));
-        WriteAll(base, "sentinel");
-        for (int n = 1; n <= 3; ++n) WriteAll(base + "-" + std::to_string(n), "sentinel");
-    }
+    const std::string base = dir / ("prefs.json.corrupt-" + Stamp(kNow));
+    WriteAll(base, "sentinel");
+    for (int n = 1; n <= 3; ++n) WriteAll(base + "-" + std::to_string(n), "sentinel");
     for (int round = 0; round < 3; ++round) {
         WriteAll(dir / "prefs.json", "bad " + std::to_string(round));
         const auto before = dir.Snapshot();
         Messages m;
-        FilePrefs p(dir / "prefs.json", m.Sink());
+        FilePrefs p(dir / "prefs.json", m.Sink(), FixedNow);
         ASSERT_EQ(m.list.size(), 1u);
         const auto after = dir.Snapshot();
         const auto added = NewFiles(before, after);
         ASSERT_EQ(added.size(), 1u);
+        EXPECT_EQ(added[0], "prefs.json.corrupt-" + Stamp(kNow) + "-" + std::to_string(round + 4));
         EXPECT_EQ(after.at(added[0]), "bad " + std::to_string(round));
         for (const auto& [name, data] : before) {
             if (name != "prefs.json") {
@@ -374,16 +378,13 @@ TEST(FilePrefsRecovery, KeptNameNeverOverwrites) {
 // If a damaged file cannot be moved aside, it is not written over: nothing is saved this run.
 TEST(FilePrefsRecovery, DamagedFileThatCannotBeMovedIsNeverOverwritten) {
     TempDir dir;
-    const std::time_t now = std::time(nullptr);
-    for (int s = 0; s < 3; ++s) {  // every name it could take, for the next three seconds
-        const std::string base = dir / ("prefs.json.corrupt-" + Stamp(now + s));
-        WriteAll(base, "x");
-        for (int n = 1; n < 1000; ++n) WriteAll(base + "-" + std::to_string(n), "x");
-    }
+    const std::string base = dir / ("prefs.json.corrupt-" + Stamp(kNow));
+    WriteAll(base, "x");  // every name it could take
+    for (int n = 1; n < 1000; ++n) WriteAll(base + "-" + std::to_string(n), "x");
     WriteAll(dir / "prefs.json", "{\"version\":1,\"ints\":{\"Lvl1SegRecord\":77,}}");
     WriteAll(dir / "prefs.json.bak", kBackup);
     Messages m;
-    FilePrefs p(dir / "prefs.json", m.Sink());
+    FilePrefs p(dir / "prefs.json", m.Sink(), FixedNow);
     ASSERT_EQ(m.list.size(), 1u) << m.All();
     EXPECT_NE(m.list[0].find("could not move it aside (too many files"), std::string::npos)
         << m.All();
@@ -452,6 +453,32 @@ TEST(FilePrefsWriteFailure, DiskFullKeepsValueInMemoryAndOldFile) {
     EXPECT_EQ(again.GetInt("Lvl1SegRecord"), 19);
     EXPECT_EQ(again.GetFloat("MusicVolume"), 0.5f);
     EXPECT_EQ(again.GetInt("Achievement1"), 1);
+}
+
+// Setting the value already held is skipped only while the file holds it: after a failed
+// write, the same value set again writes the store.
+TEST(FilePrefsWriteFailure, SameValueSetRetriesAfterAFailedWrite) {
+    TempDir dir;
+    FilePrefs p(dir / "prefs.json", [](const std::string&) {});
+    p.SetInt("A", 1);
+    p.SetFloat("F", 0.25f);
+    {
+        FileSizeLimit full(16);
+        p.SetInt("A", 2);
+    }
+    ASSERT_FALSE(p.Saved());
+    ASSERT_EQ(FilePrefs(dir / "prefs.json").GetInt("A"), 1);
+    p.SetInt("A", 2);
+    EXPECT_TRUE(p.Saved());
+    EXPECT_EQ(FilePrefs(dir / "prefs.json").GetInt("A"), 2);
+    {
+        FileSizeLimit full(16);
+        p.SetFloat("F", 0.5f);
+    }
+    ASSERT_FALSE(p.Saved());
+    p.SetFloat("F", 0.5f);
+    EXPECT_TRUE(p.Saved());
+    EXPECT_EQ(FilePrefs(dir / "prefs.json").GetFloat("F"), 0.5f);
 }
 
 TEST(FilePrefsWriteFailure, EachDistinctFailureIsReportedOnce) {

@@ -36,8 +36,8 @@ bool WriteAll(int fd, const std::string& data) {
 
 }  // namespace
 
-FilePrefs::FilePrefs(std::string path, Report report)
-    : path_(std::move(path)), report_(std::move(report)) {
+FilePrefs::FilePrefs(std::string path, Report report, WallClock clock)
+    : path_(std::move(path)), report_(std::move(report)), clock_(std::move(clock)) {
     const std::size_t slash = path_.rfind('/');
     if (slash == std::string::npos) {
         dir_ = ".";
@@ -145,7 +145,7 @@ bool FilePrefs::MoveAside(const std::string& name, std::string& newName, std::st
         error = "its directory cannot be opened";
         return false;
     }
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = clock_ ? clock_() : std::time(nullptr);
     std::tm tm{};
     ::localtime_r(&now, &tm);
     char stamp[32];

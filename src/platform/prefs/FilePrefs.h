@@ -30,6 +30,7 @@
 //
 // Not thread-safe (like MemoryPrefs), and one process at a time per file. POSIX only.
 #include <cstddef>
+#include <ctime>
 #include <functional>
 #include <set>
 #include <string>
@@ -42,9 +43,12 @@ namespace platform {
 class FilePrefs final : public PrefStore {
 public:
     using Report = std::function<void(const std::string& message)>;
+    // The wall clock whose local time names a damaged file moved aside; std::time when empty
+    // (tests set one, so the names do not depend on when they run).
+    using WallClock = std::function<std::time_t()>;
 
     // Loads `path` (see above). Never throws for a bad or missing file.
-    explicit FilePrefs(std::string path, Report report = {});
+    explicit FilePrefs(std::string path, Report report = {}, WallClock clock = {});
     ~FilePrefs() override;
     FilePrefs(const FilePrefs&) = delete;
     FilePrefs& operator=(const FilePrefs&) = delete;
@@ -94,6 +98,7 @@ private:
     std::string dir_;   // directory of path_ ("." for a bare name)
     std::string name_;  // file name of path_ in dir_
     Report report_;
+    WallClock clock_;
     int dirFd_ = -1;
     int dirErrno_ = 0;      // why dirFd_ could not be opened
     bool blocked_ = false;  // a file that could not be read could not be moved aside: never write
