@@ -23,7 +23,10 @@ function(ld_library name)
   endif()
 endfunction()
 
-# ld_test(NAME DIR dir DEPS lib...): one GoogleTest binary from tests/<dir>/*.cpp
+# ld_test(NAME DIR dir DEPS lib...): one GoogleTest binary from tests/<dir>/*.cpp, each of its
+# cases a ctest test of its own (so a crash names its case) with a time limit.
+include(GoogleTest)
+set(LD_TEST_TIMEOUT 120 CACHE STRING "Seconds one test case may take before ctest stops it")
 function(ld_test name)
   cmake_parse_arguments(T "" "DIR" "DEPS" ${ARGN})
   file(GLOB s CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${T_DIR}/*.cpp)
@@ -33,7 +36,9 @@ function(ld_test name)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
     target_compile_definitions(${name} PRIVATE LD_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       LD_BINARY_DIR="${CMAKE_BINARY_DIR}")
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+    # Listed when ctest runs, not at build time: a build never runs what it builds.
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+      PROPERTIES TIMEOUT ${LD_TEST_TIMEOUT}
+      ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
   endif()
 endfunction()

@@ -26,6 +26,7 @@ public:
     ScratchDir& operator=(const ScratchDir&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
+    operator const std::filesystem::path&() const { return path_; }  // NOLINT: a place to pass
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
 private:

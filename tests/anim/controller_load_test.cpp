@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "AnimTestWorld.h"
+#include "ScratchDir.h"
 
 namespace animtest {
 namespace {
@@ -13,18 +13,12 @@ namespace fs = std::filesystem;
 
 // Content in a fresh directory per test, so each case is a real file the library reads.
 struct TempContent {
-    fs::path root;
+    test_support::ScratchDir scratch;
+    const fs::path& root = scratch.path();
     TempContent() {
-        std::string name = std::string("ld_anim_") +
-                           ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        root = fs::temp_directory_path() / (name + "_" + std::to_string(::getpid()));
-        fs::remove_all(root);
         fs::create_directories(root / "content" / "anims");
         fs::create_directories(root / "content" / "scenes");
     }
-    ~TempContent() { fs::remove_all(root); }
     void Write(const std::string& rel, const std::string& text) const {
         std::ofstream(root / "content" / rel) << text;
     }

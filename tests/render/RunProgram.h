@@ -2,13 +2,14 @@
 // Runs the built game program and collects what it printed, for tests of its command line.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "ScratchDir.h"
 
 namespace rendertest {
 
@@ -22,15 +23,7 @@ struct ProgramRun {
 };
 
 // A fresh directory for one test's files.
-inline std::filesystem::path ScratchDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    // The process id keeps apart runs of the same test on one machine.
-    auto dir = std::filesystem::temp_directory_path() /
-               ("lanedash-test-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+using test_support::ScratchDir;
 
 inline std::string Quote(const std::string& s) {
     std::string q = "'";

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "ScratchDir.h"
 #include "platform/render/Png.h"
 #include "platform/sdl/OffscreenRenderer.h"
 
@@ -53,9 +54,16 @@ DrawList GoldenScene() {
     return list;
 }
 
+// The font the committed image was drawn with (Debian's fonts-comfortaa); the build may have
+// settled for another one, whose letters no tolerance would take for these.
+constexpr const char* kGoldenFont = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
+
 TEST(Golden, SceneMatchesTheCommittedImage) {
     const std::string golden = LD_SOURCE_DIR "/tests/render/golden/scene_360x640.png";
-    OffscreenRenderer out(360, 640);
+    if (!std::filesystem::exists(kGoldenFont))
+        GTEST_SKIP() << "the golden image is drawn with " << kGoldenFont
+                     << ", which is not installed (Debian package fonts-comfortaa)";
+    OffscreenRenderer out(360, 640, kGoldenFont);
     out.Render(GoldenScene());
     const RgbaImage shot = out.ReadPixels();
     if (const char* update = std::getenv("LD_UPDATE_GOLDEN"); update && *update == '1') {
@@ -270,13 +278,13 @@ TEST(Offscreen, RenderPngReportsAnUnwritablePath) {
 }
 
 TEST(Offscreen, RenderPngWritesAFileOfTheAskedSize) {
-    const std::string path = LD_BINARY_DIR "/render_png_test.png";
+    const test_support::ScratchDir dir;
+    const std::string path = (dir / "render_png_test.png").string();
     ASSERT_TRUE(RenderPng(GoldenScene(), 90, 160, path));
     RgbaImage back;
     ASSERT_TRUE(ReadPng(path, back));
     EXPECT_EQ(back.width, 90);
     EXPECT_EQ(back.height, 160);
-    std::filesystem::remove(path);
 }
 
 TEST(Offscreen, ZeroSizeIsRefused) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ScratchDir.h"
 #include "platform/render/Png.h"
 
 using namespace platform;
@@ -11,12 +12,8 @@ namespace fs = std::filesystem;
 namespace {
 
 struct PngTest : ::testing::Test {
-    fs::path dir = fs::path(LD_BINARY_DIR) / "png_test";
-    void SetUp() override {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    test_support::ScratchDir scratch;
+    const fs::path& dir = scratch.path();
 
     static RgbaImage Gradient(int w, int h) {
         RgbaImage img(w, h);

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include "ScratchDir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -21,15 +23,12 @@ struct Outcome {
 class BinaryTest : public ::testing::Test {
 protected:
     const fs::path binary = LD_BINARY_DIR "/src/lanedash";
-    const fs::path dir =
-        fs::path(::testing::TempDir()) / ("lanedash_script_binary_" + std::to_string(::getpid()));
+    const test_support::ScratchDir scratch;
+    const fs::path& dir = scratch.path();
 
     void SetUp() override {
         ASSERT_TRUE(fs::exists(binary)) << binary << " is missing: build the lanedash target";
-        fs::remove_all(dir);
-        fs::create_directories(dir);
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     // Runs the program with the given arguments (a script file is written first when the text
     // is not empty) and collects what it printed on both streams.

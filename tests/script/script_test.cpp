@@ -1,9 +1,9 @@
 // Script mode in-process: commands, expressions, expectations and faults, with their output.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
+#include "ScratchDir.h"
 #include "ScriptTestKit.h"
 #include "platform/core/Random.h"
 
@@ -392,10 +392,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScriptFixture, FilePrefsLastAcrossRunsAndClearEmptiesTheFile) {
-    const auto dir = std::filesystem::path(::testing::TempDir()) /
-                     ("lanedash_script_prefs_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const test_support::ScratchDir dir;
     options.prefsPath = (dir / "prefs.json").string();
 
     EXPECT_EQ(Run("prefs set-int Best 12\nprefs set-float Volume 0.25\n").code, 0);
@@ -404,7 +401,6 @@ TEST_F(ScriptFixture, FilePrefsLastAcrossRunsAndClearEmptiesTheFile) {
                   .out,
               "ok: line 1\nok: line 2\nok: line 4\n3 passed, 0 failed\n");
     EXPECT_EQ(Run("expect prefs.int Best == 0\nexpect prefs.float Volume == 0\n").code, 0);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
