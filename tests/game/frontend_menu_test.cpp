@@ -375,11 +375,17 @@ TEST_F(MenuTest, KeysDriveTheArrowsAndEscapeDoesNothing) {
     EXPECT_EQ(MenuManager::CarrilMenu, 1);
 }
 
-// Every lane, chosen when it is open, leaves through the transition for its own scene.
-class MenuLaneTest : public MenuTest, public ::testing::WithParamInterface<int> {};
+// Every lane, chosen when it is open, leaves through the transition for its own scene: the
+// scenes as the menu shows them, left to right, written here and not read from the game.
+struct LaneCase {
+    int lane;
+    const char* scene;
+};
+
+class MenuLaneTest : public MenuTest, public ::testing::WithParamInterface<LaneCase> {};
 
 TEST_P(MenuLaneTest, ChoosingAnOpenLaneLoadsItsScene) {
-    const int lane = GetParam();
+    const int lane = GetParam().lane;
     for (int n = 1; n <= 4; ++n) UnlockLevel(n);
     MenuManager::CarrilMenu = lane;
     MenuManager& m = OpenMenu();
@@ -391,10 +397,15 @@ TEST_P(MenuLaneTest, ChoosingAnOpenLaneLoadsItsScene) {
     EXPECT_EQ(MenuManager::CarrilMenu, lane);
     ASSERT_EQ(world().PendingScene(), "");
     Call(Only<game::LoadLevel>(), "LoadNewLevel");
-    EXPECT_EQ(world().PendingScene(), game::scenes::kLaneScenes[lane]);
+    EXPECT_EQ(world().PendingScene(), GetParam().scene);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllLanes, MenuLaneTest, ::testing::Range(0, 8));
+INSTANTIATE_TEST_SUITE_P(AllLanes, MenuLaneTest,
+                         ::testing::Values(LaneCase{0, "Nivel 1"}, LaneCase{1, "Nivel 2"},
+                                           LaneCase{2, "Nivel 3"}, LaneCase{3, "Nivel 4"},
+                                           LaneCase{4, "Logros"}, LaneCase{5, "Settings"},
+                                           LaneCase{6, "Tienda"}, LaneCase{7, "Titles"}),
+                         [](const auto& info) { return "Lane" + std::to_string(info.param.lane); });
 
 TEST_F(MenuTest, ALaneTheMenuDoesNotHaveIsRefused) {
     MenuManager& m = OpenMenu();
