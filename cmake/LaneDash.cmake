@@ -37,7 +37,7 @@ function(ld_test name)
     target_compile_definitions(${name} PRIVATE LD_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       LD_BINARY_DIR="${CMAKE_BINARY_DIR}")
     # Listed when ctest runs, not at build time: a build never runs what it builds.
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
       PROPERTIES TIMEOUT ${LD_TEST_TIMEOUT}
       ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
   endif()
