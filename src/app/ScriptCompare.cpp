@@ -10,8 +10,6 @@
 namespace app::script {
 
 using namespace expr;
-using platform::ObjectHandle;
-using platform::Value;
 
 bool IsComparison(std::string_view w) {
     return w == "==" || w == "!=" || w == "<" || w == "<=" || w == ">" || w == ">=" || w == "~=";

@@ -13,12 +13,6 @@
 namespace app::script {
 
 using namespace expr;
-using platform::Component;
-using platform::ComponentValue;
-using platform::Object;
-using platform::ObjectHandle;
-using platform::Value;
-using platform::ValueList;
 
 // ---------------------------------------------------------------------------------------------
 // Evaluator

@@ -10,7 +10,6 @@
 namespace app::script {
 
 using namespace expr;
-using platform::Value;
 
 bool ParseNumber(std::string_view t, double& out) {
     // Written out rather than strtod: "inf", "nan", hex and leading spaces must stay texts.

@@ -13,13 +13,6 @@
 
 namespace app::script::expr {
 
-using platform::Component;
-using platform::ComponentValue;
-using platform::Object;
-using platform::ObjectHandle;
-using platform::Value;
-using platform::ValueList;
-
 namespace {
 
 class PathParser {

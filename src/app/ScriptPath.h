@@ -14,6 +14,12 @@
 
 namespace app::script::expr {
 
+// The engine's names the expression files use.
+using platform::Component;
+using platform::ComponentValue;
+using platform::Object;
+using platform::ObjectHandle;
+using platform::Value;
 using platform::ValueList;
 
 // CLASS or CLASS@OBJECT, then .MEMBER, .OPERATION(ARGS) and [INDEX] steps.
