@@ -30,7 +30,7 @@ inline constexpr float kStretchStep = 0.1f;  // upward shift per unit of scale b
 
 using Rows = std::vector<platform::ObjectHandle>;
 
-// Each live row moved by `step` downwards, in its parent's space (Object::Translate).
+// Each live row moved `step` world units downwards (Object::Translate).
 void MoveDown(Rows& rows, float step);
 void DestroyAll(platform::World& world, Rows& rows);
 // A clone of the template, placed at its own x and height y (a jump, not a move).
