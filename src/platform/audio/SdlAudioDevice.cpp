@@ -40,6 +40,11 @@ public:
         if (Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, kOutChannels, kChunkFrames, nullptr,
                                 0) != 0) {
             why = Mix_GetError();
+            // Shutting SDL's audio down now would stall the launch: a driver that found no
+            // device (ALSA on a machine without a sound card) still runs its device-watching
+            // thread, and quitting waits up to 100 ms for that thread's next wake-up. The
+            // subsystem stays up, idle, until the process ends; a later attempt reuses it.
+            s->keepSubsystem_ = true;
             return nullptr;
         }
         s->open_ = true;
@@ -53,7 +58,7 @@ public:
 
     ~MixerSession() {
         if (open_) Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (!keepSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     MixerSession(const MixerSession&) = delete;
@@ -62,6 +67,7 @@ public:
 private:
     MixerSession() = default;
     bool open_ = false;
+    bool keepSubsystem_ = false;
 };
 
 struct ChunkDeleter {

@@ -133,9 +133,59 @@ void SdlRenderer::DrawRect(const DrawCommand& c) {
 
 void SdlRenderer::DrawRoundRect(const DrawCommand& c) {
     const float scale = map_.Scale(c);
-    RoundRectPolygon(map_.Point(c, c.centre), Mul(c.size, scale), c.radius * scale, c.rotation,
-                     polygon_);
+    const Vec2 centre = map_.Point(c, c.centre);
+    const Vec2 size = Mul(c.size, scale);
+    if (Unrotated(c.rotation)) return FillAxisRoundRect(centre, size, c.radius * scale, c.color);
+    RoundRectPolygon(centre, size, c.radius * scale, c.rotation, polygon_);
     FillPolygon(c.color, antiAlias_);
+}
+
+// Three spans and four corner fans. SDL fills a rectangle as straight runs of pixels on every
+// renderer, where a panel-sized polygon goes through the software renderer's triangle
+// rasteriser pixel by pixel (a 940 x 240 panel costs several times more that way). The edges
+// lie on whole pixels so the pieces tile the shape exactly: a translucent panel is blended
+// once everywhere, with no seams. Only the arcs are feathered.
+void SdlRenderer::FillAxisRoundRect(Vec2 centre, Vec2 size, float radius, Color color) {
+    const float hx = std::abs(size.x) * 0.5f, hy = std::abs(size.y) * 0.5f;
+    const float l = std::round(centre.x - hx), r = std::round(centre.x + hx);
+    const float t = std::round(centre.y - hy), b = std::round(centre.y + hy);
+    const float k = std::min(std::round(radius), std::floor(std::min(r - l, b - t) * 0.5f));
+    if (k < 1.0f) return FillAxisRect(l, t, r, b, color);
+    FillAxisRect(l + k, t, r - k, b, color);
+    FillAxisRect(l, t + k, l + k, b - k, color);
+    FillAxisRect(r - k, t + k, r, b - k, color);
+    vertices_.clear();
+    indices_.clear();
+    // Corner centres, clockwise from the top right, as RoundRectPolygon walks them.
+    const Vec2 corners[4] = {{r - k, t + k}, {r - k, b - k}, {l + k, b - k}, {l + k, t + k}};
+    for (int q = 0; q < 4; ++q) AddCornerFan(corners[q], k, q, color);
+    SDL_SetRenderDrawBlendMode(
+        renderer_, antiAlias_ || color.a < 1.0f ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SubmitGeometry();
+}
+
+// A quarter disc of radius k about `at`, quarter q turning clockwise from straight up; with
+// anti-aliasing, opaque to half a pixel inside the arc and clear half a pixel outside it.
+void SdlRenderer::AddCornerFan(Vec2 at, float k, int q, Color color) {
+    constexpr float kQuarter = 1.5707963f;
+    const SDL_Color solid = ToSdl(color), clear = ToSdl(color, 0.0f);
+    const float inner = antiAlias_ ? k - 0.5f : k, outer = k + 0.5f;
+    const int n = ArcSegments(k);
+    const int first = int(vertices_.size());
+    vertices_.push_back({{at.x, at.y}, solid, {0, 0}});
+    for (int i = 0; i <= n; ++i) {
+        const float a = -kQuarter + float(q) * kQuarter + kQuarter * float(i) / float(n);
+        const float cx = std::cos(a), sy = std::sin(a);
+        vertices_.push_back({{at.x + inner * cx, at.y + inner * sy}, solid, {0, 0}});
+        if (antiAlias_)
+            vertices_.push_back({{at.x + outer * cx, at.y + outer * sy}, clear, {0, 0}});
+    }
+    const int stride = antiAlias_ ? 2 : 1;
+    for (int i = 0; i < n; ++i) {
+        const int a = first + 1 + i * stride, b = a + stride;
+        indices_.insert(indices_.end(), {first, a, b});
+        if (antiAlias_) indices_.insert(indices_.end(), {a, a + 1, b + 1, a, b + 1, b});
+    }
 }
 
 void SdlRenderer::DrawEllipse(const DrawCommand& c) {
@@ -212,14 +262,14 @@ void SdlRenderer::DrawText(const DrawCommand& c) {
     const float w = std::abs(c.size.x) * scale, h = std::abs(c.size.y) * scale;
     const ScreenBox box{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
 
+    paragraph_.clear();
+    SplitLines(c.text, paragraph_);
     lines_.clear();
-    for (std::string_view line : SplitLines(c.text)) {
-        if (!c.style.wrap) {
-            lines_.push_back(line);
-            continue;
-        }
+    if (c.style.wrap) {
         auto measure = [&](std::string_view s) { return text_.Measure(s, px); };
-        for (std::string_view piece : WrapLine(line, w, measure)) lines_.push_back(piece);
+        for (std::string_view line : paragraph_) WrapLine(line, w, measure, lines_);
+    } else {
+        lines_.swap(paragraph_);
     }
     const SDL_Color tint = ToSdl(c.color);
     rendered_.clear();
@@ -228,9 +278,9 @@ void SdlRenderer::DrawText(const DrawCommand& c) {
         rendered_.push_back(text_.Get(line, px, tint));
         widths_.push_back(float(rendered_.back().width));
     }
-    const std::vector<Vec2> corners =
-        AlignLines(box, widths_, float(text_.LineAdvance(px)), float(text_.LineHeight(px)),
-                   c.style.hAlign, c.style.vAlign);
+    AlignLines(box, widths_, float(text_.LineAdvance(px)), float(text_.LineHeight(px)),
+               c.style.hAlign, c.style.vAlign, corners_);
+    const std::vector<Vec2>& corners = corners_;
     for (std::size_t i = 0; i < rendered_.size(); ++i) {
         const TextCache::Line& line = rendered_[i];
         if (!line.texture) continue;

@@ -4,9 +4,9 @@
 //
 // The canvas is letterboxed into the renderer's output: the whole output is cleared to the
 // background colour, and drawing is clipped to the game area so nothing spills into the bars.
-// Unrotated rectangles go through SDL's rectangle fill (the fast path of every SDL renderer);
-// everything else is triangles, with an optional half-pixel feather at the edges for light
-// anti-aliasing.
+// Unrotated rectangles go through SDL's rectangle fill (the fast path of every SDL renderer), and
+// so do the straight parts of unrotated rounded rectangles; everything else is triangles, with
+// an optional half-pixel feather at the edges for light anti-aliasing.
 #include <string>
 #include <vector>
 
@@ -57,6 +57,8 @@ private:
     // Fills the band between two polygons with the same number of points.
     void FillBand(const std::vector<Vec2>& outer, const std::vector<Vec2>& inner, Color color);
     void FillAxisRect(float left, float top, float right, float bottom, Color color);
+    void FillAxisRoundRect(Vec2 centre, Vec2 size, float radius, Color color);
+    void AddCornerFan(Vec2 at, float k, int quarter, Color color);
     void SetDrawBlend(Color color);
     void SubmitGeometry();
 
@@ -71,7 +73,8 @@ private:
     std::vector<Vec2> polygon_, inner_, offsets_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
-    std::vector<std::string_view> lines_;
+    std::vector<std::string_view> paragraph_, lines_;
+    std::vector<Vec2> corners_;
     std::vector<float> widths_;
     std::vector<TextCache::Line> rendered_;
 };
