@@ -168,3 +168,30 @@ TEST_F(RoutineTest, RepeatingTimerCallsAtOnceThenEveryPeriod) {
 }
 
 }  // namespace
+
+namespace {
+Routine OneFrame(int& ended) {
+    co_await NextFrame{};
+    ++ended;
+}
+}  // namespace
+
+// Routines started in play take their frames and states from the routine pool: once a wave of
+// them has ended, the next wave reuses the same blocks and takes nothing more from the heap.
+TEST_F(CoreFixture, RoutinesReuseThePoolsBlocks) {
+    Counter& owner = world.CreateObject("Owner").Add<Counter>();
+    int ended = 0;
+    auto wave = [&] {
+        for (int i = 0; i < 200; ++i) owner.StartRoutine(OneFrame(ended));
+        Step();
+        Step();
+    };
+    wave();
+    const auto warm = routine_memory::GetStats();
+    for (int i = 0; i < 5; ++i) wave();
+    const auto after = routine_memory::GetStats();
+    EXPECT_EQ(ended, 6 * 200);
+    EXPECT_EQ(after.chunks, warm.chunks);
+    EXPECT_EQ(after.blocksOut, warm.blocksOut);
+    EXPECT_EQ(after.heapBlocks, warm.heapBlocks);
+}

@@ -10,6 +10,8 @@ namespace {
 // Scaled and real waits compare doubles built from float frame times: a wait of 0.1 s at
 // 1/60 s frames must end on the sixth frame, not the seventh because of rounding.
 constexpr double kWaitSlack = 1e-6;
+// Room for the routines of a busy scene, so starting one rarely grows a list mid-play.
+constexpr std::size_t kExpectedRoutines = 256;
 }  // namespace
 
 Routine& Routine::operator=(Routine&& o) noexcept {
@@ -67,12 +69,17 @@ void NextFrame::await_suspend(Routine::Handle h) const noexcept {
     s->sinceFrame = s->scheduler->clock().Frame();
 }
 
+Scheduler::Scheduler(const Clock& clock) : clock_(clock) {
+    running_.reserve(kExpectedRoutines);
+    created_.reserve(kExpectedRoutines);
+}
+
 Scheduler::~Scheduler() {
     EndAll();
 }
 
 RoutineHandle Scheduler::Create(Routine r, const void* owner) {
-    auto s = std::make_shared<RoutineState>();
+    auto s = std::allocate_shared<RoutineState>(routine_memory::Allocator<RoutineState>{});
     s->coro = r.Release();
     s->scheduler = this;
     s->owner = owner;

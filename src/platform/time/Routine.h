@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/time/RoutineMemory.h"
+
 namespace platform {
 
 class Clock;
@@ -24,6 +26,11 @@ class Routine {
 public:
     struct promise_type {
         RoutineState* state = nullptr;
+        // Frames come from the routine pool (platform/time/RoutineMemory.h), not the heap.
+        static void* operator new(std::size_t bytes) { return routine_memory::Allocate(bytes); }
+        static void operator delete(void* p, std::size_t bytes) noexcept {
+            routine_memory::Free(p, bytes);
+        }
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
         }
@@ -113,7 +120,7 @@ struct NextFrame {
 
 class Scheduler {
 public:
-    explicit Scheduler(const Clock& clock) : clock_(clock) {}
+    explicit Scheduler(const Clock& clock);
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
