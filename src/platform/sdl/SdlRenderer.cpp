@@ -75,7 +75,7 @@ float SdlRenderer::Mapping::Scale(const DrawCommand& c) const {
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::string& fontFile)
-    : renderer_(renderer), text_(renderer, fontFile), pixels_(renderer) {}
+    : renderer_(renderer), text_(renderer, fontFile), pixels_(renderer), discs_(renderer) {}
 
 void SdlRenderer::SetMaxIdleFrames(int frames) {
     maxIdleFrames_ = frames;
@@ -91,6 +91,7 @@ void SdlRenderer::Draw(const DrawList& list, const Viewport& viewport) {
     if (!viewport.empty()) {
         const ScreenBox area = viewport.gameArea();
         const SDL_Rect clip{Px(area.x), Px(area.y), Px(area.w), Px(area.h)};
+        clip_ = clip;
         SDL_RenderSetClipRect(renderer_, &clip);
         list.DrawOrder(order_);
         for (std::uint32_t i : order_) DrawOne(list.commands()[i]);
@@ -102,6 +103,7 @@ void SdlRenderer::Draw(const DrawList& list, const Viewport& viewport) {
 
 void SdlRenderer::DrawOne(const DrawCommand& c) {
     if (c.color.a <= 0.0f) return;
+
     switch (c.shape) {
         case DrawShape::Rect:
             return DrawRect(c);
@@ -140,56 +142,79 @@ void SdlRenderer::DrawRoundRect(const DrawCommand& c) {
     FillPolygon(c.color, antiAlias_);
 }
 
-// Three spans and four corner fans. SDL fills a rectangle as straight runs of pixels on every
+// Three spans and four corner arcs. SDL fills a rectangle as straight runs of pixels on every
 // renderer, where a panel-sized polygon goes through the software renderer's triangle
-// rasteriser pixel by pixel (a 940 x 240 panel costs several times more that way). The edges
-// lie on whole pixels so the pieces tile the shape exactly: a translucent panel is blended
-// once everywhere, with no seams. Only the arcs are feathered.
+// rasteriser pixel by pixel (a 940 x 240 panel costs several times more that way); the arcs are
+// quarters of a cached disc (DiscCache). The edges lie on whole pixels so the pieces tile the
+// shape exactly: a translucent panel is blended once everywhere, with no seams.
 void SdlRenderer::FillAxisRoundRect(Vec2 centre, Vec2 size, float radius, Color color) {
     const float hx = std::abs(size.x) * 0.5f, hy = std::abs(size.y) * 0.5f;
-    const float l = std::round(centre.x - hx), r = std::round(centre.x + hx);
-    const float t = std::round(centre.y - hy), b = std::round(centre.y + hy);
-    const float k = std::min(std::round(radius), std::floor(std::min(r - l, b - t) * 0.5f));
-    if (k < 1.0f) return FillAxisRect(l, t, r, b, color);
-    FillAxisRect(l + k, t, r - k, b, color);
-    FillAxisRect(l, t + k, l + k, b - k, color);
-    FillAxisRect(r - k, t + k, r, b - k, color);
-    vertices_.clear();
-    indices_.clear();
-    // Corner centres, clockwise from the top right, as RoundRectPolygon walks them.
-    const Vec2 corners[4] = {{r - k, t + k}, {r - k, b - k}, {l + k, b - k}, {l + k, t + k}};
-    for (int q = 0; q < 4; ++q) AddCornerFan(corners[q], k, q, color);
-    SDL_SetRenderDrawBlendMode(
-        renderer_, antiAlias_ || color.a < 1.0f ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    SubmitGeometry();
+    const int l = Px(centre.x - hx), r = Px(centre.x + hx);
+    const int t = Px(centre.y - hy), b = Px(centre.y + hy);
+    const int k = std::min(Px(radius), std::min(r - l, b - t) / 2);
+    const DiscCache::Disc disc = k >= 1 ? discs_.Get(float(k), color.a < 1.0f) : DiscCache::Disc{};
+    if (!disc.texture) return FillAxisRect(float(l), float(t), float(r), float(b), color);
+    const auto fill = [&](int x0, int y0, int x1, int y1) {
+        FillAxisRect(float(x0), float(y0), float(x1), float(y1), color);
+    };
+    fill(l + k, t, r - k, b);
+    fill(l, t + k, l + k, b - k);
+    fill(r - k, t + k, r, b - k);
+    const int d = disc.radius;
+    const SDL_Rect quarters[4] = {{0, 0, d, d}, {d, 0, d, d}, {0, d, d, d}, {d, d, d, d}};
+    CopyDisc(disc, &quarters[0], {l, t, k, k}, color);
+    CopyDisc(disc, &quarters[1], {r - k, t, k, k}, color);
+    CopyDisc(disc, &quarters[2], {l, b - k, k, k}, color);
+    CopyDisc(disc, &quarters[3], {r - k, b - k, k, k}, color);
 }
 
-// A quarter disc of radius k about `at`, quarter q turning clockwise from straight up; with
-// anti-aliasing, opaque to half a pixel inside the arc and clear half a pixel outside it.
-void SdlRenderer::AddCornerFan(Vec2 at, float k, int q, Color color) {
-    constexpr float kQuarter = 1.5707963f;
-    const SDL_Color solid = ToSdl(color), clear = ToSdl(color, 0.0f);
-    const float inner = antiAlias_ ? k - 0.5f : k, outer = k + 0.5f;
-    const int n = ArcSegments(k);
-    const int first = int(vertices_.size());
-    vertices_.push_back({{at.x, at.y}, solid, {0, 0}});
-    for (int i = 0; i <= n; ++i) {
-        const float a = -kQuarter + float(q) * kQuarter + kQuarter * float(i) / float(n);
-        const float cx = std::cos(a), sy = std::sin(a);
-        vertices_.push_back({{at.x + inner * cx, at.y + inner * sy}, solid, {0, 0}});
-        if (antiAlias_)
-            vertices_.push_back({{at.x + outer * cx, at.y + outer * sy}, clear, {0, 0}});
+void SdlRenderer::CopyDisc(const DiscCache::Disc& disc, const SDL_Rect* src, const SDL_Rect& dst,
+                           Color color) {
+    if (dst.w <= 0 || dst.h <= 0) return;
+    const SDL_Color k = ToSdl(color);
+    SDL_SetTextureColorMod(disc.texture, k.r, k.g, k.b);
+    SDL_SetTextureAlphaMod(disc.texture, k.a);
+    CopyClipped(disc.texture, src, dst);
+}
+
+// SDL's software renderer stretches a copy that crosses the clip rectangle through a temporary
+// surface (slower, and a few heap allocations each time): a stretched copy is cut to the clip
+// here first, with the source cut to match.
+void SdlRenderer::CopyClipped(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst) {
+    SDL_Rect from{0, 0, 0, 0};
+    if (src)
+        from = *src;
+    else
+        SDL_QueryTexture(texture, nullptr, nullptr, &from.w, &from.h);
+    SDL_Rect seen;
+    if (!SDL_IntersectRect(&dst, &clip_, &seen)) return;
+    if ((from.w == dst.w && from.h == dst.h) || SDL_RectEquals(&seen, &dst)) {
+        SDL_RenderCopy(renderer_, texture, &from, &dst);
+        return;
     }
-    const int stride = antiAlias_ ? 2 : 1;
-    for (int i = 0; i < n; ++i) {
-        const int a = first + 1 + i * stride, b = a + stride;
-        indices_.insert(indices_.end(), {first, a, b});
-        if (antiAlias_) indices_.insert(indices_.end(), {a, a + 1, b + 1, a, b + 1, b});
-    }
+    const float sx = float(from.w) / float(dst.w), sy = float(from.h) / float(dst.h);
+    const int x0 = from.x + int(float(seen.x - dst.x) * sx);
+    const int y0 = from.y + int(float(seen.y - dst.y) * sy);
+    const int x1 = from.x + int(std::ceil(float(seen.x + seen.w - dst.x) * sx));
+    const int y1 = from.y + int(std::ceil(float(seen.y + seen.h - dst.y) * sy));
+    const SDL_Rect cut{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+    SDL_RenderCopy(renderer_, texture, &cut, &seen);
 }
 
 void SdlRenderer::DrawEllipse(const DrawCommand& c) {
-    EllipsePolygon(map_.Point(c, c.centre), Mul(c.size, map_.Scale(c)), c.rotation, polygon_);
+    const Vec2 centre = map_.Point(c, c.centre);
+    const Vec2 size = Mul(c.size, map_.Scale(c));
+    const float w = std::abs(size.x), h = std::abs(size.y);
+    // A circle looks the same at any turn; an unrotated ellipse is a stretched disc.
+    if (Unrotated(c.rotation) || std::abs(w - h) < 0.5f) {
+        const DiscCache::Disc disc = discs_.Get(std::max(w, h) * 0.5f, c.color.a < 1.0f);
+        if (disc.texture) {
+            const int x0 = Px(centre.x - w * 0.5f), y0 = Px(centre.y - h * 0.5f);
+            const SDL_Rect dst{x0, y0, Px(centre.x + w * 0.5f) - x0, Px(centre.y + h * 0.5f) - y0};
+            return CopyDisc(disc, nullptr, dst, c.color);
+        }
+    }
+    EllipsePolygon(centre, size, c.rotation, polygon_);
     FillPolygon(c.color, antiAlias_);
 }
 
@@ -246,8 +271,7 @@ void SdlRenderer::DrawPixels(const DrawCommand& c) {
         // Whole-pixel placement keeps every cell the same width.
         const int x0 = Px(centre.x - w * 0.5f), y0 = Px(centre.y - h * 0.5f);
         const SDL_Rect dst{x0, y0, Px(centre.x + w * 0.5f) - x0, Px(centre.y + h * 0.5f) - y0};
-        SDL_RenderCopy(renderer_, texture, nullptr, &dst);
-        return;
+        return CopyClipped(texture, nullptr, dst);
     }
     const SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
     SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -c.rotation, nullptr,

@@ -12,6 +12,7 @@
 
 #include "platform/render/DrawList.h"
 #include "platform/render/Viewport.h"
+#include "platform/sdl/DiscCache.h"
 #include "platform/sdl/PixelArtCache.h"
 #include "platform/sdl/SdlHandles.h"
 #include "platform/sdl/TextCache.h"
@@ -58,16 +59,22 @@ private:
     void FillBand(const std::vector<Vec2>& outer, const std::vector<Vec2>& inner, Color color);
     void FillAxisRect(float left, float top, float right, float bottom, Color color);
     void FillAxisRoundRect(Vec2 centre, Vec2 size, float radius, Color color);
-    void AddCornerFan(Vec2 at, float k, int quarter, Color color);
+    // Part `src` of a disc texture, tinted, into `dst`.
+    void CopyDisc(const DiscCache::Disc& disc, const SDL_Rect* src, const SDL_Rect& dst,
+                  Color color);
+    // SDL_RenderCopy of `src` (the whole texture when null) into `dst`, cut to the clip.
+    void CopyClipped(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst);
     void SetDrawBlend(Color color);
     void SubmitGeometry();
 
     SDL_Renderer* renderer_;
     TextCache text_;
     PixelArtCache pixels_;
+    DiscCache discs_;
     bool antiAlias_ = true;
     int maxIdleFrames_ = 120;
     Mapping map_;
+    SDL_Rect clip_{0, 0, 0, 0};  // the game area being drawn
     // Reused frame to frame so a steady scene allocates nothing.
     std::vector<std::uint32_t> order_;
     std::vector<Vec2> polygon_, inner_, offsets_;

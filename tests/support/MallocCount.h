@@ -1,0 +1,13 @@
+#pragma once
+// Counts heap allocations at the C library's level: malloc, calloc, realloc and the aligned
+// forms, which operator new, SDL, SDL_ttf and every other library all end up in. Linking
+// MallocCount.cpp into a program replaces the C library's allocator entry points with counting
+// ones that forward to it. Under a sanitizer, which owns malloc itself, nothing is counted.
+namespace malloc_count {
+
+// False when this build cannot count (address or thread sanitizer).
+bool Available();
+// Allocation calls since the program began, on every thread.
+long long Total();
+
+}  // namespace malloc_count
