@@ -187,9 +187,9 @@ TEST_F(CoreFixture, RoutinesReuseThePoolsBlocks) {
         Step();
     };
     wave();
-    const auto warm = routine_memory::GetStats();
+    const auto warm = block_pool::GetStats();
     for (int i = 0; i < 5; ++i) wave();
-    const auto after = routine_memory::GetStats();
+    const auto after = block_pool::GetStats();
     EXPECT_EQ(ended, 6 * 200);
     EXPECT_EQ(after.chunks, warm.chunks);
     EXPECT_EQ(after.blocksOut, warm.blocksOut);

@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <typeinfo>
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/Fields.h"
 #include "platform/time/Routine.h"
 
@@ -38,6 +39,10 @@ public:
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
+    // Components live in the block pool, like their objects; the virtual destructor hands the
+    // whole class's size to operator delete.
+    static void* operator new(std::size_t bytes) { return block_pool::Allocate(bytes); }
+    static void operator delete(void* p, std::size_t bytes) noexcept { block_pool::Free(p, bytes); }
 
     virtual std::string_view TypeName() const = 0;
     // The script-mode member name of an engine part ("label", "sprite", ...); empty for game

@@ -30,7 +30,6 @@ struct TemplateAsset {
     std::string name;
     std::string file;
     std::shared_ptr<const Json> def;
-    mutable bool validated = false;
 };
 
 // A named asset of kind T, as a field holds it.

@@ -25,6 +25,12 @@ public:
     virtual Object* Resolve(const std::string& ref, std::string& error) = 0;
 };
 
+// A field copied as it is (values, assets: nothing in them points into the template).
+template <class T>
+void CopySlot(void* p, const void* from, const CloneMap&) {
+    *static_cast<T*>(p) = *static_cast<const T*>(from);
+}
+
 namespace slot_detail {
 std::string LoadBool(bool& out, const Json& j);
 std::string LoadInt(int& out, const Json& j);
@@ -62,7 +68,7 @@ void ValidateTemplate(World& w, const TemplateAsset& t);
         static std::string set(void* p, const Value& v) {                            \
             return slot_detail::Set(*static_cast<T*>(p), v);                         \
         }                                                                            \
-        static constexpr SlotOps kOps{Name, &load, &get, &set};                      \
+        static constexpr SlotOps kOps{Name, &load, &get, &set, &CopySlot<T>};        \
     };
 
 LD_SIMPLE_SLOT(bool, LoadBool, SetBool, "bool")
@@ -83,7 +89,12 @@ struct SlotTraits<ObjectHandle> {
     static std::string set(void* p, const Value& v) {
         return slot_detail::SetObject(*static_cast<ObjectHandle*>(p), v);
     }
-    static constexpr SlotOps kOps{"object", &load, &get, &set};
+    static void copy(void* p, const void* from, const CloneMap& map) {
+        auto& out = *static_cast<ObjectHandle*>(p);
+        Object* o = static_cast<const ObjectHandle*>(from)->get();
+        out = o ? map.Map(o)->handle() : ObjectHandle();
+    }
+    static constexpr SlotOps kOps{"object", &load, &get, &set, &copy};
 };
 
 template <class T>
@@ -115,7 +126,12 @@ struct SlotTraits<Ref<T>> {
         }
         return "not a " + std::string(T::kTypeName);
     }
-    static constexpr SlotOps kOps{"component", &load, &get, &set};
+    static void copy(void* p, const void* from, const CloneMap& map) {
+        auto& out = *static_cast<Ref<T>*>(p);
+        T* c = static_cast<const Ref<T>*>(from)->get();
+        out = c ? MakeRef(map.Map(&c->object())->template Get<T>()) : Ref<T>();
+    }
+    static constexpr SlotOps kOps{"component", &load, &get, &set, &copy};
 };
 
 template <class T>
@@ -139,7 +155,7 @@ struct SlotTraits<Asset<T>> {
         return Value(AssetName{static_cast<const Asset<T>*>(p)->name});
     }
     static std::string set(void*, const Value&) { return "an asset is set by content only"; }
-    static constexpr SlotOps kOps{T::kKind, &load, &get, &set};
+    static constexpr SlotOps kOps{T::kKind, &load, &get, &set, &CopySlot<Asset<T>>};
 };
 
 template <class T>
@@ -172,7 +188,13 @@ struct SlotTraits<std::vector<T>> {
         *static_cast<std::vector<T>*>(p) = std::move(items);
         return "";
     }
-    static constexpr SlotOps kOps{"list", &load, &get, &set};
+    static void copy(void* p, const void* from, const CloneMap& map) {
+        auto& out = *static_cast<std::vector<T>*>(p);
+        const auto& in = *static_cast<const std::vector<T>*>(from);
+        out.resize(in.size());
+        for (std::size_t i = 0; i < in.size(); ++i) SlotTraits<T>::kOps.copy(&out[i], &in[i], map);
+    }
+    static constexpr SlotOps kOps{"list", &load, &get, &set, &copy};
 };
 
 template <>
@@ -182,7 +204,8 @@ struct SlotTraits<RoutineHandle> {
     }
     static Value get(const void* p) { return Value(*static_cast<const RoutineHandle*>(p)); }
     static std::string set(void*, const Value&) { return "a routine cannot be set"; }
-    static constexpr SlotOps kOps{"routine", &load, &get, &set};
+    static void copy(void*, const void*, const CloneMap&) {}  // a clone starts with none
+    static constexpr SlotOps kOps{"routine", &load, &get, &set, &copy};
 };
 
 template <>
@@ -197,7 +220,13 @@ struct SlotTraits<OpCalls> {
         return Value(std::move(l));
     }
     static std::string set(void*, const Value&) { return "bindings are set by content only"; }
-    static constexpr SlotOps kOps{"calls", &load, &get, &set};
+    static void copy(void* p, const void* from, const CloneMap& map) {
+        auto& out = *static_cast<OpCalls*>(p);
+        out = *static_cast<const OpCalls*>(from);
+        for (OpCall& c : out.calls)
+            if (Object* o = c.target.get()) c.target = map.Map(o)->handle();
+    }
+    static constexpr SlotOps kOps{"calls", &load, &get, &set, &copy};
 };
 
 }  // namespace platform

@@ -33,11 +33,20 @@ using Json = nlohmann::ordered_json;
 
 class Component;
 class LoadContext;
+class Object;
 
 enum class FieldRole {
     Value,  // set by the scene (tuning values, colours, texts)
     Ref,    // set by the scene: references to objects, components, templates, sounds
     State,  // written by the game; readable (and writable) by tools, never by content
+};
+
+// Where the objects of a template's prototype went in one of its clones (a reference inside the
+// template points at the clone's own object).
+class CloneMap {
+public:
+    virtual ~CloneMap() = default;
+    virtual Object* Map(Object* prototypeObject) const = 0;
 };
 
 struct SlotOps {
@@ -46,6 +55,8 @@ struct SlotOps {
     std::string (*load)(void* slot, const Json& json, LoadContext& ctx);
     Value (*get)(const void* slot);
     std::string (*set)(void* slot, const Value& value);
+    // A clone's field from its prototype's, references moved to the clone's objects.
+    void (*copy)(void* slot, const void* from, const CloneMap& map);
 };
 
 // What a field needs of its value, kept with the field in its class's declaration. The rules

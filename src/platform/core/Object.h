@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
@@ -11,16 +12,24 @@
 namespace platform {
 
 class World;
+class Prototype;
 
 // A scene object: name, tag, active state, components and a node. The node's world placement
 // is the parent's placement times the local position and local scale; rotation is the
 // object's own and only turns what it draws.
 class Object {
 public:
+    // Lists kept in the block pool, so an object spawned in play (a row) takes nothing from the
+    // heap once the pool is warm.
+    template <class T>
+    using List = std::vector<T, block_pool::Allocator<T>>;
+
     Object(World& world, std::string name);
     ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+    static void* operator new(std::size_t bytes) { return block_pool::Allocate(bytes); }
+    static void operator delete(void* p, std::size_t bytes) noexcept { block_pool::Free(p, bytes); }
 
     World& world() const { return *world_; }
     const std::string& name() const { return name_; }
@@ -56,7 +65,7 @@ public:
     void SetParent(Object* parent, bool keepWorld = true);
     int childCount() const { return static_cast<int>(children_.size()); }
     Object* child(int i) const;
-    const std::vector<Object*>& children() const { return children_; }
+    const List<Object*>& children() const { return children_; }
     Object* FindChild(std::string_view name) const;
     // "A/B/C" below this object.
     Object* FindPath(std::string_view path) const;
@@ -76,7 +85,7 @@ public:
     }
     Component* GetByType(std::string_view typeName) const;
     Component* GetPart(std::string_view partName) const;
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const List<std::unique_ptr<Component>>& components() const { return components_; }
     Component& AddComponent(std::unique_ptr<Component> c);
     template <class T>
     T& Add() {
@@ -89,7 +98,9 @@ public:
 
 private:
     friend class World;
+    friend class Prototype;
     World* world_;
+    const Prototype* prototype_ = nullptr;  // set on a clone's root
     std::string name_;
     std::string tag_;
     bool active_ = true;
@@ -101,9 +112,9 @@ private:
     Vec3 localScale_{1, 1, 1};
     float rotation_ = 0;
     Object* parent_ = nullptr;
-    std::vector<Object*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
-    std::shared_ptr<Life> life_ = std::make_shared<Life>();
+    List<Object*> children_;
+    List<std::unique_ptr<Component>> components_;
+    std::shared_ptr<Life> life_ = std::allocate_shared<Life>(block_pool::Allocator<Life>{});
 };
 
 template <class T>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Prototype.h"
 #include "platform/core/SceneBuilder.h"
 
 namespace platform {
@@ -28,8 +29,9 @@ Object& World::CreateObject(std::string name, Object* parent) {
     return o;
 }
 
-void World::Adopt(std::vector<std::unique_ptr<Object>> built, Object* parent) {
-    std::vector<Component*> added;
+void World::Adopt(std::vector<std::unique_ptr<Object>>& built, Object* parent) {
+    std::vector<Component*>& added = adopted_;
+    added.clear();
     for (auto& o : built) {
         o->inWorld_ = true;
         if (!o->parent_) {
@@ -43,28 +45,35 @@ void World::Adopt(std::vector<std::unique_ptr<Object>> built, Object* parent) {
         for (auto& c : o->components_) added.push_back(c.get());
         objects_.push_back(std::move(o));
     }
+    built.clear();
     for (Component* c : added) c->Awake();
     for (Component* c : added) pendingStart_.push_back(c);
 }
 
 Object& World::Instantiate(const TemplateAsset& t, Object* parent) {
-    ValidateTemplate(t);
-    auto built = BuildObjects(*this, *t.def, t.file, true);
-    Object* root = built.roots.front();
-    root->SetName(t.name + "(Clone)");
-    Adopt(std::move(built.objects), parent);
+    PrototypeOf(t).Clone(*this, cloned_);
+    Object* root = cloned_.front().get();
+    Adopt(cloned_, parent);
     return *root;
 }
 
-void World::ValidateTemplate(const TemplateAsset& t) {
-    if (t.validated) return;
-    t.validated = true;  // set first: a template may refer to itself
+const Prototype& World::PrototypeOf(const TemplateAsset& t) {
+    auto [it, fresh] = prototypes_.try_emplace(&t);
+    if (!fresh && it->second) return *it->second;
+    if (!fresh) throw LoadError(t.file + ": the template clones itself");
     try {
-        BuildObjects(*this, *t.def, t.file, true);
+        it->second = std::make_unique<Prototype>(*this, t);
     } catch (...) {
-        t.validated = false;
+        prototypes_.erase(&t);
         throw;
     }
+    return *it->second;
+}
+
+void World::ValidateTemplate(const TemplateAsset& t) {
+    // A template being built may refer to itself: it is checked already.
+    if (auto it = prototypes_.find(&t); it != prototypes_.end()) return;
+    PrototypeOf(t);
 }
 
 void World::Destroy(Object& o) {
@@ -145,7 +154,7 @@ void World::LoadSceneNow(std::string_view name) {
     for (auto& s : systems_) s->SceneUnloading(*this);
     UnloadScene();
     activeScene_ = std::string(name);
-    Adopt(std::move(built.objects), nullptr);
+    Adopt(built.objects, nullptr);
     for (auto& s : systems_) s->SceneLoaded(*this);
 }
 
@@ -174,6 +183,8 @@ void World::DestroyNow(std::vector<Object*>& doomed) {
         if (o->parent_ && !o->parent_->pendingDestroy_) std::erase(o->parent_->children_, o);
     }
     std::erase_if(roots_, [](Object* r) { return r->pendingDestroy_; });
+    for (Object* o : doomed)
+        if (o->prototype_) o->prototype_->Recycle(std::move(o->name_));
     std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return o->pendingDestroy_; });
 }
 
@@ -185,7 +196,8 @@ void World::FlushDestroyed() {
         if (o->pendingDestroy_)
             for (Object* c : o->children_) Destroy(*c);
     anyDestroyed_ = false;
-    std::vector<Object*> doomed;
+    std::vector<Object*>& doomed = doomed_;
+    doomed.clear();
     for (const auto& o : objects_)
         if (o->pendingDestroy_) doomed.push_back(o.get());
     DestroyNow(doomed);

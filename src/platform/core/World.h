@@ -5,6 +5,7 @@
 //   3 start calls of newly enabled components  7 deferred work: destroyed objects are removed,
 //   4 per-frame calls, in scene order            a requested scene load happens
 // Drawing (8) is the backend's, after Frame returns.
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +25,8 @@
 #include "platform/time/Routine.h"
 
 namespace platform {
+
+class Prototype;
 
 class World {
 public:
@@ -68,8 +71,9 @@ public:
     const std::string& PendingScene() const { return pendingScene_; }
     // Checks a scene file without running it: every component, field and reference.
     void ValidateScene(std::string_view name);
-    // Checks a template once; throws LoadError.
+    // Checks a template once, building the prototype its clones copy; throws LoadError.
     void ValidateTemplate(const TemplateAsset& t);
+    const Prototype& PrototypeOf(const TemplateAsset& t);
 
     // One frame of realDt seconds (capped, times the time scale).
     void Frame(double realDt);
@@ -116,7 +120,8 @@ private:
     void RunUpdates();
     void FlushDestroyed();
     void UnloadScene();
-    void Adopt(std::vector<std::unique_ptr<Object>> built, Object* parent);
+    // Moves the built objects into the world (and empties `built`).
+    void Adopt(std::vector<std::unique_ptr<Object>>& built, Object* parent);
     void DestroyNow(std::vector<Object*>& doomed);
 
     Registry& registry_;
@@ -132,6 +137,12 @@ private:
     std::vector<std::unique_ptr<Object>> objects_;  // scene order (creation order)
     std::vector<Object*> roots_;
     std::vector<Component*> pendingStart_;
+    // Templates built once, for their clones to copy.
+    std::map<const TemplateAsset*, std::unique_ptr<Prototype>> prototypes_;
+    // Reused from frame to frame, so spawning and destroying allocate no lists.
+    std::vector<std::unique_ptr<Object>> cloned_;
+    std::vector<Component*> adopted_;
+    std::vector<Object*> doomed_;
     bool anyDestroyed_ = false;
     bool starting_ = false;  // inside RunStarts
     std::uint64_t collisionSteps_ = 0;

@@ -68,7 +68,7 @@ struct SlotTraits<E> {
         if (!s) return "expected one of " + EnumChoices<E>();
         return FromName(*static_cast<E*>(p), *s);
     }
-    static constexpr SlotOps kOps{EnumNames<E>::kType, &load, &get, &set};
+    static constexpr SlotOps kOps{EnumNames<E>::kType, &load, &get, &set, &CopySlot<E>};
 };
 
 }  // namespace platform

@@ -28,12 +28,18 @@ SdlPtr<SDL_Texture> MakeDisc(SDL_Renderer* renderer, int radius) {
 
 }  // namespace
 
-DiscCache::Disc DiscCache::Get(float radius, bool translucent) {
-    int i = 0, r = kSmallest;
-    while (i + 1 < kSizes && float(r) < radius) ++i, r *= 2;
-    auto& disc = discs_[std::size_t(translucent ? kSizes + i : i)];
-    if (!disc) disc = MakeDisc(renderer_, r);
-    return {disc.get(), r};
+int DiscCache::RadiusFor(float radius) {
+    int r = kSmallest;
+    for (int i = 1; i < kSizes && float(r) < radius; ++i) r *= 2;
+    return r;
+}
+
+SDL_Texture* DiscCache::Texture(int radius, bool translucent, bool stretched) {
+    int i = 0;
+    while (i + 1 < kSizes && (kSmallest << i) < radius) ++i;
+    auto& disc = discs_[std::size_t((int(translucent) * 2 + int(stretched)) * kSizes + i)];
+    if (!disc) disc = MakeDisc(renderer_, kSmallest << i);
+    return disc.get();
 }
 
 }  // namespace platform

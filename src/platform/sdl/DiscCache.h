@@ -14,22 +14,21 @@ class DiscCache {
 public:
     explicit DiscCache(SDL_Renderer* renderer) : renderer_(renderer) {}
 
-    struct Disc {
-        SDL_Texture* texture = nullptr;  // null if it could not be made
-        int radius = 0;                  // texture is 2 * radius square
-    };
-    // The smallest disc at least `radius` pixels across its half (the largest one for bigger
-    // radii), made on first use; the caller sets its colour and alpha modulation. Translucent
-    // draws get textures of their own: on SDL's software renderer, switching a texture's alpha
-    // modulation between opaque and translucent rebuilds its blitter, which allocates.
-    Disc Get(float radius, bool translucent);
+    // The radius of the smallest disc at least `radius` pixels across its half (the largest
+    // one for bigger radii); its texture is twice that square.
+    static int RadiusFor(float radius);
+    // That disc, made on first use, or null; the caller sets its colour and alpha modulation.
+    // On SDL's software renderer, switching a texture's alpha modulation between opaque and
+    // translucent, or its copies between stretched and not, rebuilds its blitter, which
+    // allocates: each kind of use gets a texture of its own.
+    SDL_Texture* Texture(int radius, bool translucent, bool stretched);
 
     static constexpr int kSmallest = 4;
     static constexpr int kSizes = 7;  // radii 4, 8, ... 256
 
 private:
     SDL_Renderer* renderer_;
-    std::array<SdlPtr<SDL_Texture>, 2 * kSizes> discs_;
+    std::array<SdlPtr<SDL_Texture>, 4 * kSizes> discs_;
 };
 
 }  // namespace platform

@@ -152,15 +152,15 @@ void SdlRenderer::FillAxisRoundRect(Vec2 centre, Vec2 size, float radius, Color 
     const int l = Px(centre.x - hx), r = Px(centre.x + hx);
     const int t = Px(centre.y - hy), b = Px(centre.y + hy);
     const int k = std::min(Px(radius), std::min(r - l, b - t) / 2);
-    const DiscCache::Disc disc = k >= 1 ? discs_.Get(float(k), color.a < 1.0f) : DiscCache::Disc{};
-    if (!disc.texture) return FillAxisRect(float(l), float(t), float(r), float(b), color);
+    const int d = DiscCache::RadiusFor(float(k));
+    SDL_Texture* disc = k >= 1 ? discs_.Texture(d, color.a < 1.0f, d != k) : nullptr;
+    if (!disc) return FillAxisRect(float(l), float(t), float(r), float(b), color);
     const auto fill = [&](int x0, int y0, int x1, int y1) {
         FillAxisRect(float(x0), float(y0), float(x1), float(y1), color);
     };
     fill(l + k, t, r - k, b);
     fill(l, t + k, l + k, b - k);
     fill(r - k, t + k, r, b - k);
-    const int d = disc.radius;
     const SDL_Rect quarters[4] = {{0, 0, d, d}, {d, 0, d, d}, {0, d, d, d}, {d, d, d, d}};
     CopyDisc(disc, &quarters[0], {l, t, k, k}, color);
     CopyDisc(disc, &quarters[1], {r - k, t, k, k}, color);
@@ -168,13 +168,15 @@ void SdlRenderer::FillAxisRoundRect(Vec2 centre, Vec2 size, float radius, Color 
     CopyDisc(disc, &quarters[3], {r - k, b - k, k, k}, color);
 }
 
-void SdlRenderer::CopyDisc(const DiscCache::Disc& disc, const SDL_Rect* src, const SDL_Rect& dst,
+void SdlRenderer::CopyDisc(SDL_Texture* disc, const SDL_Rect* src, const SDL_Rect& dst,
                            Color color) {
-    if (dst.w <= 0 || dst.h <= 0) return;
     const SDL_Color k = ToSdl(color);
-    SDL_SetTextureColorMod(disc.texture, k.r, k.g, k.b);
-    SDL_SetTextureAlphaMod(disc.texture, k.a);
-    CopyClipped(disc.texture, src, dst);
+    // Nothing to see; and on the software renderer a texture's alpha modulation going to 0 and
+    // back rebuilds its blitter.
+    if (dst.w <= 0 || dst.h <= 0 || k.a == 0) return;
+    SDL_SetTextureColorMod(disc, k.r, k.g, k.b);
+    SDL_SetTextureAlphaMod(disc, k.a);
+    CopyClipped(disc, src, dst);
 }
 
 // SDL's software renderer stretches a copy that crosses the clip rectangle through a temporary
@@ -207,12 +209,12 @@ void SdlRenderer::DrawEllipse(const DrawCommand& c) {
     const float w = std::abs(size.x), h = std::abs(size.y);
     // A circle looks the same at any turn; an unrotated ellipse is a stretched disc.
     if (Unrotated(c.rotation) || std::abs(w - h) < 0.5f) {
-        const DiscCache::Disc disc = discs_.Get(std::max(w, h) * 0.5f, c.color.a < 1.0f);
-        if (disc.texture) {
-            const int x0 = Px(centre.x - w * 0.5f), y0 = Px(centre.y - h * 0.5f);
-            const SDL_Rect dst{x0, y0, Px(centre.x + w * 0.5f) - x0, Px(centre.y + h * 0.5f) - y0};
+        const int d = DiscCache::RadiusFor(std::max(w, h) * 0.5f);
+        const int x0 = Px(centre.x - w * 0.5f), y0 = Px(centre.y - h * 0.5f);
+        const SDL_Rect dst{x0, y0, Px(centre.x + w * 0.5f) - x0, Px(centre.y + h * 0.5f) - y0};
+        const bool stretched = dst.w != 2 * d || dst.h != 2 * d;
+        if (SDL_Texture* disc = discs_.Texture(d, c.color.a < 1.0f, stretched))
             return CopyDisc(disc, nullptr, dst, c.color);
-        }
     }
     EllipsePolygon(centre, size, c.rotation, polygon_);
     FillPolygon(c.color, antiAlias_);

@@ -60,8 +60,7 @@ private:
     void FillAxisRect(float left, float top, float right, float bottom, Color color);
     void FillAxisRoundRect(Vec2 centre, Vec2 size, float radius, Color color);
     // Part `src` of a disc texture, tinted, into `dst`.
-    void CopyDisc(const DiscCache::Disc& disc, const SDL_Rect* src, const SDL_Rect& dst,
-                  Color color);
+    void CopyDisc(SDL_Texture* disc, const SDL_Rect* src, const SDL_Rect& dst, Color color);
     // SDL_RenderCopy of `src` (the whole texture when null) into `dst`, cut to the clip.
     void CopyClipped(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst);
     void SetDrawBlend(Color color);

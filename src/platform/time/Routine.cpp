@@ -79,7 +79,7 @@ Scheduler::~Scheduler() {
 }
 
 RoutineHandle Scheduler::Create(Routine r, const void* owner) {
-    auto s = std::allocate_shared<RoutineState>(routine_memory::Allocator<RoutineState>{});
+    auto s = std::allocate_shared<RoutineState>(block_pool::Allocator<RoutineState>{});
     s->coro = r.Release();
     s->scheduler = this;
     s->owner = owner;

@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/time/RoutineMemory.h"
+#include "platform/core/BlockPool.h"
 
 namespace platform {
 
@@ -26,10 +26,10 @@ class Routine {
 public:
     struct promise_type {
         RoutineState* state = nullptr;
-        // Frames come from the routine pool (platform/time/RoutineMemory.h), not the heap.
-        static void* operator new(std::size_t bytes) { return routine_memory::Allocate(bytes); }
+        // Frames come from the routine pool (platform/core/BlockPool.h), not the heap.
+        static void* operator new(std::size_t bytes) { return block_pool::Allocate(bytes); }
         static void operator delete(void* p, std::size_t bytes) noexcept {
-            routine_memory::Free(p, bytes);
+            block_pool::Free(p, bytes);
         }
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

@@ -1,11 +1,11 @@
-#include "platform/time/RoutineMemory.h"
+#include "platform/core/BlockPool.h"
 
 #include <array>
 #include <memory>
 #include <mutex>
 #include <vector>
 
-namespace platform::routine_memory {
+namespace platform::block_pool {
 
 namespace {
 
@@ -99,4 +99,4 @@ Stats GetStats() {
     return ThePool().GetStats();
 }
 
-}  // namespace platform::routine_memory
+}  // namespace platform::block_pool

@@ -1,18 +1,19 @@
 #pragma once
-// Memory for routines. Starting a routine needs a coroutine frame and a small shared state;
-// both come from free lists of fixed-size blocks carved out of large chunks, so a routine
-// started in the middle of play (a dash, a creep that starts one every frame) does not reach
-// the heap once the pool holds a chunk. Freed blocks go back to their list and are reused by
-// the next routine of about the same size. Chunks are kept for the life of the process.
+// Memory for what the game makes and drops while it plays: routines (coroutine frames and
+// their shared states), scene objects and components, and their small lists. It comes from free
+// lists of fixed-size blocks carved out of large chunks, so a row spawned or a routine started
+// in the middle of play (a dash, a creep that starts one every frame) does not reach the heap
+// once the pool is warm: a freed block goes back to its list and the next thing of about the
+// same size reuses it. Chunks are kept for the life of the process.
 #include <cstddef>
 #include <new>
 
-namespace platform::routine_memory {
+namespace platform::block_pool {
 
 // Blocks are multiples of this many bytes, and at most kLargest bytes; a bigger request goes
 // to the heap as usual.
 inline constexpr std::size_t kGrain = 16;
-inline constexpr std::size_t kLargest = 1024;
+inline constexpr std::size_t kLargest = 2048;
 
 void* Allocate(std::size_t bytes);
 // `bytes` as given to Allocate.
@@ -25,7 +26,7 @@ struct Stats {
 };
 Stats GetStats();
 
-// An allocator over the pool, for std::allocate_shared.
+// An allocator over the pool, for std::allocate_shared and containers.
 template <class T>
 struct Allocator {
     using value_type = T;
@@ -40,4 +41,4 @@ struct Allocator {
     }
 };
 
-}  // namespace platform::routine_memory
+}  // namespace platform::block_pool
