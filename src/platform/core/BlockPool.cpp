@@ -9,7 +9,7 @@ namespace platform::block_pool {
 
 namespace {
 
-constexpr std::size_t kChunkBytes = 64 * 1024;
+constexpr std::size_t kChunkBytes = 256 * 1024;
 constexpr std::size_t kClasses = kLargest / kGrain;
 
 struct FreeBlock {

@@ -33,7 +33,14 @@ int IndexOf(const std::vector<std::unique_ptr<Object>>& objects, const Object* o
 
 }  // namespace
 
+namespace {
+// Names kept ready for clones: more than a generator keeps alive of one template at once.
+constexpr std::size_t kSpareNames = 16;
+}  // namespace
+
 Prototype::Prototype(World& world, const TemplateAsset& t) : rootName_(t.name + "(Clone)") {
+    names_.reserve(4 * kSpareNames);
+    names_.assign(kSpareNames, rootName_);
     objects_ = BuildObjects(world, *t.def, t.file, true).objects;
     for (const auto& o : objects_) {
         parents_.push_back(IndexOf(objects_, o->parent()));
@@ -49,7 +56,7 @@ Prototype::Prototype(World& world, const TemplateAsset& t) : rootName_(t.name + 
 Prototype::~Prototype() = default;
 
 void Prototype::Recycle(std::string&& name) const {
-    if (names_.size() < names_.capacity() || names_.size() < 64) names_.push_back(std::move(name));
+    if (names_.size() < names_.capacity()) names_.push_back(std::move(name));
 }
 
 void Prototype::Clone(World& world, std::vector<std::unique_ptr<Object>>& out) const {

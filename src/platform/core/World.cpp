@@ -8,8 +8,19 @@
 
 namespace platform {
 
+namespace {
+// Room for a busy scene's objects, so a spawn in play does not grow the world's lists.
+constexpr std::size_t kExpectedObjects = 2048;
+}  // namespace
+
 World::World(Registry& registry, Content& content, PrefStore& prefs)
-    : registry_(registry), content_(content), prefs_(&prefs) {}
+    : registry_(registry), content_(content), prefs_(&prefs) {
+    objects_.reserve(kExpectedObjects);
+    roots_.reserve(kExpectedObjects / 4);
+    pendingStart_.reserve(kExpectedObjects / 2);
+    adopted_.reserve(kExpectedObjects / 8);
+    doomed_.reserve(kExpectedObjects / 8);
+}
 
 World::~World() {
     // Components' routines reference their components: end them first, then the objects.

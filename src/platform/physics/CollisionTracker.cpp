@@ -6,6 +6,20 @@
 
 namespace platform {
 
+CollisionTracker::CollisionTracker(BroadPhase broad) : broad_(broad) {
+    constexpr std::size_t n = kExpectedColliders;
+    ids_.reserve(n);
+    known_.reserve(n);
+    swept_.reserve(n);
+    from_.reserve(n);
+    bounds_.reserve(n);
+    order_.reserve(n);
+    touching_.reserve(n);
+    now_.reserve(n);
+    passed_.reserve(n);
+    events_.reserve(n);
+}
+
 namespace {
 
 float Axis(Vec2 v, int k) {

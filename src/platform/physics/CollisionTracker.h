@@ -79,11 +79,14 @@ bool MetDuring(const Box& aFrom, const Box& aTo, const Box& bFrom, const Box& bT
 
 class CollisionTracker {
 public:
+    // Room for a busy scene's colliders and contacts, so a step does not grow its lists the
+    // first time more rows than ever are on the field.
+    static constexpr std::size_t kExpectedColliders = 256;
     // How candidate pairs are found. Both give the same events; sort and sweep is the faster
     // at a field's worth of boxes, every pair is kept as the plain reference it is checked by.
     enum class BroadPhase { SortAndSweep, AllPairs };
 
-    explicit CollisionTracker(BroadPhase broad = BroadPhase::SortAndSweep) : broad_(broad) {}
+    explicit CollisionTracker(BroadPhase broad = BroadPhase::SortAndSweep);
 
     // Runs one step. Ids must be unique within the list (std::invalid_argument otherwise). The
     // returned events stay valid until the next Step or Clear.
