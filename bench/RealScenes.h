@@ -116,7 +116,8 @@ private:
     void Thumbs() {
         const int inSecond = frame_ % kFps;
         const bool right = (frame_ / kFps) % 2 == 0;
-        if (inSecond == 10) Call(world(), "PersonajeController", right ? "RightButton" : "LeftButton");
+        if (inSecond == 10)
+            Call(world(), "PersonajeController", right ? "RightButton" : "LeftButton");
         if (inSecond == 30)
             Call(world(), "PersonajeController", right ? "SoltarDerecha" : "SoltarIzquierda");
     }

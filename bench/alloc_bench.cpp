@@ -37,7 +37,6 @@ void BM_LevelAllocations(benchmark::State& state, std::string scene) {
         const int frames = int(realbench::kLevelSeconds * realbench::kFps);
         long long steady = 0, hit = 0, most = 0, warmAllocs = 0;
         for (int f = 0; f < frames; ++f) {
-
             const long long before = malloc_count::Total();
             play.Frame();
             platform::BuildDrawList(play.world(), list);

@@ -1,0 +1,224 @@
+#pragma once
+// Records the SDL render calls of one frame as the engine makes them. The program is linked
+// with the linker's --wrap for each function below (bench/CMakeLists.txt), so every call the
+// engine makes comes here first and goes on to SDL; while recording, it is also written down,
+// with the pixels of every texture the frame draws from. calllog::Replay
+// (bench/extra/CallLog.h) plays the recording back on its own, straight into SDL.
+#include <SDL.h>
+
+#include <map>
+#include <vector>
+
+#include "extra/CallLog.h"
+
+extern "C" {
+int __real_SDL_SetRenderDrawBlendMode(SDL_Renderer*, SDL_BlendMode);
+int __real_SDL_SetRenderDrawColor(SDL_Renderer*, Uint8, Uint8, Uint8, Uint8);
+int __real_SDL_RenderClear(SDL_Renderer*);
+int __real_SDL_RenderSetClipRect(SDL_Renderer*, const SDL_Rect*);
+int __real_SDL_RenderFillRect(SDL_Renderer*, const SDL_Rect*);
+int __real_SDL_RenderGeometry(SDL_Renderer*, SDL_Texture*, const SDL_Vertex*, int, const int*, int);
+int __real_SDL_SetTextureColorMod(SDL_Texture*, Uint8, Uint8, Uint8);
+int __real_SDL_SetTextureAlphaMod(SDL_Texture*, Uint8);
+int __real_SDL_SetTextureBlendMode(SDL_Texture*, SDL_BlendMode);
+int __real_SDL_SetTextureScaleMode(SDL_Texture*, SDL_ScaleMode);
+int __real_SDL_RenderCopy(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const SDL_Rect*);
+int __real_SDL_RenderCopyEx(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const SDL_Rect*, double,
+                            const SDL_Point*, SDL_RendererFlip);
+int __real_SDL_RenderCopyExF(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const SDL_FRect*, double,
+                             const SDL_FPoint*, SDL_RendererFlip);
+int __real_SDL_RenderFlush(SDL_Renderer*);
+SDL_Texture* __real_SDL_CreateTextureFromSurface(SDL_Renderer*, SDL_Surface*);
+void __real_SDL_DestroyTexture(SDL_Texture*);
+}
+
+namespace recorder {
+
+struct State {
+    bool on = false;
+    calllog::Recording rec;
+    std::map<SDL_Texture*, calllog::Texture> live;  // every texture made, as it is now
+    std::map<SDL_Texture*, int> ids;                // this recording's textures
+};
+
+inline State& The() {
+    static State s;
+    return s;
+}
+
+inline void Begin(int width, int height) {
+    State& s = The();
+    s.rec = {};
+    s.rec.width = width;
+    s.rec.height = height;
+    s.ids.clear();
+    s.on = true;
+}
+
+inline calllog::Recording End() {
+    State& s = The();
+    s.on = false;
+    return std::move(s.rec);
+}
+
+inline int Id(SDL_Texture* t) {
+    State& s = The();
+    if (auto it = s.ids.find(t); it != s.ids.end()) return it->second;
+    const int id = int(s.rec.textures.size());
+    s.rec.textures.push_back(s.live[t]);  // as it stands when the frame first touches it
+    s.ids[t] = id;
+    return id;
+}
+
+inline calllog::Call& Add(calllog::Op op) {
+    calllog::Call& c = The().rec.calls.emplace_back();
+    c.op = op;
+    return c;
+}
+
+}  // namespace recorder
+
+extern "C" {
+
+int __wrap_SDL_SetRenderDrawBlendMode(SDL_Renderer* r, SDL_BlendMode m) {
+    if (recorder::The().on) recorder::Add(calllog::Op::DrawBlend).a[0] = int(m);
+    return __real_SDL_SetRenderDrawBlendMode(r, m);
+}
+int __wrap_SDL_SetRenderDrawColor(SDL_Renderer* r, Uint8 cr, Uint8 g, Uint8 b, Uint8 a) {
+    if (recorder::The().on) {
+        auto& c = recorder::Add(calllog::Op::DrawColor);
+        c.a[0] = cr, c.a[1] = g, c.a[2] = b, c.a[3] = a;
+    }
+    return __real_SDL_SetRenderDrawColor(r, cr, g, b, a);
+}
+int __wrap_SDL_RenderClear(SDL_Renderer* r) {
+    if (recorder::The().on) recorder::Add(calllog::Op::Clear);
+    return __real_SDL_RenderClear(r);
+}
+int __wrap_SDL_RenderSetClipRect(SDL_Renderer* r, const SDL_Rect* rect) {
+    if (recorder::The().on) {
+        auto& c = recorder::Add(calllog::Op::Clip);
+        c.hasSrc = rect != nullptr;
+        if (rect) c.dst = *rect;
+    }
+    return __real_SDL_RenderSetClipRect(r, rect);
+}
+int __wrap_SDL_RenderFillRect(SDL_Renderer* r, const SDL_Rect* rect) {
+    if (recorder::The().on && rect) recorder::Add(calllog::Op::FillRect).dst = *rect;
+    return __real_SDL_RenderFillRect(r, rect);
+}
+int __wrap_SDL_RenderGeometry(SDL_Renderer* r, SDL_Texture* t, const SDL_Vertex* v, int n,
+                              const int* idx, int ni) {
+    if (recorder::The().on) {
+        calllog::Recording& rec = recorder::The().rec;
+        auto& c = recorder::Add(calllog::Op::Geometry);
+        c.first = std::uint32_t(rec.vertices.size());
+        c.count = std::uint32_t(n);
+        c.ifirst = std::uint32_t(rec.indices.size());
+        c.icount = idx ? std::uint32_t(ni) : 0;
+        rec.vertices.insert(rec.vertices.end(), v, v + n);
+        if (idx) rec.indices.insert(rec.indices.end(), idx, idx + ni);
+    }
+    return __real_SDL_RenderGeometry(r, t, v, n, idx, ni);
+}
+int __wrap_SDL_SetTextureColorMod(SDL_Texture* t, Uint8 r, Uint8 g, Uint8 b) {
+    auto& s = recorder::The();
+    if (s.on) {
+        auto& c = recorder::Add(calllog::Op::TexColor);
+        c.tex = recorder::Id(t);
+        c.a[0] = r, c.a[1] = g, c.a[2] = b;
+    }
+    auto& m = s.live[t].mod;
+    m[0] = r, m[1] = g, m[2] = b;
+    return __real_SDL_SetTextureColorMod(t, r, g, b);
+}
+int __wrap_SDL_SetTextureAlphaMod(SDL_Texture* t, Uint8 a) {
+    auto& s = recorder::The();
+    if (s.on) {
+        auto& c = recorder::Add(calllog::Op::TexAlpha);
+        c.tex = recorder::Id(t);
+        c.a[0] = a;
+    }
+    s.live[t].mod[3] = a;
+    return __real_SDL_SetTextureAlphaMod(t, a);
+}
+int __wrap_SDL_SetTextureBlendMode(SDL_Texture* t, SDL_BlendMode m) {
+    auto& s = recorder::The();
+    if (s.on) {
+        auto& c = recorder::Add(calllog::Op::TexBlend);
+        c.tex = recorder::Id(t);
+        c.a[0] = int(m);
+    }
+    s.live[t].blend = int(m);
+    return __real_SDL_SetTextureBlendMode(t, m);
+}
+int __wrap_SDL_SetTextureScaleMode(SDL_Texture* t, SDL_ScaleMode m) {
+    auto& s = recorder::The();
+    if (s.on) {
+        auto& c = recorder::Add(calllog::Op::TexScale);
+        c.tex = recorder::Id(t);
+        c.a[0] = int(m);
+    }
+    s.live[t].scale = int(m);
+    return __real_SDL_SetTextureScaleMode(t, m);
+}
+int __wrap_SDL_RenderCopy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src,
+                          const SDL_Rect* dst) {
+    if (recorder::The().on) {
+        auto& c = recorder::Add(calllog::Op::Copy);
+        c.tex = recorder::Id(t);
+        if ((c.hasSrc = src != nullptr)) c.src = *src;
+        if ((c.hasDst = dst != nullptr)) c.dst = *dst;
+    }
+    return __real_SDL_RenderCopy(r, t, src, dst);
+}
+int __wrap_SDL_RenderCopyEx(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src,
+                            const SDL_Rect* dst, double angle, const SDL_Point* centre,
+                            SDL_RendererFlip flip) {
+    if (recorder::The().on) {
+        auto& c = recorder::Add(calllog::Op::CopyEx);
+        c.tex = recorder::Id(t);
+        if ((c.hasSrc = src != nullptr)) c.src = *src;
+        if ((c.hasDst = dst != nullptr)) c.dst = *dst;
+        if ((c.hasCentre = centre != nullptr)) c.centre = *centre;
+        c.angle = angle;
+        c.flip = int(flip);
+    }
+    return __real_SDL_RenderCopyEx(r, t, src, dst, angle, centre, flip);
+}
+int __wrap_SDL_RenderCopyExF(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src,
+                             const SDL_FRect* dst, double angle, const SDL_FPoint* centre,
+                             SDL_RendererFlip flip) {
+    if (recorder::The().on) {
+        auto& c = recorder::Add(calllog::Op::CopyExF);
+        c.tex = recorder::Id(t);
+        if ((c.hasSrc = src != nullptr)) c.src = *src;
+        if ((c.hasDst = dst != nullptr)) c.fdst = *dst;
+        if ((c.hasCentre = centre != nullptr)) c.fcentre = *centre;
+        c.angle = angle;
+        c.flip = int(flip);
+    }
+    return __real_SDL_RenderCopyExF(r, t, src, dst, angle, centre, flip);
+}
+int __wrap_SDL_RenderFlush(SDL_Renderer* r) {
+    if (recorder::The().on) recorder::Add(calllog::Op::Flush);
+    return __real_SDL_RenderFlush(r);
+}
+SDL_Texture* __wrap_SDL_CreateTextureFromSurface(SDL_Renderer* r, SDL_Surface* s) {
+    SDL_Texture* t = __real_SDL_CreateTextureFromSurface(r, s);
+    if (!t) return t;
+    calllog::Texture& data = recorder::The().live[t];
+    data = {};
+    data.w = s->w;
+    data.h = s->h;
+    SDL_GetTextureBlendMode(t, reinterpret_cast<SDL_BlendMode*>(&data.blend));
+    data.pixels.resize(std::size_t(s->w) * std::size_t(s->h));
+    SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_ARGB8888,
+                      data.pixels.data(), s->w * 4);
+    return t;
+}
+void __wrap_SDL_DestroyTexture(SDL_Texture* t) {
+    recorder::The().live.erase(t);
+    __real_SDL_DestroyTexture(t);
+}
+}

@@ -1,0 +1,241 @@
+// Real frames of every scene in content/scenes, drawn by the engine and by a bare SDL2 replay of
+// the very calls the engine made for that frame, on SDL's software renderer.
+//
+// For each scene a frame is taken (bench/RealScenes.h plays it): a screen after its entry
+// animations; a level at its heaviest moment (the frame, sampled every half second of a
+// 75-second run, that took longest to draw); a level's death screen; its pause menu. The
+// engine's drawing of that frame (render pass, then the SDL renderer) is recorded call by call
+// (bench/FrameRecorder.h) into frames/<scene> <state>.calls, which bench/extra/bare_replay
+// also plays on its own.
+//
+//   BM_EngineOverBare/<frame>  540 x 960: engine and replay alternate, each going first on
+//                              every other iteration; counters give both means and the ratio
+//                              (goal: at most 1.03), and how many pixels of the two pictures
+//                              differ (0: the replay is the same frame)
+//   BM_Engine1080/<frame>      the engine's frame alone at 1080 x 1920 (goal: at most 8 ms)
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "FrameRecorder.h"
+#include "RealScenes.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/RenderPass.h"
+#include "platform/sdl/OffscreenRenderer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The replay goes straight to SDL, past this program's recording wrappers.
+calllog::Sdl Unwrapped() {
+    return {&__real_SDL_SetRenderDrawBlendMode,
+            &__real_SDL_SetRenderDrawColor,
+            &__real_SDL_RenderClear,
+            &__real_SDL_RenderSetClipRect,
+            &__real_SDL_RenderFillRect,
+            &__real_SDL_RenderGeometry,
+            &__real_SDL_SetTextureColorMod,
+            &__real_SDL_SetTextureAlphaMod,
+            &__real_SDL_SetTextureBlendMode,
+            &__real_SDL_SetTextureScaleMode,
+            &__real_SDL_RenderCopy,
+            &__real_SDL_RenderCopyEx,
+            &__real_SDL_RenderCopyExF,
+            &__real_SDL_RenderFlush,
+            &SDL_CreateTexture,
+            &SDL_UpdateTexture,
+            &__real_SDL_DestroyTexture};
+}
+
+enum class Moment { Screen, Heaviest, Death, Pause };
+
+struct Shot {
+    std::string scene;
+    Moment moment;
+    int frames;  // how many frames the scene runs before the shot
+    std::string Name() const {
+        switch (moment) {
+            case Moment::Screen:
+                return scene;
+            case Moment::Heaviest:
+                return scene + " heaviest";
+            case Moment::Death:
+                return scene + " death";
+            case Moment::Pause:
+                return scene + " pause";
+        }
+        return scene;
+    }
+};
+
+double DrawMs(platform::OffscreenRenderer& out, platform::World& world, platform::DrawList& list) {
+    const auto t0 = Clock::now();
+    platform::BuildDrawList(world, list);
+    out.Render(list);
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+// The frame of a level's run that takes longest to draw, sampled every half second.
+int HeaviestFrame(const std::string& scene) {
+    realbench::Play play(scene);
+    platform::OffscreenRenderer out(540, 960);
+    platform::DrawList list;
+    int best = 0;
+    double slowest = 0;
+    const int frames = int(realbench::kLevelSeconds * realbench::kFps);
+    for (int f = 1; f < frames; ++f) {
+        play.Frame();
+        if (f % 30 != 0) continue;
+        DrawMs(out, play.world(), list);  // the first draw of a frame makes its texts
+        const double ms =
+            std::min(DrawMs(out, play.world(), list), DrawMs(out, play.world(), list));
+        if (ms > slowest) slowest = ms, best = play.frame();
+    }
+    return best;
+}
+
+// The scene played up to its shot.
+std::unique_ptr<realbench::Play> PlayTo(const Shot& s) {
+    auto play = std::make_unique<realbench::Play>(s.scene);
+    switch (s.moment) {
+        case Moment::Screen:
+        case Moment::Heaviest:
+            play->Frames(s.frames - play->frame());
+            break;
+        case Moment::Death:
+            play->Frames(realbench::kFps * 3);
+            play->Untouchable(false);  // the next row it meets ends the run
+            play->Frames(realbench::kFps * 15);
+            break;
+        case Moment::Pause:
+            play->Frames(realbench::kFps * 10);
+            realbench::Call(play->world(), "LevelManager", "PauseSystem");
+            play->Frames(realbench::kFps * 2);
+            break;
+    }
+    return play;
+}
+
+long DifferentPixels(SDL_Surface* a, SDL_Surface* b) {
+    long n = 0;
+    for (int y = 0; y < a->h; ++y) {
+        const auto* ra =
+            reinterpret_cast<const Uint32*>(static_cast<Uint8*>(a->pixels) + y * a->pitch);
+        const auto* rb =
+            reinterpret_cast<const Uint32*>(static_cast<Uint8*>(b->pixels) + y * b->pitch);
+        for (int x = 0; x < a->w; ++x) n += ra[x] != rb[x];
+    }
+    return n;
+}
+
+struct SurfaceFree {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+
+void BM_EngineOverBare(benchmark::State& state, Shot shot) {
+    auto play = PlayTo(shot);
+    platform::OffscreenRenderer out(540, 960);
+    platform::DrawList list;
+    DrawMs(out, play->world(), list);  // texts and art made
+    recorder::Begin(540, 960);
+    DrawMs(out, play->world(), list);
+    const calllog::Recording rec = recorder::End();
+    std::filesystem::create_directories("frames");
+    calllog::Save(rec, "frames/" + shot.Name() + ".calls");
+
+    std::unique_ptr<SDL_Surface, SurfaceFree> surface(
+        SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888));
+    std::unique_ptr<SDL_Renderer, SurfaceFree> renderer(SDL_CreateSoftwareRenderer(surface.get()));
+    calllog::Replay bare(rec, renderer.get(), Unwrapped());
+    bare.Frame();
+    DrawMs(out, play->world(), list);
+    // The engine's own surface, to compare pixels with the replay's.
+    SDL_Surface* engineSurface = nullptr;
+    {
+        platform::RgbaImage img = out.ReadPixels();
+        std::unique_ptr<SDL_Surface, SurfaceFree> bareRgba(
+            SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
+        engineSurface = SDL_CreateRGBSurfaceWithFormatFrom(
+            img.pixels.data(), img.width, img.height, 32, img.width * 4, SDL_PIXELFORMAT_RGBA32);
+        state.counters["pixels_differ"] = double(DifferentPixels(engineSurface, bareRgba.get()));
+        SDL_FreeSurface(engineSurface);
+    }
+
+    Clock::duration engineTime{}, bareTime{};
+    bool engineFirst = true;
+    for (auto _ : state) {
+        auto timeEngine = [&] {
+            const auto t0 = Clock::now();
+            platform::BuildDrawList(play->world(), list);
+            out.Render(list);
+            engineTime += Clock::now() - t0;
+        };
+        auto timeBare = [&] {
+            const auto t0 = Clock::now();
+            bare.Frame();
+            bareTime += Clock::now() - t0;
+        };
+        if (engineFirst)
+            timeEngine(), timeBare();
+        else
+            timeBare(), timeEngine();
+        engineFirst = !engineFirst;
+    }
+    const double n = double(state.iterations());
+    auto us = [&](Clock::duration d) {
+        return std::chrono::duration<double, std::micro>(d).count() / n;
+    };
+    state.counters["engine_us"] = us(engineTime);
+    state.counters["bare_us"] = us(bareTime);
+    state.counters["ratio"] = us(engineTime) / us(bareTime);
+    state.counters["calls"] = double(rec.calls.size());
+    state.counters["frame"] = double(play->frame());
+}
+
+void BM_Engine1080(benchmark::State& state, Shot shot) {
+    auto play = PlayTo(shot);
+    platform::OffscreenRenderer out(1080, 1920);
+    platform::DrawList list;
+    DrawMs(out, play->world(), list);
+    for (auto _ : state) {
+        platform::BuildDrawList(play->world(), list);
+        out.Render(list);
+    }
+    state.counters["commands"] = double(list.size());
+}
+
+std::vector<Shot> Shots() {
+    std::vector<Shot> shots;
+    for (const std::string& scene : realbench::AllScenes()) {
+        if (!realbench::IsLevel(scene)) {
+            shots.push_back(
+                {scene, Moment::Screen, int(realbench::kScreenSeconds * realbench::kFps)});
+            continue;
+        }
+        shots.push_back({scene, Moment::Heaviest, HeaviestFrame(scene)});
+        shots.push_back({scene, Moment::Death, 0});
+        shots.push_back({scene, Moment::Pause, 0});
+    }
+    return shots;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    for (const Shot& s : Shots()) {
+        benchmark::RegisterBenchmark(("BM_EngineOverBare/" + s.Name()).c_str(), BM_EngineOverBare,
+                                     s)
+            ->Unit(benchmark::kMicrosecond)
+            ->MinTime(1.0);
+        benchmark::RegisterBenchmark(("BM_Engine1080/" + s.Name()).c_str(), BM_Engine1080, s)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(1.0);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
