@@ -138,6 +138,15 @@ struct SurfaceFree {
 void BM_EngineOverBare(benchmark::State& state, Shot shot) {
     auto play = PlayTo(shot);
     platform::OffscreenRenderer out(540, 960);
+    // A rectangle the engine blends itself is written down as the SDL fill that draws the same
+    // pixels: what a hand-written SDL program would call.
+    out.renderer().OnDirectBlend([](const SDL_Rect& r, SDL_Color k) {
+        if (!recorder::The().on) return;
+        recorder::Add(calllog::Op::DrawBlend).a[0] = SDL_BLENDMODE_BLEND;
+        auto& c = recorder::Add(calllog::Op::DrawColor);
+        c.a[0] = k.r, c.a[1] = k.g, c.a[2] = k.b, c.a[3] = k.a;
+        recorder::Add(calllog::Op::FillRect).dst = r;
+    });
     platform::DrawList list;
     DrawMs(out, play->world(), list);  // texts and art made
     recorder::Begin(540, 960);

@@ -31,7 +31,9 @@ OffscreenRenderer::OffscreenRenderer(int width, int height, const std::string& f
     : surface_(MakeSurface(width, height)),
       renderer_(MakeRenderer(surface_.get())),
       draw_(renderer_.get(), fontFile),
-      viewport_(Viewport::Fit(width, height)) {}
+      viewport_(Viewport::Fit(width, height)) {
+    draw_.SetBlendTarget(surface_.get());
+}
 
 void OffscreenRenderer::Render(const DrawList& list) {
     draw_.Draw(list, viewport_);

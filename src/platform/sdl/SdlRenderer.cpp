@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlRenderer.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "platform/render/ShapeGeometry.h"
 #include "platform/render/TextLayout.h"
@@ -335,10 +336,53 @@ void SdlRenderer::FillAxisRect(float left, float top, float right, float bottom,
     const int x0 = Px(left), y0 = Px(top), x1 = Px(right), y1 = Px(bottom);
     if (x1 <= x0 || y1 <= y0) return;
     const SDL_Color k = ToSdl(color);
+    const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+    if (k.a < 255 && BlendDirect(r, k)) return;
     SetDrawBlend(color);
     SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
-    const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
     SDL_RenderFillRect(renderer_, &r);
+}
+
+void SdlRenderer::SetBlendTarget(SDL_Surface* target) {
+    blendTarget_ = target && target->format->format == SDL_PIXELFORMAT_ARGB8888 ? target : nullptr;
+}
+
+namespace {
+// x / 255, exact for every product of two bytes plus a byte.
+inline std::uint16_t Div255(std::uint16_t x) {
+    return std::uint16_t((x + 1 + (x >> 8)) >> 8);
+}
+}  // namespace
+
+// SDL's software renderer blends a filled rectangle one pixel at a time through a general
+// macro: the full-screen dim of the death screen or the pause menu alone takes about 10 ms at
+// 1080 x 1920. Into a surface of our own the same blend runs over the bytes of each row in a
+// loop the compiler turns into vector code, with SDL's arithmetic (the colour premultiplied,
+// then each channel scaled by 255 - alpha), so the pixels are the ones SDL's fill gives.
+bool SdlRenderer::BlendDirect(const SDL_Rect& rect, SDL_Color k) {
+    SDL_Rect r;
+    if (!blendTarget_ || rect.w * rect.h < kDirectBlendPixels ||
+        !SDL_IntersectRect(&rect, &clip_, &r))
+        return false;
+    if (onDirectBlend_) onDirectBlend_(rect, k);
+    SDL_RenderFlush(renderer_);  // what is queued lies below
+    const std::uint16_t inva = std::uint16_t(255 - k.a);
+    // ARGB8888 in memory, little-endian: blue, green, red, alpha.
+    const std::uint8_t b = std::uint8_t(Div255(std::uint16_t(k.b * k.a)));
+    const std::uint8_t g = std::uint8_t(Div255(std::uint16_t(k.g * k.a)));
+    const std::uint8_t rr = std::uint8_t(Div255(std::uint16_t(k.r * k.a)));
+    auto* base = static_cast<std::uint8_t*>(blendTarget_->pixels);
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        std::uint8_t* p = base + std::ptrdiff_t(y) * blendTarget_->pitch + std::ptrdiff_t(r.x) * 4;
+        const int n = r.w * 4;
+        for (int i = 0; i < n; i += 4) {
+            p[i] = std::uint8_t(Div255(std::uint16_t(inva * p[i])) + b);
+            p[i + 1] = std::uint8_t(Div255(std::uint16_t(inva * p[i + 1])) + g);
+            p[i + 2] = std::uint8_t(Div255(std::uint16_t(inva * p[i + 2])) + rr);
+            p[i + 3] = std::uint8_t(Div255(std::uint16_t(inva * p[i + 3])) + k.a);
+        }
+    }
+    return true;
 }
 
 void SdlRenderer::FillPolygon(Color color, bool feather) {

@@ -7,6 +7,7 @@
 // Unrotated rectangles go through SDL's rectangle fill (the fast path of every SDL renderer), and
 // so do the straight parts of unrotated rounded rectangles; everything else is triangles, with
 // an optional half-pixel feather at the edges for light anti-aliasing.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,15 @@ public:
     void Draw(const DrawList& list, const Viewport& viewport);
 
     void SetAntiAlias(bool on) { antiAlias_ = on; }
+    // The surface a software renderer draws into, when the caller owns it (offscreen): large
+    // translucent rectangles are then blended into it directly, much faster than SDL's fill,
+    // with the same pixels. Only a 32-bit ARGB surface is taken.
+    void SetBlendTarget(SDL_Surface* target);
+    // Called for each rectangle blended directly, with what SDL's fill would have been given
+    // (a recording of the frame's calls writes it down as that fill).
+    void OnDirectBlend(std::function<void(const SDL_Rect&, SDL_Color)> f) {
+        onDirectBlend_ = std::move(f);
+    }
     bool antiAlias() const { return antiAlias_; }
     // Textures of text and pixel art unused for this many frames are freed.
     void SetMaxIdleFrames(int frames);
@@ -64,6 +74,7 @@ private:
     // SDL_RenderCopy of `src` (the whole texture when null) into `dst`, cut to the clip.
     void CopyClipped(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst);
     void SetDrawBlend(Color color);
+    bool BlendDirect(const SDL_Rect& rect, SDL_Color color);
     void SubmitGeometry();
 
     SDL_Renderer* renderer_;
@@ -74,6 +85,10 @@ private:
     int maxIdleFrames_ = 120;
     Mapping map_;
     SDL_Rect clip_{0, 0, 0, 0};  // the game area being drawn
+    SDL_Surface* blendTarget_ = nullptr;
+    std::function<void(const SDL_Rect&, SDL_Color)> onDirectBlend_;
+    // Below this many pixels SDL's own fill is as quick.
+    static constexpr int kDirectBlendPixels = 16 * 1024;
     // Reused frame to frame so a steady scene allocates nothing.
     std::vector<std::uint32_t> order_;
     std::vector<Vec2> polygon_, inner_, offsets_;
