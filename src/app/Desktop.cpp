@@ -168,6 +168,8 @@ int RunWindow(const CommandLine& cl) {
         display.Apply(world, *window);
         platform::BuildDrawList(world, list);
         window->Present(list);
+        if (frame == 0)
+            if (auto* audio = world.GetSystem<platform::AudioSystem>()) audio->device().Open();
     }
     if (recorder && !recorder->End())
         return Fail("the recording " + *cl.record + " is incomplete"), 1;

@@ -5,6 +5,7 @@
 #include "AudioTestUtil.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/HeadlessAudioDevice.h"
+#include "platform/audio/LateAudioDevice.h"
 
 using namespace platform;
 
@@ -88,7 +89,7 @@ TEST_F(Headless, VolumeIsClampedToUnit) {
     EXPECT_FLOAT_EQ(dev.Find(v)->volume, 0);
 }
 
-// The SDL2_mixer device on SDL's dummy driver: real chunks and channels, no sound card.
+// The SDL device on SDL's dummy driver: real clips and channels, no sound card.
 struct Sdl : ::testing::Test {
     Sdl() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
 };
@@ -143,3 +144,27 @@ TEST_F(Sdl, MixerKeepsTheSameStates) {
 }
 
 }  // namespace
+
+// The desktop's device opens after the first frame: what played before goes on on the real
+// device, and the voices handed out before still reach their sounds.
+TEST_F(Sdl, ALateDeviceTakesOverWhatPlays) {
+    std::vector<std::string> said;
+    LateAudioDevice dev(
+        [&] { return OpenAudioDevice([&](const std::string& s) { said.push_back(s); }, true); });
+    EXPECT_FALSE(dev.audible());
+    const ClipId clip = dev.Load(OneSecond());
+    const Voice music = dev.Play(clip, 0.5f, true);
+    const Voice paused = dev.Play(clip, 1, true);
+    dev.Pause(paused);
+    dev.Open();
+    ASSERT_TRUE(dev.audible()) << (said.empty() ? "" : said[0]);
+    EXPECT_EQ(dev.State(music), VoiceState::Playing);
+    EXPECT_EQ(dev.State(paused), VoiceState::Paused);
+    dev.Resume(paused);
+    EXPECT_EQ(dev.State(paused), VoiceState::Playing);
+    dev.Stop(music);
+    EXPECT_EQ(dev.State(music), VoiceState::Stopped);
+    const Voice later = dev.Play(dev.Load(OneSecond()), 1, true);
+    EXPECT_EQ(dev.State(later), VoiceState::Playing);
+    EXPECT_EQ(dev.State(paused), VoiceState::Playing);
+}

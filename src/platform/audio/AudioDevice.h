@@ -1,5 +1,5 @@
 #pragma once
-// Where sounds go. The SDL2_mixer device plays them; the headless device plays nothing but keeps
+// Where sounds go. The SDL device plays them; the headless device plays nothing but keeps
 // the same state (what plays, at what volume, paused, how far it got) so tests, script mode and
 // machines without a sound card behave exactly like the game.
 #include <cstdint>
@@ -49,11 +49,13 @@ public:
     virtual void Advance(double /*seconds*/) {}
     // False for the headless device: nothing is heard.
     virtual bool audible() const = 0;
+    // For a device that opens late (LateAudioDevice): open it now. Others are open already.
+    virtual void Open() {}
 };
 
-// The SDL2_mixer device, stereo at the clips' rate. When no sound device can be opened (no sound
-// card, a driver that plays to nowhere such as SDL_AUDIODRIVER=dummy, a bare CI box) this returns
-// the headless device instead and calls report once with one line saying why sound is off.
+// The SDL device, stereo at the clips' rate, mixed by the game. When no sound device can be opened
+// (no sound card, a driver that plays to nowhere such as SDL_AUDIODRIVER=dummy, a bare CI box) this
+// returns the headless device instead and calls report once with one line saying why sound is off.
 // acceptSilentDrivers keeps the mixer even on the dummy driver (tests of the SDL device).
 std::unique_ptr<AudioDevice> OpenAudioDevice(const std::function<void(const std::string&)>& report,
                                              bool acceptSilentDrivers = false);

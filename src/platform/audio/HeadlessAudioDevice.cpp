@@ -16,7 +16,7 @@ double HeadlessAudioDevice::ClipSeconds(ClipId clip) const {
 
 Voice HeadlessAudioDevice::Play(ClipId clip, float volume, bool loop) {
     if (clip < 0 || clip >= static_cast<ClipId>(lengths_.size())) return {};
-    // The first free channel, as SDL_mixer picks it.
+    // The first free channel, as the SDL device picks it.
     for (int i = 0; i < kChannels; ++i) {
         Channel& c = channels_[i];
         if (c.active) continue;

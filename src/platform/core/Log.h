@@ -15,6 +15,7 @@ public:
     }
     const std::vector<std::string>& lines() const { return lines_; }
     void SetEcho(std::function<void(const std::string&)> echo) { echo_ = std::move(echo); }
+    bool echoes() const { return echo_ != nullptr; }
 
 private:
     std::vector<std::string> lines_;

@@ -6,6 +6,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/HeadlessAudioDevice.h"
+#include "platform/audio/LateAudioDevice.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/CollisionSystem.h"
 #include "platform/physics/RegisterPhysics.h"
@@ -19,9 +20,14 @@ namespace platform {
 namespace {
 std::unique_ptr<AudioDevice> ChooseAudio(World& world, const EngineOptions& options) {
     if (options.headless) return std::make_unique<HeadlessAudioDevice>();
-    return OpenAudioDevice([&world](const std::string& line) {
-        world.log().Write(line);
-        std::cerr << line << "\n";
+    // Opened once the first frame is up (the desktop loop calls Open): the game shows at once
+    // whatever the sound card, or the lack of one, takes.
+    return std::make_unique<LateAudioDevice>([&world] {
+        return OpenAudioDevice([&world](const std::string& line) {
+            // Said once: on stderr by the log's echo where it has one (the desktop game).
+            if (!world.log().echoes()) std::cerr << line << "\n";
+            world.log().Write(line);
+        });
     });
 }
 }  // namespace

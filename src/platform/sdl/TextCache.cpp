@@ -32,6 +32,14 @@ std::uint32_t Pack(SDL_Color c) {
 
 constexpr SDL_Color kWhite{255, 255, 255, 255};
 
+// TrueType, OpenType or a font collection, by the tag its file starts with.
+bool LooksLikeFont(const std::vector<char>& data) {
+    if (data.size() < 12) return false;
+    const std::string_view tag(data.data(), 4);
+    return tag == std::string_view("\0\1\0\0", 4) || tag == "true" || tag == "OTTO" ||
+           tag == "ttcf" || tag == "typ1";
+}
+
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer, const std::string& fontFile)
@@ -39,9 +47,10 @@ TextCache::TextCache(SDL_Renderer* renderer, const std::string& fontFile)
       fontData_(ReadFile(fontFile)),
       fontFile_(fontFile),
       bake_(IsSoftware(renderer)) {
-    // Open one size now so that a file that is not a font fails here, at start-up, and not on
-    // the first label drawn.
-    Font(32);
+    // A file that is not a font fails here, at start-up, and not on the first label drawn. Its
+    // signature is enough to tell: opening a face costs as much as drawing a few lines, and the
+    // sizes the game draws are opened when first drawn.
+    if (!LooksLikeFont(fontData_)) throw SdlError("cannot open font " + fontFile_);
 }
 
 int TextCache::Clamp(int pixelSize) {
@@ -55,6 +64,10 @@ TTF_Font* TextCache::Font(int pixelSize) {
         SDL_RWops* rw = SDL_RWFromConstMem(fontData_.data(), int(fontData_.size()));
         SdlPtr<TTF_Font> font{TTF_OpenFontRW(rw, 1, pixelSize)};  // the font closes `rw`
         if (!font) throw SdlError("cannot open font " + fontFile_);
+        // Light hinting: the font's own hinting programs run for every glyph at every size
+        // and take twice as long to rasterise a screen of text (the first frame of a scene
+        // shows late); at the game's sizes the lighter fit reads the same.
+        TTF_SetFontHinting(font.get(), TTF_HINTING_LIGHT);
         ++stats_.fontsOpened;
         it = fonts_.emplace(pixelSize, FontEntry{std::move(font), frame_}).first;
     }
