@@ -1,7 +1,8 @@
 #pragma once
 // Times two frames against each other on a shared machine: each iteration runs one frame of
-// each, back to back, so both see the same load, and the counters give their mean times and
-// the ratio of the second to the first.
+// each, back to back, so both see the same load, and which goes first alternates, so neither
+// always finds the caches as the other left them. The counters give their mean times and the
+// ratio of the second to the first.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,14 +11,21 @@ template <class Base, class Measured>
 void TimeAlternating(benchmark::State& state, Base& base, Measured& measured) {
     using Clock = std::chrono::steady_clock;
     Clock::duration baseTime{}, measuredTime{};
-    for (auto _ : state) {
+    auto time = [](auto& scene, Clock::duration& total) {
         const auto t0 = Clock::now();
-        base.Frame();
-        const auto t1 = Clock::now();
-        measured.Frame();
-        const auto t2 = Clock::now();
-        baseTime += t1 - t0;
-        measuredTime += t2 - t1;
+        scene.Frame();
+        total += Clock::now() - t0;
+    };
+    bool baseFirst = true;
+    for (auto _ : state) {
+        if (baseFirst) {
+            time(base, baseTime);
+            time(measured, measuredTime);
+        } else {
+            time(measured, measuredTime);
+            time(base, baseTime);
+        }
+        baseFirst = !baseFirst;
     }
     const double n = double(state.iterations());
     auto us = [&](Clock::duration d) {

@@ -7,6 +7,9 @@
 // A level ("Nivel N") is played with the character's collider off, so it never dies, while it
 // dashes left and right as a player does, for kLevelSeconds: every stage and every row spawn
 // of the level passes through the frames measured.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -127,5 +130,16 @@ private:
     bool level_;
     int frame_ = 0;
 };
+
+// Registers one benchmark a level, named prefix/<scene>, run once per repetition.
+template <class Fn>
+int RegisterPerLevel(const std::string& prefix, Fn fn) {
+    for (const std::string& scene : AllScenes())
+        if (IsLevel(scene))
+            benchmark::RegisterBenchmark((prefix + "/" + scene).c_str(), fn, scene)
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
+    return 0;
+}
 
 }  // namespace realbench

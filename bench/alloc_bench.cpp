@@ -58,16 +58,7 @@ void BM_LevelAllocations(benchmark::State& state, std::string scene) {
     }
 }
 
-int Register() {
-    for (const std::string& scene : realbench::AllScenes())
-        if (realbench::IsLevel(scene))
-            benchmark::RegisterBenchmark(("BM_LevelAllocations/" + scene).c_str(),
-                                         BM_LevelAllocations, scene)
-                ->Iterations(1)
-                ->Unit(benchmark::kMillisecond);
-    return 0;
-}
-const int registered = Register();
+const int registered = realbench::RegisterPerLevel("BM_LevelAllocations", BM_LevelAllocations);
 
 }  // namespace
 

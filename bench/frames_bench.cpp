@@ -18,6 +18,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "Alternate.h"
 #include "FrameRecorder.h"
 #include "RealScenes.h"
 #include "platform/render/DrawList.h"
@@ -173,33 +174,16 @@ void BM_EngineOverBare(benchmark::State& state, Shot shot) {
         SDL_FreeSurface(engineSurface);
     }
 
-    Clock::duration engineTime{}, bareTime{};
-    bool engineFirst = true;
-    for (auto _ : state) {
-        auto timeEngine = [&] {
-            const auto t0 = Clock::now();
-            platform::BuildDrawList(play->world(), list);
+    struct EngineFrame {
+        realbench::Play& play;
+        platform::OffscreenRenderer& out;
+        platform::DrawList& list;
+        void Frame() {
+            platform::BuildDrawList(play.world(), list);
             out.Render(list);
-            engineTime += Clock::now() - t0;
-        };
-        auto timeBare = [&] {
-            const auto t0 = Clock::now();
-            bare.Frame();
-            bareTime += Clock::now() - t0;
-        };
-        if (engineFirst)
-            timeEngine(), timeBare();
-        else
-            timeBare(), timeEngine();
-        engineFirst = !engineFirst;
-    }
-    const double n = double(state.iterations());
-    auto us = [&](Clock::duration d) {
-        return std::chrono::duration<double, std::micro>(d).count() / n;
-    };
-    state.counters["engine_us"] = us(engineTime);
-    state.counters["bare_us"] = us(bareTime);
-    state.counters["ratio"] = us(engineTime) / us(bareTime);
+        }
+    } engine{*play, out, list};
+    TimeAlternating(state, bare, engine);
     state.counters["calls"] = double(rec.calls.size());
     state.counters["frame"] = double(play->frame());
 }

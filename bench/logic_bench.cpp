@@ -57,10 +57,10 @@ void BM_PacedLogic(benchmark::State& state, std::string scene) {
         for (int f = 0; f < int(kStretchSeconds * realbench::kFps); ++f) {
             next += tick;
             std::this_thread::sleep_until(next);
-            const std::size_t before = play.world().objects().size();
+            const std::uint64_t before = play.world().ClonesMade();
             const double t = FrameUs(play);
             us.push_back(t);
-            if (play.world().objects().size() > before) spawns.push_back(t);
+            if (play.world().ClonesMade() > before) spawns.push_back(t);
         }
         std::vector<double> sorted = us;
         std::sort(sorted.begin(), sorted.end());
@@ -75,15 +75,7 @@ void BM_PacedLogic(benchmark::State& state, std::string scene) {
     }
 }
 
-int Register() {
-    for (const std::string& scene : realbench::AllScenes())
-        if (realbench::IsLevel(scene))
-            benchmark::RegisterBenchmark(("BM_PacedLogic/" + scene).c_str(), BM_PacedLogic, scene)
-                ->Iterations(1)
-                ->Unit(benchmark::kMillisecond);
-    return 0;
-}
-const int registered = Register();
+const int registered = realbench::RegisterPerLevel("BM_PacedLogic", BM_PacedLogic);
 
 }  // namespace
 

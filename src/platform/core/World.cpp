@@ -63,6 +63,7 @@ void World::Adopt(std::vector<std::unique_ptr<Object>>& built, Object* parent) {
 
 Object& World::Instantiate(const TemplateAsset& t, Object* parent) {
     PrototypeOf(t).Clone(*this, cloned_);
+    ++clonesMade_;
     Object* root = cloned_.front().get();
     Adopt(cloned_, parent);
     return *root;

@@ -74,6 +74,8 @@ public:
     // Checks a template once, building the prototype its clones copy; throws LoadError.
     void ValidateTemplate(const TemplateAsset& t);
     const Prototype& PrototypeOf(const TemplateAsset& t);
+    // How many clones Instantiate has made (benchmarks tell spawn frames by it).
+    std::uint64_t ClonesMade() const { return clonesMade_; }
 
     // One frame of realDt seconds (capped, times the time scale).
     void Frame(double realDt);
@@ -143,6 +145,7 @@ private:
     std::vector<std::unique_ptr<Object>> cloned_;
     std::vector<Component*> adopted_;
     std::vector<Object*> doomed_;
+    std::uint64_t clonesMade_ = 0;
     bool anyDestroyed_ = false;
     bool starting_ = false;  // inside RunStarts
     std::uint64_t collisionSteps_ = 0;
