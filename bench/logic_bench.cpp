@@ -6,14 +6,17 @@
 //
 // The stretch measured is each level's heaviest: a first, unpaced run of kLevelSeconds finds
 // the kStretchSeconds with the most work; a second run plays up to it and measures it paced.
-// Counters: worst_us (goal 170), p99_us, median_us, spawn_worst_us (the worst frame that
-// spawned rows), frames. Pin it to one core (taskset) on a shared machine.
+// Counters: worst_us (wall time; goal 170), p99_us, median_us; cpu_worst_us and cpu_p99_us (the
+// thread's own time, which another program taking the core mid-frame does not inflate);
+// spawn_worst_us (thread time of the worst frame that spawned rows), frames. Pin it to one
+// core (taskset) on a shared machine.
 //
 //   taskset -c 3 bench_logic --benchmark_repetitions=3
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <thread>
 
 #include "RealScenes.h"
@@ -23,10 +26,29 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr double kStretchSeconds = 20;
 
-double FrameUs(realbench::Play& play) {
+struct FrameTime {
+    double wall, cpu;  // microseconds
+};
+
+double ThreadCpuUs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
+
+// Wall time, and the time this thread ran: on a shared machine another program may take the
+// core in the middle of a frame, which the wall time counts and the thread's own time does not
+// (its cold caches it does count).
+FrameTime Time(realbench::Play& play) {
+    const double c0 = ThreadCpuUs();
     const auto t0 = Clock::now();
     play.Frame();
-    return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+    const double wall = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+    return {wall, ThreadCpuUs() - c0};
+}
+
+double FrameUs(realbench::Play& play) {
+    return Time(play).wall;
 }
 
 // The first frame of the heaviest stretch.
@@ -51,22 +73,25 @@ void BM_PacedLogic(benchmark::State& state, std::string scene) {
     for (auto _ : state) {
         realbench::Play play(scene);
         play.Frames(start - play.frame());
-        std::vector<double> us, spawns;
+        std::vector<double> us, cpu, spawns;
         const auto tick = std::chrono::microseconds(16667);
         auto next = Clock::now();
         for (int f = 0; f < int(kStretchSeconds * realbench::kFps); ++f) {
             next += tick;
             std::this_thread::sleep_until(next);
             const std::uint64_t before = play.world().ClonesMade();
-            const double t = FrameUs(play);
-            us.push_back(t);
-            if (play.world().ClonesMade() > before) spawns.push_back(t);
+            const FrameTime t = Time(play);
+            us.push_back(t.wall);
+            cpu.push_back(t.cpu);
+            if (play.world().ClonesMade() > before) spawns.push_back(t.cpu);
         }
-        std::vector<double> sorted = us;
-        std::sort(sorted.begin(), sorted.end());
-        state.counters["worst_us"] = sorted.back();
-        state.counters["p99_us"] = sorted[sorted.size() * 99 / 100];
-        state.counters["median_us"] = sorted[sorted.size() / 2];
+        std::sort(us.begin(), us.end());
+        std::sort(cpu.begin(), cpu.end());
+        state.counters["worst_us"] = us.back();
+        state.counters["p99_us"] = us[us.size() * 99 / 100];
+        state.counters["median_us"] = us[us.size() / 2];
+        state.counters["cpu_worst_us"] = cpu.back();
+        state.counters["cpu_p99_us"] = cpu[cpu.size() * 99 / 100];
         state.counters["spawn_worst_us"] =
             spawns.empty() ? 0.0 : *std::max_element(spawns.begin(), spawns.end());
         state.counters["spawn_frames"] = double(spawns.size());

@@ -50,6 +50,7 @@ Engine MakeEngine(const std::filesystem::path& contentDir, platform::PrefStore* 
     o.seed = seed;
     o.prefs = prefs;
     o.headless = headless;
+    o.lateAudio = !headless;  // opened once the window shows its first frame
     o.registerGame = game::RegisterGameComponents;
     return Engine(std::move(o));
 }

@@ -26,6 +26,9 @@ struct EngineOptions {
     // No window and no sound device (tests, script mode): backends that draw or play stay
     // silent.
     bool headless = true;
+    // The sound device opens only when the loop says (AudioDevice::Open), so a window shows its
+    // first frame before a sound card, or the lack of one, is dealt with (the desktop loop).
+    bool lateAudio = false;
     // No network, whatever the system says: the store's purchase service cannot be reached.
     bool offline = false;
     // Registers the game's component classes; the engine layer knows none of them.

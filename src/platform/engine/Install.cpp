@@ -20,15 +20,15 @@ namespace platform {
 namespace {
 std::unique_ptr<AudioDevice> ChooseAudio(World& world, const EngineOptions& options) {
     if (options.headless) return std::make_unique<HeadlessAudioDevice>();
-    // Opened once the first frame is up (the desktop loop calls Open): the game shows at once
-    // whatever the sound card, or the lack of one, takes.
-    return std::make_unique<LateAudioDevice>([&world] {
+    auto open = [&world] {
         return OpenAudioDevice([&world](const std::string& line) {
             // Said once: on stderr by the log's echo where it has one (the desktop game).
             if (!world.log().echoes()) std::cerr << line << "\n";
             world.log().Write(line);
         });
-    });
+    };
+    if (options.lateAudio) return std::make_unique<LateAudioDevice>(open);
+    return open();
 }
 }  // namespace
 

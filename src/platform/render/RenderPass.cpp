@@ -185,14 +185,20 @@ void AddSlider(DrawList& list, const Slider& s, const CanvasPlacement& at) {
     list.AddEllipse(U, {left + filled, centre.y}, {knob, knob}, fill, s.order);
 }
 
-void AddUi(DrawList& list, const Object& o, const Component& c) {
-    if (auto* img = dynamic_cast<const Image*>(&c)) {
-        if (auto at = PlaceOnCanvas(o)) AddImage(list, o, *img, *at);
-    } else if (auto* label = dynamic_cast<const Label*>(&c)) {
-        if (auto at = PlaceOnCanvas(o)) AddLabel(list, *label, *at);
-    } else if (auto* slider = dynamic_cast<const Slider*>(&c)) {
-        if (auto at = PlaceOnCanvas(o)) AddSlider(list, *slider, *at);
-    }
+// The engine part a component is, by its script-mode name: one virtual call where a chain of
+// dynamic_casts would try every drawable type on every component of every object.
+void AddPart(DrawList& list, const Object& o, const Component& c) {
+    const std::string_view part = c.PartName();
+    if (part.empty()) return;  // a game component draws nothing itself
+    if (part == "sprite") return AddSprite(list, o, static_cast<const Sprite&>(c));
+    if (part == "particles") return AddParticles(list, o, static_cast<const Particles&>(c));
+    const bool image = part == "image", label = part == "label", slider = part == "slider";
+    if (!image && !label && !slider) return;
+    const auto at = PlaceOnCanvas(o);
+    if (!at) return;
+    if (image) AddImage(list, o, static_cast<const Image&>(c), *at);
+    if (label) AddLabel(list, static_cast<const Label&>(c), *at);
+    if (slider) AddSlider(list, static_cast<const Slider&>(c), *at);
 }
 
 }  // namespace
@@ -202,15 +208,8 @@ void BuildDrawList(World& world, DrawList& list) {
     SetCamera(world, list);
     for (const auto& obj : world.objects()) {
         if (obj->pendingDestroy() || !obj->activeInHierarchy()) continue;
-        for (const auto& c : obj->components()) {
-            if (!c->enabled()) continue;
-            if (auto* s = dynamic_cast<const Sprite*>(c.get()))
-                AddSprite(list, *obj, *s);
-            else if (auto* p = dynamic_cast<const Particles*>(c.get()))
-                AddParticles(list, *obj, *p);
-            else
-                AddUi(list, *obj, *c);
-        }
+        for (const auto& c : obj->components())
+            if (c->enabled()) AddPart(list, *obj, *c);
     }
 }
 
