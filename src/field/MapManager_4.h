@@ -70,8 +70,12 @@ public:
     void Start() override;
     void Update() override;
 
+    // The recycler's call after a batch has passed: rebuilds it above the field, or while
+    // draining, the second call changes the stage; after the last stage the end titles roll.
     void RegenerarObstaculos();
+    // The retry: a fresh field at the initial speed, back in stage 1.
     void BeginAgain();
+    // The character nears a special obstacle: it starts to slide aside.
     void InitMovObstacle(platform::ObjectHandle MobileObstacle);
 
 private:
@@ -79,12 +83,18 @@ private:
     using Ops = rows::RowOps<MapManager_4>;
 
     void SetNextLvlTxt();
+    // Once a second, by chance and while none is on the field, places an inverter above it.
     void InvertMap();
+    // Every frame: the inverter scrolls down with the field.
     void MoveInverter();
+    // Every frame: the rows scroll down at ActualSpeed, unless a stage change holds them.
     void MoverObstaculos();
+    // Every frame: at the checkpoint seconds the field drains towards the next stage.
     void AumentarDificultad();
     platform::Routine EndTitles();
     platform::Routine NextLevel();
+    // The six rows of a fresh field, from the bottom up, stretched and with special obstacles
+    // as drawn.
     void GenerarIniciales();
     void SetRandomLimits();
     void RandomScale(int f);
