@@ -74,6 +74,27 @@ void BM_EngineOverBare(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineOverBare)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
+// One 940 x 240 rounded panel (radius 44) at 1080 x 1920 on the software renderer, opaque or
+// translucent, against the same frame without it: what a menu panel adds to a frame.
+void BM_RoundedPanel(benchmark::State& state) {
+    const bool translucent = state.range(0) != 0;
+    OffscreenRenderer out(bare::kWidth, bare::kHeight);
+    DrawList empty, panel;
+    empty.SetBackground(ToColor(bare::kField));
+    panel.SetBackground(ToColor(bare::kField));
+    panel.AddRoundRect(
+        DrawSpace::Ui, {540, 960}, {940, 240}, 44,
+        translucent ? Color{0.04f, 0.06f, 0.16f, 0.95f} : Color{0.1f, 0.07f, 0.25f, 1});
+    struct Draw {
+        OffscreenRenderer& out;
+        const DrawList& list;
+        void Frame() { out.Render(list); }
+    } without{out, empty}, with{out, panel};
+    TimeAlternating(state, without, with);
+    state.counters["panel_us"] = state.counters["engine_us"] - state.counters["bare_us"];
+}
+BENCHMARK(BM_RoundedPanel)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -20,6 +20,7 @@ World::World(Registry& registry, Content& content, PrefStore& prefs)
     pendingStart_.reserve(kExpectedObjects / 2);
     adopted_.reserve(kExpectedObjects / 8);
     doomed_.reserve(kExpectedObjects / 8);
+    ending_.reserve(kExpectedObjects / 4);
 }
 
 World::~World() {
@@ -182,13 +183,16 @@ void World::UnloadScene() {
 
 void World::DestroyNow(std::vector<Object*>& doomed) {
     if (doomed.empty()) return;
-    for (Object* o : doomed) {
-        o->pendingDestroy_ = true;
+    for (Object* o : doomed) o->pendingDestroy_ = true;
+    ending_.clear();
+    for (Object* o : doomed)
         for (auto& c : o->components_) {
             c->OnDestroy();
-            scheduler_.EndOwnedBy(c.get());
+            ending_.push_back(c.get());
         }
-    }
+    // Their routines end in one pass over the scheduler, not one pass per component.
+    std::sort(ending_.begin(), ending_.end());
+    scheduler_.EndOwnedBy(ending_);
     std::erase_if(pendingStart_, [](Component* c) { return c->object().pendingDestroy_; });
     for (Object* o : doomed) {
         o->life_->alive = false;

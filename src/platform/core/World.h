@@ -145,6 +145,7 @@ private:
     std::vector<std::unique_ptr<Object>> cloned_;
     std::vector<Component*> adopted_;
     std::vector<Object*> doomed_;
+    std::vector<const void*> ending_;  // components going, whose routines end
     std::uint64_t clonesMade_ = 0;
     bool anyDestroyed_ = false;
     bool starting_ = false;  // inside RunStarts

@@ -109,7 +109,7 @@ void AddParticles(DrawList& list, const Object& o, const Particles& p) {
 }
 
 Color ButtonShade(const Object& o, Color c) {
-    const auto* b = o.Get<Button>();
+    const auto* b = static_cast<const Button*>(o.GetPart("button"));
     if (!b) return c;
     if (!b->interactable) return {c.r, c.g, c.b, c.a * kDisabledAlpha};
     if (b->pressed()) return {c.r * kPressedShade, c.g * kPressedShade, c.b * kPressedShade, c.a};

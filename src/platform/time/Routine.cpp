@@ -149,9 +149,15 @@ void Scheduler::Step() {
 }
 
 void Scheduler::EndOwnedBy(const void* owner) {
-    auto end = [owner](std::vector<std::shared_ptr<RoutineState>>& v) {
-        std::erase_if(v, [owner](const std::shared_ptr<RoutineState>& s) {
-            if (s->owner != owner) return false;
+    EndOwnedBy(std::span<const void* const>(&owner, 1));
+}
+
+void Scheduler::EndOwnedBy(std::span<const void* const> sortedOwners) {
+    if (sortedOwners.empty()) return;
+    auto end = [sortedOwners](std::vector<std::shared_ptr<RoutineState>>& v) {
+        std::erase_if(v, [sortedOwners](const std::shared_ptr<RoutineState>& s) {
+            if (!std::binary_search(sortedOwners.begin(), sortedOwners.end(), s->owner))
+                return false;
             s->done = true;
             s->DestroyFrame();
             return true;

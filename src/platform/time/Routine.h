@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/core/BlockPool.h"
@@ -134,6 +135,9 @@ public:
     void Step();
     // Ends every routine of an owner that is going away.
     void EndOwnedBy(const void* owner);
+    // The same for many owners at once (a row and its pieces), in one pass: `sortedOwners`
+    // in ascending order.
+    void EndOwnedBy(std::span<const void* const> sortedOwners);
     void EndAll();
     std::size_t RunningCount() const;
     const Clock& clock() const { return clock_; }

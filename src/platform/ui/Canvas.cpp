@@ -9,8 +9,10 @@ namespace platform {
 std::optional<CanvasPlacement> PlaceOnCanvas(const Object& o) {
     const Object* root = &o;
     const Canvas* canvas = nullptr;
+    // By part name: every UI element of every frame walks up here, and a dynamic_cast over each
+    // component of each ancestor would cost more than the placement itself.
     for (; root; root = root->parent()) {
-        canvas = root->Get<Canvas>();
+        canvas = static_cast<const Canvas*>(root->GetPart("canvas"));
         if (canvas) break;
     }
     if (!canvas || !canvas->enabled()) return std::nullopt;
