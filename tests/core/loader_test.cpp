@@ -134,3 +134,16 @@ TEST_F(SceneTest, ObjectKeptAliveCarriesOnAcrossSceneLoads) {
 }
 
 }  // namespace
+
+// A game left running writes log lines for as long as it runs; the log keeps only the latest
+// of them, and still counts them all.
+TEST(Log, KeepsTheLatestLinesAndCountsThemAll) {
+    platform::Log log;
+    const std::size_t n = 10 * platform::Log::kKept + 7;
+    for (std::size_t i = 0; i < n; ++i) log.Write("line " + std::to_string(i));
+    EXPECT_EQ(log.count(), n);
+    EXPECT_LE(log.lines().size(), 2 * platform::Log::kKept);
+    EXPECT_GE(log.lines().size(), platform::Log::kKept);
+    EXPECT_EQ(log.lines().back(), "line " + std::to_string(n - 1));
+    EXPECT_EQ(log.lines().front(), "line " + std::to_string(n - log.lines().size()));
+}

@@ -92,6 +92,9 @@ TEST_F(BinaryTest, BadContentIsRefusedAsItLoads) {
              Case{"EscapingAsset",
                   "Fx: Particles: field \"effect\": bad-content/particles: "
                   "\"../scenes/NoReference\" is not a plain name"},
+             Case{"LongName",
+                  "Fx: Particles: field \"effect\": bad-content/particles: a name of 300 "
+                  "characters (at most 200)"},
              Case{"DeepNesting", "nests deeper than 64 levels"},
              Case{"NumberTooLarge", "not valid JSON ("},
          }) {

@@ -19,8 +19,16 @@ Content::Content(std::filesystem::path root) : root_(std::move(root)) {
 
 Content::~Content() = default;
 
+bool FileExists(const std::filesystem::path& file) {
+    std::error_code ec;  // a name too long for the system is no file, not an exception
+    return std::filesystem::exists(file, ec);
+}
+
 std::string CheckAssetName(const std::string& name) {
     if (name.empty()) return "an empty name";
+    if (name.size() > kMaxNameLength)
+        return "a name of " + std::to_string(name.size()) + " characters (at most " +
+               std::to_string(kMaxNameLength) + ")";
     if (name.front() == '.' || name.find_first_of(std::string("/\\:\0", 4)) != std::string::npos)
         return "\"" + name + "\" is not a plain name (no folders, no leading dot)";
     return "";
@@ -77,13 +85,19 @@ std::vector<std::string> Content::ListDir(const std::string& dir) const {
     return names;
 }
 
+std::shared_ptr<const void> Content::ParseAny(std::type_index kind, const Json& json,
+                                              const std::string& name) {
+    auto k = kinds_.find(kind);
+    if (k == kinds_.end()) throw LoadError("no content kind registered for \"" + name + "\"");
+    return k->second.load(json, k->second.dir + "/" + name + ".json", name);
+}
+
 std::shared_ptr<const void> Content::GetAny(std::type_index kind, const std::string& name) {
     auto k = kinds_.find(kind);
     if (k == kinds_.end()) throw LoadError("no content kind registered for \"" + name + "\"");
     if (auto it = k->second.cache.find(name); it != k->second.cache.end()) return it->second;
     const auto file = PathOf(k->second.dir, name);
-    if (!std::filesystem::exists(file))
-        throw LoadError(Display(file) + ": no such " + k->second.dir + " file");
+    if (!FileExists(file)) throw LoadError(Display(file) + ": no such " + k->second.dir + " file");
     Json j = ReadJson(file);
     auto asset = k->second.load(j, Display(file), name);
     k->second.cache.emplace(name, asset);

@@ -47,8 +47,12 @@ struct Asset {
 inline constexpr int kMaxJsonDepth = 64;
 Json ParseJson(const std::string& text, const std::string& file);
 
-// Empty when `name` can name an asset or scene: a plain file name, no folder, no leading dot.
+// Empty when `name` can name an asset or scene: a plain file name of at most kMaxNameLength
+// characters, no folder, no leading dot.
+inline constexpr std::size_t kMaxNameLength = 200;
 std::string CheckAssetName(const std::string& name);
+// Whether the file is there; false, not an exception, for any name the system refuses.
+bool FileExists(const std::filesystem::path& file);
 
 class Content {
 public:
@@ -75,6 +79,11 @@ public:
     template <class T>
     std::shared_ptr<const T> Get(const std::string& name) {
         return std::static_pointer_cast<const T>(GetAny(std::type_index(typeid(T)), name));
+    }
+    // An asset of kind T made from JSON read elsewhere, not cached; throws LoadError.
+    template <class T>
+    std::shared_ptr<const T> Parse(const Json& json, const std::string& name) {
+        return std::static_pointer_cast<const T>(ParseAny(std::type_index(typeid(T)), json, name));
     }
     template <class T>
     bool HasKind() const {
@@ -104,6 +113,8 @@ private:
         std::map<std::string, std::shared_ptr<const void>, std::less<>> cache;
     };
     std::shared_ptr<const void> GetAny(std::type_index kind, const std::string& name);
+    std::shared_ptr<const void> ParseAny(std::type_index kind, const Json& json,
+                                         const std::string& name);
 
     std::filesystem::path root_;
     std::map<std::type_index, Kind> kinds_;
