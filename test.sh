@@ -6,13 +6,26 @@ tools/deps.sh test
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLD_BENCH=OFF >/dev/null
 cmake --build build/test -j"${LD_JOBS:-$(nproc)}"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-# A short fuzzing run of the save-file loader; `tools/fuzz-prefs.sh 600` fuzzes for longer.
-if ! FUZZ_BUILD_DIR=build/fuzz-prefs tools/fuzz-prefs.sh 10 >build/fuzz-prefs.log 2>&1; then
-    tail -40 build/fuzz-prefs.log
-    echo "fuzz-prefs: FAILED (see build/fuzz-prefs.log)"
-    exit 1
-fi
-echo "fuzz-prefs: 10 s of fuzzing the save-file loader found nothing"
+# Under the sanitizers, in one shared build: three simulated minutes of random play over every
+# scene (`tools/soak.sh HOURS` plays longer) and a short run of each fuzz target
+# (`tools/fuzz.sh TARGET SECONDS`).
+sanitized() {
+    local name="$1"
+    shift
+    if ! "$@" >"build/$name.log" 2>&1; then
+        tail -40 "build/$name.log"
+        echo "$name: FAILED (see build/$name.log)"
+        exit 1
+    fi
+}
+sanitized san-build tools/san-build.sh lanedash_soak prefs_fuzz script_fuzz content_fuzz
+sanitized soak tools/soak.sh 0.05
+echo "soak: 3 simulated minutes of random play, clean ($(tail -1 build/soak.log))"
+for target in prefs script content; do
+    sanitized "fuzz-$target" tools/fuzz.sh "$target" 10
+    echo "fuzz-$target: 10 s found nothing ($(grep -o 'stat::number_of_executed_units: *[0-9]*' \
+        "build/fuzz-$target.log" | grep -o '[0-9]*$') runs)"
+done
 # The web build in headless Chromium (web/tests), built as tools/web.sh builds it for a player.
 if ! tools/web-test.sh >build/web-test.log 2>&1; then
     tail -60 build/web-test.log

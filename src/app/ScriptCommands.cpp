@@ -69,15 +69,20 @@ void Load(Session& s, std::span<const Word> a) {
     s.world().LoadSceneNow(a[0].text);
 }
 
-// One command runs at most a day of game time: more is a slip of the keyboard, not a test.
-constexpr double kMaxRunSeconds = 24 * 60 * 60;
+// One command runs at most a day of game time (ScriptOptions::maxRunSeconds): more is a slip
+// of the keyboard, not a test.
+std::string Limit(const Session& s) {
+    const double max = s.options().maxRunSeconds;
+    return max == 24 * 60 * 60 ? std::string("a day") : platform::FormatValue(max) + " s";
+}
 
 void Step(Session& s, std::span<const Word> a) {
     Arity(a, 1, "step N");
     const auto frames = Whole<std::int64_t>(a[0], 0, "step");
-    if (static_cast<double>(frames) * s.engine().frameTime() > kMaxRunSeconds)
-        Fail("step runs at most a day of game time (" +
-             std::to_string(platform::Engine::FramesFor(kMaxRunSeconds, s.engine().frameTime())) +
+    const double max = s.options().maxRunSeconds, dt = s.engine().frameTime();
+    if (static_cast<double>(frames) * dt > max)
+        Fail("step runs at most " + Limit(s) + " of game time (" +
+             std::to_string(platform::Engine::FramesFor(max, dt)) +
              " frames of the current dt), got " + a[0].raw);
     s.engine().Step(static_cast<int>(frames));
 }
@@ -85,8 +90,8 @@ void Step(Session& s, std::span<const Word> a) {
 void Run(Session& s, std::span<const Word> a) {
     Arity(a, 1, "run SECONDS");
     const double secs = Number(a[0], "run");
-    if (!(secs >= 0 && secs <= kMaxRunSeconds))
-        Fail("run takes seconds from 0 to a day (86400), got " + a[0].raw);
+    if (!(secs >= 0 && secs <= s.options().maxRunSeconds))
+        Fail("run takes seconds from 0 to " + Limit(s) + ", got " + a[0].raw);
     s.engine().RunSeconds(secs);
 }
 
@@ -199,6 +204,7 @@ void Shop(Session& s, std::span<const Word> a) {
 void Screenshot(Session& s, std::span<const Word> a) {
     Arity(a, 1, "screenshot FILE.png");
     const std::string& file = a[0].text;
+    if (!s.options().screenshots) Fail("screenshots are off in this run");
     if (file.size() < 5 || !file.ends_with(".png"))
         Fail("screenshot writes PNG: give a file name ending in .png, got " + a[0].raw);
     if (auto e = SaveScreenshot(s.world(), a[0].text); !e.empty()) Fail(e);

@@ -35,6 +35,10 @@ struct CommandLine;
 struct ScriptOptions {
     std::filesystem::path contentDir;
     std::uint64_t seed = 1;
+    // The most game time one step or run command may take (a fuzzer keeps its runs short).
+    double maxRunSeconds = 24 * 60 * 60;
+    // Whether screenshot commands may write files.
+    bool screenshots = true;
     // The durable store's file; empty: an in-memory store.
     std::string prefsPath;
     // The scene `launch` opens; empty: the first scene named in content/game.json.

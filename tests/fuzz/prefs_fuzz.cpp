@@ -1,5 +1,5 @@
 // libFuzzer target for the preference-file loader: the input is the content of the file.
-// Build and run: tools/fuzz-prefs.sh [seconds] (or cmake -DLD_FUZZ=ON with clang: prefs_fuzz).
+// Run: tools/fuzz.sh prefs SECONDS.
 //
 // Checks, for any bytes:
 //  * the parser never crashes; what it accepts serializes to text it reads back the same, and

@@ -371,7 +371,7 @@ INSTANTIATE_TEST_SUITE_P(
               "line 3: step runs at most a day of game time (5184000 frames of the current dt), "
               "got 2147483647"},
         Fault{"run_beyond_a_day", "run 1e300",
-              "line 3: run takes seconds from 0 to a day (86400), got 1e300"},
+              "line 3: run takes seconds from 0 to a day, got 1e300"},
         Fault{"prefs_float_too_large", "prefs set-float Volume 1e39",
               "line 3: prefs set-float takes a number a float can hold, got 1e39"},
         Fault{"index_too_large", "print Counter@Player.object.child[99999999999999999999]",

@@ -153,7 +153,7 @@ const Json& SceneObjects(const Json& scene, const std::string& file) {
 void World::ValidateScene(std::string_view name) {
     const auto path = content_.PathOf("scenes", std::string(name));
     const std::string file = content_.Display(path);
-    if (!std::filesystem::exists(path)) throw LoadError(file + ": no such scene");
+    if (!FileExists(path)) throw LoadError(file + ": no such scene");
     const Json scene = content_.ReadJson(path);
     BuildObjects(*this, SceneObjects(scene, file), file, false);
 }
@@ -161,8 +161,11 @@ void World::ValidateScene(std::string_view name) {
 void World::LoadSceneNow(std::string_view name) {
     const auto path = content_.PathOf("scenes", std::string(name));
     const std::string file = content_.Display(path);
-    if (!std::filesystem::exists(path)) throw LoadError(file + ": no such scene");
-    const Json scene = content_.ReadJson(path);
+    if (!FileExists(path)) throw LoadError(file + ": no such scene");
+    LoadSceneNow(name, content_.ReadJson(path), file);
+}
+
+void World::LoadSceneNow(std::string_view name, const Json& scene, const std::string& file) {
     auto built = BuildObjects(*this, SceneObjects(scene, file), file, false);
     for (auto& s : systems_) s->SceneUnloading(*this);
     UnloadScene();

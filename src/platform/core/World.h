@@ -67,6 +67,8 @@ public:
     void LoadScene(std::string_view name);
     // Loads at once (start-up, tests). Throws LoadError; on error the current scene stays.
     void LoadSceneNow(std::string_view name);
+    // A scene given as content text already read (`file` names it in messages).
+    void LoadSceneNow(std::string_view name, const Json& scene, const std::string& file);
     const std::string& ActiveScene() const { return activeScene_; }
     const std::string& PendingScene() const { return pendingScene_; }
     // Checks a scene file without running it: every component, field and reference.
