@@ -14,12 +14,15 @@
 
 namespace {
 std::atomic<long long> gCalls{0};
+}  // namespace
+
+#ifndef LD_NO_MALLOC_COUNT
+namespace {
 void Count() {
     gCalls.fetch_add(1, std::memory_order_relaxed);
 }
 }  // namespace
 
-#ifndef LD_NO_MALLOC_COUNT
 // glibc's own entry points, which a program replacing malloc may call.
 extern "C" {
 void* __libc_malloc(std::size_t);
