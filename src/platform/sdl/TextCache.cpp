@@ -148,7 +148,9 @@ int TextCache::LineHeight(int pixelSize) {
 
 void TextCache::EndFrame() {
     stats_.evicted += EraseIdle(lines_, frame_, maxIdleFrames_);
-    EraseIdle(fonts_, frame_, maxIdleFrames_);
+    // Fonts stay longer than lines: opening one costs far more than rendering a line, and a
+    // banner popping in passes through a dozen sizes each time it shows.
+    EraseIdle(fonts_, frame_, std::max(maxIdleFrames_, kFontIdleFrames));
     ++frame_;
 }
 

@@ -11,8 +11,8 @@
 //
 // The key is (line text, pixel size, baked colour). Wrapping and alignment happen above the
 // cache, line by line, so a changed line of a multi-line text re-renders alone. Entries unused
-// for a number of frames are dropped, and so are fonts of sizes no longer drawn (a window being
-// resized passes through many).
+// for a number of frames are dropped, and so are fonts of sizes no longer drawn for a minute (a
+// window being resized passes through many).
 #include <cstdint>
 #include <map>
 #include <string>
@@ -67,6 +67,8 @@ public:
     // Sizes below this are not drawn; above the maximum they are clamped (a huge font would
     // make textures bigger than any output).
     static constexpr int kMinPixelSize = 2;
+    // Frames a font of a size no longer drawn is kept: a minute at 60 frames a second.
+    static constexpr int kFontIdleFrames = 3600;
     static constexpr int kMaxPixelSize = 1024;
 
 private:
