@@ -24,6 +24,17 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define LD_SOAK_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LD_SOAK_ASAN 1
+#endif
+#endif
+#ifdef LD_SOAK_ASAN
+#include <sanitizer/allocator_interface.h>
+#endif
+
 #include "app/GameRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/FilePrefs.h"
@@ -54,6 +65,17 @@ double ResidentBytes() {
     return resident * static_cast<double>(::sysconf(_SC_PAGESIZE));
 }
 
+// The bytes the game holds on the heap now. Under the address sanitizer the resident set also
+// carries the sanitizer's own books (freed blocks it keeps per size class, shadow pages), which
+// grow with the variety of what was ever allocated; the live heap is the game's own.
+double LiveHeapBytes() {
+#ifdef LD_SOAK_ASAN
+    return static_cast<double>(__sanitizer_get_current_allocated_bytes());
+#else
+    return -1;
+#endif
+}
+
 // Keys a player (or a cat on the keyboard) presses.
 constexpr const char* kKeys[] = {"Left", "Right", "A", "D", "Escape", "Return", "Space",
                                  "Up",   "Down",  "W", "S", "F11",    "Tab",    "Q"};
@@ -81,7 +103,7 @@ public:
     int Run() {
         world().LoadSceneNow(engine_.FirstScene());
         const double end = options_.minutes * 60, period = options_.reportMinutes * 60;
-        double nextSample = 1, peak = 0;
+        double nextSample = 1, peak = 0, heap = 0;
         int report = 1;
         for (long frames = 1;; ++frames) {
             Act();
@@ -91,11 +113,12 @@ public:
             if (simulated < nextSample) continue;
             nextSample += 1;  // the resident set, once a simulated second
             peak = std::max(peak, ResidentBytes());
+            heap = std::max(heap, LiveHeapBytes());
             if (simulated + 1e-9 < report * period && simulated < end) continue;
-            Report(report, frames, peak);
+            Report(report, frames, peak, heap);
             if (simulated >= end) return 0;
             ++report;
-            peak = 0;
+            peak = heap = 0;
         }
     }
 
@@ -201,10 +224,12 @@ private:
         screen_->Render(list_);
     }
 
-    void Report(int n, long frames, double peak) {
-        std::printf("%s %d: peak RSS %.1f MB, %ld frames, %zu objects in %s, %ld log lines\n",
-                    options_.reportMinutes == 60 ? "hour" : "period", n, peak / (1 << 20),
-                    frames, world().objects().size(), world().ActiveScene().c_str(), logLines_);
+    void Report(int n, long frames, double peak, double heap) {
+        std::printf("%s %d: peak RSS %.1f MB", options_.reportMinutes == 60 ? "hour" : "period", n,
+                    peak / (1 << 20));
+        if (heap >= 0) std::printf(", peak live heap %.1f MB", heap / (1 << 20));
+        std::printf(", %ld frames, %zu objects in %s, %ld log lines\n", frames,
+                    world().objects().size(), world().ActiveScene().c_str(), logLines_);
         std::fflush(stdout);
     }
 
