@@ -14,10 +14,6 @@ namespace {
 
 using platform::InputEvent;
 
-[[noreturn]] void Fail(const std::string& why) {
-    throw Error(why);
-}
-
 void Arity(std::span<const Word> args, std::size_t n, const char* usage) {
     if (args.size() != n) Fail(std::string("usage: ") + usage);
 }

@@ -8,6 +8,8 @@ bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r';
 }
 
+}  // namespace
+
 char Unescape(char c) {
     switch (c) {
         case 'r':
@@ -22,8 +24,6 @@ char Unescape(char c) {
             throw Error(std::string("unknown escape \\") + c + " in a quoted text");
     }
 }
-
-}  // namespace
 
 std::vector<Word> SplitWords(std::string_view line) {
     std::vector<Word> words;

@@ -15,6 +15,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+[[noreturn]] inline void Fail(const std::string& why) {
+    throw Error(why);
+}
+
+// The character an escape in a quoted text stands for (\r \n \" \\); throws Error for any
+// other, so a script never means one text and gets another.
+char Unescape(char c);
+
 struct Word {
     std::string text;     // quotes removed, escapes applied
     std::string raw;      // as written

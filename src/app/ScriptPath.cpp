@@ -68,8 +68,7 @@ private:
         std::string out;
         for (++i_; i_ < s_.size() && s_[i_] != '"'; ++i_) {
             if (s_[i_] == '\\' && i_ + 1 < s_.size()) {
-                const char c = s_[++i_];
-                out += c == 'n' ? '\n' : c == 'r' ? '\r' : c;
+                out += Unescape(s_[++i_]);
             } else {
                 out += s_[i_];
             }
@@ -174,10 +173,6 @@ platform::Vec3 ToVector(std::span<const Word> words, platform::Vec3 keep, const 
 }
 
 }  // namespace
-
-void Fail(const std::string& why) {
-    throw Error(why);
-}
 
 Path ParsePath(std::string_view text) {
     return PathParser(text).Parse();

@@ -40,7 +40,6 @@ struct Path {
 // Throws Error for a path that does not parse.
 Path ParsePath(std::string_view text);
 
-[[noreturn]] void Fail(const std::string& why);
 std::string_view Trim(std::string_view t);
 inline float F(double d) {
     return platform::ToFloat(d);

@@ -15,10 +15,6 @@ constexpr const char* kUsage =
     "purchase product ID available|unavailable|missing | "
     "purchase answer complete|other ID|fail REASON|dialogue";
 
-[[noreturn]] void Fail(const std::string& why) {
-    throw Error(why);
-}
-
 void Arity(std::span<const Word> a, std::size_t n) {
     if (a.size() != n) Fail(kUsage);
 }

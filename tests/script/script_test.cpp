@@ -367,6 +367,8 @@ INSTANTIATE_TEST_SUITE_P(
               "line 3: ~= compares numbers, got \"script\""},
         Fault{"builtin_arity", "print prefs.int", "line 3: prefs.int takes one word"},
         Fault{"unclosed_quote", "print count.name \"Row", "line 3: unclosed quote"},
+        Fault{"unknown_escape", "print count.name \"Ro\\w\"",
+              "line 3: unknown escape \\w in a quoted text"},
         Fault{"step_beyond_a_day", "step 2147483647",
               "line 3: step runs at most a day of game time (5184000 frames of the current dt), "
               "got 2147483647"},
