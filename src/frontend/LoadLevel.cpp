@@ -17,6 +17,12 @@ void LoadLevel::LoadNewLevel() {
         world().LoadScene(scenes::kMainMenu);
         return;
     }
+    // The menu scene must hand its switch the menu; content that does not gets a clear line in
+    // the log and stays on the menu rather than reading nowhere.
+    if (!MenuScript) {
+        world().log().Write("LoadLevel: the main menu gives its scene switch no MenuScript");
+        return;
+    }
     const std::string_view scene = scenes::LaneScene(MenuScript->CarrilActual);
     if (!scene.empty()) world().LoadScene(scene);
 }

@@ -416,5 +416,16 @@ TEST_F(MenuTest, ALaneTheMenuDoesNotHaveIsRefused) {
     }
 }
 
+TEST_F(MenuTest, AMenuWhoseSwitchLacksTheMenuStaysAndSaysSo) {
+    OpenMenu();
+    auto& loader = Only<game::LoadLevel>();
+    loader.MenuScript = {};
+    Call(loader, "LoadNewLevel");
+    EXPECT_EQ(world().PendingScene(), "");
+    ASSERT_FALSE(world().log().lines().empty());
+    EXPECT_EQ(world().log().lines().back(),
+              "LoadLevel: the main menu gives its scene switch no MenuScript");
+}
+
 }  // namespace
 }  // namespace frontend_test
