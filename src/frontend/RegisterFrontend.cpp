@@ -2,7 +2,6 @@
 
 #include "frontend/CanvasFollow.h"
 #include "frontend/CreditsManager.h"
-#include "frontend/ExitToMenu.h"
 #include "frontend/LanguageManager.h"
 #include "frontend/LoadLevel.h"
 #include "frontend/LocalizedText.h"
@@ -20,7 +19,6 @@ void RegisterFrontend(platform::Registry& registry) {
     registry.Add<SettingsManager>();
     registry.Add<LogrosManager>();
     registry.Add<CreditsManager>();
-    registry.Add<ExitToMenu>();
     registry.Add<CanvasFollow>();
     registry.Add<LocalizedText>();
 }

@@ -38,7 +38,7 @@ public:
     platform::Color ToColor = platform::Color::Green();
     int ActualLevel = 1;
     int LevelGoal = 30;
-    int LevelAchievement = 40;
+    int LevelAchievement = 35;
     float LerpSpeed = 1;
     float Milisegundos = 0;
     float Segundos = 0;
