@@ -14,7 +14,9 @@ fi
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$("$root/tools/san-build.sh" lanedash_soak)"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-# A small quarantine keeps the resident set about the game's own memory, not freed blocks held
-# back for checking.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=16:detect_leaks=1}"
+# A small quarantine, and freed pages handed back to the system, keep the resident set about the
+# game's own memory rather than the freed blocks the sanitizer holds back for checking (with its
+# defaults the resident set wanders by several MB while the live heap stays flat): a use after a
+# recent free is still caught.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=1:allocator_release_to_os_interval_ms=500:detect_leaks=1}"
 exec "$build/tests/lanedash_soak" --hours "$hours" "$@"
