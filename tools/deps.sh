@@ -6,7 +6,7 @@
 set -euo pipefail
 
 common=(cmake make g++ pkg-config nlohmann-json3-dev libsdl2-dev libsdl2-ttf-dev
-        libsdl2-mixer-dev libstb-dev fonts-comfortaa)
+        libstb-dev fonts-comfortaa)
 testing=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev)
 # Emscripten brings its prebuilt system libraries; the browser tests drive Debian's Chromium.
 web=(cmake make nlohmann-json3-dev libstb-dev fonts-comfortaa emscripten)
