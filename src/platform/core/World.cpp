@@ -1,6 +1,7 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Prototype.h"
@@ -172,6 +173,16 @@ void World::LoadSceneNow(std::string_view name, const Json& scene, const std::st
     activeScene_ = std::string(name);
     Adopt(built.objects, nullptr);
     for (auto& s : systems_) s->SceneLoaded(*this);
+    MergeFreedMemory();
+}
+
+// A load frees thousands of small blocks (the old scene, the JSON), which glibc keeps on fast
+// lists and merges only when a larger block is next asked for: left alone, that is the first
+// frame of play, which would pay tens of microseconds for it. Ask for one here instead.
+void World::MergeFreedMemory() {
+    constexpr std::size_t kLargeRequest = 4096;         // above glibc's small-block sizes
+    void* volatile block = std::malloc(kLargeRequest);  // volatile: kept, not optimised away
+    std::free(block);
 }
 
 void World::UnloadScene() {

@@ -124,6 +124,7 @@ private:
     void RunUpdates();
     void FlushDestroyed();
     void UnloadScene();
+    static void MergeFreedMemory();
     // Moves the built objects into the world (and empties `built`).
     void Adopt(std::vector<std::unique_ptr<Object>>& built, Object* parent);
     void DestroyNow(std::vector<Object*>& doomed);

@@ -24,6 +24,16 @@ auto ById(const std::vector<Collider*>& v, std::uint64_t id) {
 
 }  // namespace
 
+// Room for a busy scene from the start, so the first steps of a level take nothing from the
+// heap either.
+CollisionSystem::CollisionSystem() {
+    constexpr std::size_t n = CollisionTracker::kExpectedColliders;
+    colliders_.reserve(n);
+    list_.reserve(n);
+    listed_.reserve(n);
+    delivering_.reserve(n);
+}
+
 void CollisionSystem::Join(Collider& c) {
     c.system_ = this;
     c.id_ = nextId_++;

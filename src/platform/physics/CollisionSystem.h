@@ -38,6 +38,7 @@ class Object;
 
 class CollisionSystem : public System {
 public:
+    CollisionSystem();
     void Collision(World& world) override;
     void SceneLoaded(World& world) override;
     void SceneUnloading(World& world) override;

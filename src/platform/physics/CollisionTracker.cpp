@@ -156,16 +156,23 @@ void CollisionTracker::FindPairs(std::span<const TrackedCollider> colliders) {
     const int other = 1 - axis;
 
     // The last step's order is nearly right when the list keeps its order: insertion sort
-    // finishes it in close to linear time.
-    if (order_.size() != n) {
+    // finishes it in close to linear time. A list that changed (a scene's first step, a row
+    // spawned or gone) is sorted afresh: insertion sort from scratch would cost n squared.
+    // Ties by index, so the order is the same however it was reached.
+    const auto byLower = [&](std::uint32_t x, std::uint32_t y) {
+        const float kx = bounds_[x].min[axis], ky = bounds_[y].min[axis];
+        return kx < ky || (kx == ky && x < y);
+    };
+    if (order_.size() != n || axis != axis_) {
         order_.resize(n);
         for (std::size_t i = 0; i < n; ++i) order_[i] = static_cast<std::uint32_t>(i);
+        std::sort(order_.begin(), order_.end(), byLower);
+        axis_ = axis;
     }
     for (std::size_t i = 1; i < n; ++i) {
         const std::uint32_t v = order_[i];
-        const float key = bounds_[v].min[axis];
         std::size_t j = i;
-        for (; j > 0 && bounds_[order_[j - 1]].min[axis] > key; --j) order_[j] = order_[j - 1];
+        for (; j > 0 && byLower(v, order_[j - 1]); --j) order_[j] = order_[j - 1];
         order_[j] = v;
     }
 

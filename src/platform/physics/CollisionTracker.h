@@ -135,6 +135,7 @@ private:
     std::vector<Box> from_;             // per collider: where its motion starts
     std::vector<Bounds> bounds_;        // per collider: the box its whole motion covers
     std::vector<std::uint32_t> order_;  // colliders by their lower bound on the sweep axis
+    int axis_ = 0;                      // the axis order_ was sorted on
     std::vector<Pair> touching_;        // pairs touching at the end of the last step, sorted
     std::vector<Pair> now_;             // pairs touching at the end of this step
     std::vector<Pair> passed_;          // pairs that met during this step but are apart now
