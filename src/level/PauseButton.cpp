@@ -4,6 +4,7 @@
 #include "level/PersonajeController.h"
 #include "platform/core/Describe.h"
 #include "platform/core/Object.h"
+#include "platform/ui/Image.h"
 
 namespace game {
 
@@ -22,8 +23,28 @@ bool PauseButton::Available() const {
     return true;
 }
 
+void PauseButton::Start() {
+    for (const platform::Object* child : object().children())
+        if (const auto* image = child->Get<platform::Image>()) iconAlpha_.push_back(image->color.a);
+}
+
 void PauseButton::Update() {
-    if (auto* button = object().Get<platform::Button>()) button->interactable = Available();
+    const bool available = Available();
+    if (auto* button = object().Get<platform::Button>()) button->interactable = available;
+    if (available != iconLit_) LightIcon(available);
+}
+
+// The engine dims a control's own face when it is out of reach; the bars are images of their
+// own, so they are dimmed here by the same factor.
+void PauseButton::LightIcon(bool lit) {
+    constexpr float kDimmed = 0.45f;
+    iconLit_ = lit;
+    std::size_t i = 0;
+    for (platform::Object* child : object().children()) {
+        auto* image = child->Get<platform::Image>();
+        if (!image || i >= iconAlpha_.size()) continue;
+        image->color.a = iconAlpha_[i++] * (lit ? 1.0f : kDimmed);
+    }
 }
 
 }  // namespace game

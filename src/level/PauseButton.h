@@ -2,6 +2,9 @@
 // Keeps the level's pause control within reach only while a pause makes sense: not while the
 // tutorial panel is up, the screen transition runs, the character is dying or the end titles
 // play. Escape and losing the window's focus press the same control, so they obey it too.
+// Out of reach, its whole icon dims, the bars drawn on its face as well as the face.
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/ui/Button.h"
 
@@ -15,8 +18,14 @@ public:
     platform::Ref<LevelManager> Level;
 
     void Describe(platform::Fields& f) override;
+    void Start() override;
     void Update() override;
     bool Available() const;
+
+private:
+    void LightIcon(bool lit);
+    std::vector<float> iconAlpha_;  // the scene's alpha of each child image (the icon's bars)
+    bool iconLit_ = true;
 };
 
 }  // namespace game

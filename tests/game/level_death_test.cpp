@@ -6,6 +6,7 @@
 
 #include "LevelFixture.h"
 #include "platform/render/Particles.h"
+#include "platform/ui/Image.h"
 
 namespace level_test {
 namespace {
@@ -399,14 +400,20 @@ TEST_F(DeathTest, DeathDuringAStayKeepsStayTimeForTheNextStay) {
 
 TEST_F(DeathTest, PauseAndRetryAreOutOfReachUntilTheDeathScreen) {
     auto& pause = Only<game::PauseButton>();
+    // The icon's bars, which must dim with the button's face whenever it is out of reach.
+    const auto barAlpha = [&] { return pause.object().child(0)->Get<platform::Image>()->color.a; };
     engine.Step(10);
     EXPECT_TRUE(pause.Available());
+    const float lit = barAlpha();
     SetPref("Lvl1SegRecord", 59);
     SetRun(3, 0);
     TouchCharacter();
     for (int frame = 0; !Param("Canvas/DeathScreen", "Death"); ++frame) {
         ASSERT_LT(frame, 100);
         EXPECT_FALSE(pause.Available()) << frame;
+        if (frame > 0) {
+            EXPECT_LT(barAlpha(), lit * 0.5f) << frame;
+        }
         engine.Step(1);
     }
     engine.Step(1);
@@ -415,6 +422,7 @@ TEST_F(DeathTest, PauseAndRetryAreOutOfReachUntilTheDeathScreen) {
     pj().Resetear();
     engine.Step(1);
     EXPECT_TRUE(pause.Available());
+    EXPECT_FLOAT_EQ(barAlpha(), lit);
 }
 
 // Every key the level binds, pressed while the character bursts: none of the hidden controls
