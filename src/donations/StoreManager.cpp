@@ -39,6 +39,9 @@ void StoreManager::SetLanguage() {
 }
 
 IAP_Purchase* StoreManager::Client() {
+    // Once the exit has started, a donation would open the store's purchase dialogue over the
+    // next screen, where no thanks can be shown: the store takes no new donation then.
+    if (Transition && Transition->GetBool("Transition")) return nullptr;
     IAP_Purchase* client = IAP_Purchase::instance.get();
     if (!client) world().log().Write("no purchase client in this run: the donation is not started");
     return client;

@@ -38,7 +38,8 @@ public:
 
 private:
     void SetLanguage();
-    // The run's purchase client; none only when no scene that carries one has been loaded.
+    // The run's purchase client; none when no scene that carries one has been loaded, or
+    // while the screen is being left.
     IAP_Purchase* Client();
 };
 

@@ -266,6 +266,22 @@ TEST_F(StoreTest, EnteringTheStoreAgainKeepsOneClientWhoseButtonsStillWork) {
     EXPECT_EQ(IAP_Purchase::instance.get(), first);
 }
 
+// A donate button pressed while the store fades out would buy behind the next screen, where no
+// thanks can be shown: once the exit has started, the store starts no purchase.
+TEST_F(StoreTest, ADonationPressedOnTheWayOutStartsNoPurchase) {
+    Open("Tienda");
+    ASSERT_TRUE(client().IsInit());
+    const std::size_t logged = LogSize();
+    TapKey("Escape");
+    ASSERT_TRUE(store().Transition->GetBool("Transition"));
+    for (const char* op : {"DonationOne", "DonationFive", "DonationTen"}) Press(op);
+    TapKey("1");
+    ASSERT_GE(StepUntil([&] { return world().ActiveScene() == "MainMenu"; }), 0);
+    engine.RunSeconds(1);
+    EXPECT_EQ(sandbox().purchasesStarted(), 0);
+    EXPECT_EQ(LogSince(logged), Lines{});
+}
+
 struct Failure {
     const char* op;
     PurchaseFailure reason;
