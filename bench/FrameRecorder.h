@@ -6,6 +6,8 @@
 // (bench/extra/CallLog.h) plays the recording back on its own, straight into SDL.
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -29,6 +31,8 @@ int __real_SDL_RenderCopyExF(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const
                              const SDL_FPoint*, SDL_RendererFlip);
 int __real_SDL_RenderFlush(SDL_Renderer*);
 SDL_Texture* __real_SDL_CreateTextureFromSurface(SDL_Renderer*, SDL_Surface*);
+SDL_Texture* __real_SDL_CreateTexture(SDL_Renderer*, Uint32, int, int, int);
+int __real_SDL_UpdateTexture(SDL_Texture*, const SDL_Rect*, const void*, int);
 void __real_SDL_DestroyTexture(SDL_Texture*);
 }
 
@@ -216,6 +220,35 @@ SDL_Texture* __wrap_SDL_CreateTextureFromSurface(SDL_Renderer* r, SDL_Surface* s
     SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_ARGB8888,
                       data.pixels.data(), s->w * 4);
     return t;
+}
+// The text atlas: made empty, then glyphs written into it as they are first drawn.
+SDL_Texture* __wrap_SDL_CreateTexture(SDL_Renderer* r, Uint32 format, int access, int w, int h) {
+    SDL_Texture* t = __real_SDL_CreateTexture(r, format, access, w, h);
+    if (!t || format != SDL_PIXELFORMAT_ARGB8888) return t;
+    calllog::Texture& data = recorder::The().live[t];
+    data = {};
+    data.w = w;
+    data.h = h;
+    data.pixels.assign(std::size_t(w) * std::size_t(h), 0);
+    return t;
+}
+int __wrap_SDL_UpdateTexture(SDL_Texture* t, const SDL_Rect* rect, const void* pixels, int pitch) {
+    auto& s = recorder::The();
+    auto it = s.live.find(t);
+    if (it != s.live.end() && !it->second.pixels.empty()) {
+        calllog::Texture& data = it->second;
+        const SDL_Rect r = rect ? *rect : SDL_Rect{0, 0, data.w, data.h};
+        for (int y = 0; y < r.h; ++y) {
+            const auto* from = reinterpret_cast<const std::uint32_t*>(
+                static_cast<const std::uint8_t*>(pixels) + std::ptrdiff_t(y) * pitch);
+            std::copy(from, from + r.w,
+                      data.pixels.begin() + std::ptrdiff_t(r.y + y) * data.w + r.x);
+        }
+        // A texture this frame already drew from is replayed with what it holds at the end.
+        if (auto id = s.ids.find(t); s.on && id != s.ids.end())
+            s.rec.textures[std::size_t(id->second)].pixels = data.pixels;
+    }
+    return __real_SDL_UpdateTexture(t, rect, pixels, pitch);
 }
 void __wrap_SDL_DestroyTexture(SDL_Texture* t) {
     recorder::The().live.erase(t);

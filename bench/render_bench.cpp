@@ -62,8 +62,8 @@ BENCHMARK(BM_BareSdlFrame)->Unit(benchmark::kMicrosecond);
 void BM_EngineFrame(benchmark::State& state) {
     EngineScene scene;
     for (auto _ : state) scene.Frame();
-    state.counters["textures_made"] =
-        double(const_cast<OffscreenRenderer&>(scene.output()).textCache().stats().texturesCreated);
+    state.counters["glyphs_rasterised"] =
+        double(const_cast<OffscreenRenderer&>(scene.output()).textCache().stats().glyphsRasterised);
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 

@@ -1,130 +1,147 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "platform/sdl/OffscreenRenderer.h"
+#include "support/MallocCount.h"
 
 using namespace platform;
 
 namespace {
 
 // A small offscreen output at the reference scale's quarter; what matters here is how often
-// text gets rasterised, not how it looks.
+// glyphs get rasterised, not how they look.
 struct TextCacheTest : ::testing::Test {
     OffscreenRenderer out{270, 480};
     TextCache& cache = out.textCache();
     DrawList list;
 
-    void Label(std::string_view text, Color color = Color::White()) {
-        list.AddText(DrawSpace::Ui, text, {540, 960}, {1000, 800}, TextStyle{80}, color);
+    void Label(std::string_view text, Color color = Color::White(), float size = 80) {
+        list.AddText(DrawSpace::Ui, text, {540, 960}, {1000, 800}, TextStyle{size}, color);
     }
-    std::size_t Created() const { return cache.stats().texturesCreated; }
+    void Show(std::string_view text, Color color = Color::White()) {
+        list.Clear();
+        Label(text, color);
+        out.Render(list);
+    }
+    std::size_t Rasterised() const { return cache.stats().glyphsRasterised; }
 };
 
-TEST_F(TextCacheTest, SameTextIsRenderedOnceAndNewTextOnceMore) {
-    EXPECT_NE(cache.Get("Score", 40).texture, nullptr);
-    EXPECT_NE(cache.Get("Score", 40).texture, nullptr);
-    EXPECT_EQ(Created(), 1u);
-    EXPECT_EQ(cache.stats().hits, 1u);
-    cache.Get("Score 1", 40);
-    EXPECT_EQ(Created(), 2u);
-    cache.Get("Score", 41);  // another size is another rasterisation
-    EXPECT_EQ(Created(), 3u);
+TEST_F(TextCacheTest, EachGlyphOfASizeIsRasterisedOnce) {
+    EXPECT_EQ(cache.Layout("Score", 40).count, 5u);
+    EXPECT_EQ(Rasterised(), 5u);
+    EXPECT_EQ(cache.Layout("Score", 40).count, 5u);
+    EXPECT_EQ(Rasterised(), 5u);
+    EXPECT_EQ(cache.stats().hits, 5u);
+    cache.Layout("Score 1", 40);  // a space has nothing to draw; "1" is new
+    EXPECT_EQ(Rasterised(), 6u);
+    cache.Layout("Score", 41);  // another size is another rasterisation
+    EXPECT_EQ(Rasterised(), 11u);
 }
 
-TEST_F(TextCacheTest, FramesOfUnchangedLabelsRenderNothingNew) {
-    Label("Best 120");
-    out.Render(list);
-    const std::size_t first = Created();
-    EXPECT_EQ(first, 1u);
+TEST_F(TextCacheTest, ANewLineOfKnownGlyphsRasterisesNothing) {
+    Show("Best 120");
+    const std::size_t first = Rasterised();
+    EXPECT_EQ(first, 7u);  // B, e, s, t, 1, 2, 0
     for (int i = 0; i < 5; ++i) out.Render(list);
-    EXPECT_EQ(Created(), first);
-
-    list.Clear();
-    Label("Best 121");
-    out.Render(list);
-    EXPECT_EQ(Created(), first + 1);
+    Show("Best 210");
+    Show("Best 012");
+    EXPECT_EQ(Rasterised(), first);
+    Show("Best 123");
+    EXPECT_EQ(Rasterised(), first + 1);
 }
 
-TEST_F(TextCacheTest, SoftwareRendererBakesColoursAndANewColourReplacesTheOld) {
-    // Tinted copies are slow in SDL's software renderer; this one bakes colours in.
+TEST_F(TextCacheTest, SoftwareRendererBakesColoursButNotAlpha) {
+    // Tinted copies are slow in SDL's software renderer; this one bakes colours in. A fading
+    // label is drawn from the translucent atlas: rasterised there once, whatever its alpha.
     ASSERT_TRUE(cache.bakeColors());
-    for (Color c : {Color::White(), Color::Red(), Color{1, 1, 1, 0.3f}}) {
-        list.Clear();
-        Label("Tap to start", c);
-        out.Render(list);
-    }
-    EXPECT_EQ(Created(), 3u);
-    EXPECT_EQ(cache.size(), 1u);  // a fading label holds one texture, not one per step
+    Show("Tap", Color::White());
+    Show("Tap", Color::Red());
+    EXPECT_EQ(Rasterised(), 6u);
+    for (float a : {0.8f, 0.5f, 0.2f}) Show("Tap", Color{1, 0, 0, a});
+    EXPECT_EQ(Rasterised(), 9u);
+    EXPECT_EQ(cache.Modulation({255, 0, 0, 51}).a, 51);
 }
 
-TEST_F(TextCacheTest, OneLineInTwoColoursInOneFrameKeepsBoth) {
-    Label("Vida", Color::Red());
-    Label("Vida", Color::Blue());
-    for (int frame = 0; frame < 3; ++frame) out.Render(list);
-    EXPECT_EQ(Created(), 2u);
-    EXPECT_EQ(cache.size(), 2u);
-}
-
-TEST_F(TextCacheTest, TintingRenderersReuseOneWhiteTexturePerLine) {
+TEST_F(TextCacheTest, TintingRenderersRasteriseOnceForEveryColour) {
     cache.SetBakeColors(false);
-    for (Color c : {Color::White(), Color::Red(), Color{1, 1, 1, 0.3f}}) {
+    for (Color c : {Color::White(), Color::Red(), Color{1, 1, 1, 0.3f}}) Show("Tap", c);
+    EXPECT_EQ(Rasterised(), 3u);
+}
+
+TEST_F(TextCacheTest, ChangingTextTakesNothingFromTheHeapOnceItsGlyphsAreThere) {
+    if (!malloc_count::Available()) GTEST_SKIP() << "a sanitizer owns malloc in this build";
+    // A clock over a wrapped caption, as a level shows them: every digit once, then a minute
+    // of new seconds.
+    auto clock = [&](int s) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%d:%02d\nTime left to beat the record", s / 60, s % 60);
         list.Clear();
-        Label("Tap to start", c);
+        list.AddText(DrawSpace::Ui, text, {540, 960}, {600, 800},
+                     TextStyle{80, HAlign::Center, VAlign::Middle, true}, Color::White());
+        out.Render(list);
+    };
+    for (int s = 0; s < 10; ++s) clock(s);
+    const long long before = malloc_count::Total();
+    for (int s = 10; s < 70; ++s) clock(s);
+    EXPECT_EQ(malloc_count::Total() - before, 0);
+}
+
+TEST_F(TextCacheTest, AFullAtlasIsEmptiedAndTextStillDraws) {
+    // A banner popping in through many sizes fills the atlas; it starts again and the next
+    // lines still find their glyphs.
+    for (int px = 8; px < 400 && cache.stats().atlasResets == 0; px += 2) {
+        list.Clear();
+        Label("Speed Up! 0123456789", Color::White(), float(px * 4));
         out.Render(list);
     }
-    EXPECT_EQ(Created(), 1u);
+    EXPECT_GE(cache.stats().atlasResets, 1u);
+    const TextCache::Line line = cache.Layout("Speed", 60);
+    ASSERT_EQ(line.count, 5u);
+    EXPECT_GT(line.width, 60);
+    for (std::size_t i = 1; i < line.count; ++i)
+        EXPECT_GT(line.glyphs[i].x, line.glyphs[i - 1].x) << "glyphs run left to right";
 }
 
-TEST_F(TextCacheTest, ChangingOneLineOfManyRendersOnlyThatLine) {
-    Label("Level 3\r\nScore 10\r\nBest 99");
-    out.Render(list);
-    EXPECT_EQ(Created(), 3u);
-    list.Clear();
-    Label("Level 3\r\nScore 11\r\nBest 99");
-    out.Render(list);
-    EXPECT_EQ(Created(), 4u);
+TEST_F(TextCacheTest, ABannerPoppingInAtNewSizesTakesNothingFromTheHeap) {
+    if (!malloc_count::Available()) GTEST_SKIP() << "a sanitizer owns malloc in this build";
+    // Scaling in, a banner is drawn at a new size every frame: more sizes than are kept open,
+    // each rasterised anew.
+    auto popIn = [&](int from) {
+        for (int size = from; size < 480; size += 16) {
+            list.Clear();
+            Label("Speed Up!", Color{1, 0.8f, 0.2f, 1}, float(size));
+            Label("0:42", Color::White(), 160);
+            out.Render(list);
+        }
+    };
+    popIn(160);
+    const std::size_t sizes = cache.stats().sizesOpened, glyphs = Rasterised();
+    const long long before = malloc_count::Total();
+    popIn(168);
+    EXPECT_EQ(malloc_count::Total() - before, 0);
+    EXPECT_GT(cache.stats().sizesOpened, sizes + 15);
+    EXPECT_GT(Rasterised(), glyphs + 100);
 }
 
-TEST_F(TextCacheTest, UnusedEntriesAreEvictedAfterIdleFramesAndUsedOnesStay) {
-    cache.SetMaxIdleFrames(2);
-    cache.Get("kept", 30);
-    cache.Get("dropped", 30);
-    cache.EndFrame();
-    for (int frame = 0; frame < 3; ++frame) {
-        cache.Get("kept", 30);
-        cache.EndFrame();
-    }
-    EXPECT_EQ(cache.size(), 1u);
-    EXPECT_EQ(cache.stats().evicted, 1u);
-    cache.Get("dropped", 30);
-    EXPECT_EQ(Created(), 3u);  // gone, so made again
-}
-
-TEST_F(TextCacheTest, EntryUsedThisFrameSurvivesZeroIdleFrames) {
-    cache.SetMaxIdleFrames(0);
-    cache.Get("now", 30);
-    cache.EndFrame();
-    EXPECT_EQ(cache.size(), 1u);
-    cache.EndFrame();
-    EXPECT_EQ(cache.size(), 0u);
-}
-
-TEST_F(TextCacheTest, EmptyAndTinyTextMakeNoTexture) {
-    EXPECT_EQ(cache.Get("", 40).texture, nullptr);
-    EXPECT_EQ(cache.Get("x", 1).texture, nullptr);
+TEST_F(TextCacheTest, EmptyAndTinyTextDrawNothing) {
+    EXPECT_EQ(cache.Layout("", 40).count, 0u);
+    EXPECT_EQ(cache.Layout("x", 1).count, 0u);
     Label("\r\n\r\n");
     out.Render(list);
-    EXPECT_EQ(Created(), 0u);
+    EXPECT_EQ(Rasterised(), 0u);
 }
 
 TEST_F(TextCacheTest, AccentedSpanishLettersAreOneGlyphEach) {
     // UTF-8 read as Latin-1 would draw "é" as two glyphs ("Ã©"): twice as wide.
     for (auto [plain, accented] :
          {std::pair{"e", "é"}, {"a", "á"}, {"n", "ñ"}, {"!", "¡"}, {"?", "¿"}, {"N", "Ñ"}}) {
-        const TextCache::Line line = cache.Get(accented, 60);
-        ASSERT_NE(line.texture, nullptr) << accented;
+        EXPECT_EQ(cache.Layout(accented, 60).count, 1u) << accented;
         EXPECT_GT(cache.Measure(accented, 60), 0.5f * cache.Measure(plain, 60)) << accented;
         EXPECT_LT(cache.Measure(accented, 60), 1.5f * cache.Measure(plain, 60)) << accented;
     }
+    // A broken sequence is one replacement glyph, not a crash or a run of garbage.
+    EXPECT_EQ(cache.Layout("a\xC3", 60).count, 2u);
 }
 
 // Top row with any lit pixel: an accent or tilde reaches higher than the bare letter.

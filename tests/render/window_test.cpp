@@ -73,7 +73,7 @@ TEST_F(WindowTest, PresentsFramesAndKeepsSettings) {
     list.AddText(DrawSpace::Ui, "Hola", {540, 960}, {800, 200}, TextStyle{80}, Color::White());
     window.Present(list);
     window.Present(list);
-    EXPECT_EQ(window.renderer().textCache().stats().texturesCreated, 1u);
+    EXPECT_EQ(window.renderer().textCache().stats().glyphsRasterised, 4u);  // H, o, l, a once
 
     Display display;
     display.targetFrameRate = 30;

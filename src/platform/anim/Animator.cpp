@@ -197,8 +197,10 @@ void Animator::Rebind() {
 
 void Animator::Bind() {
     bindings_.assign(controller_->clips.size(), {});
-    for (std::size_t c = 0; c < controller_->clips.size(); ++c)
+    for (std::size_t c = 0; c < controller_->clips.size(); ++c) {
+        bindings_[c].reserve(controller_->clips[c].tracks.size());
         for (const auto& t : controller_->clips[c].tracks) bindings_[c].push_back(BindTrack(t));
+    }
 }
 
 Animator::Binding Animator::BindTrack(const AnimTrack& t) {
@@ -210,17 +212,19 @@ Animator::Binding Animator::BindTrack(const AnimTrack& t) {
     }
     b.target = target->handle();
     if (t.kind == Property::Field || t.kind == Property::Alpha) {
-        const std::string what = t.where + ": \"" + target->Path() + "\" ";
+        // Spelt out only for a fault: an animator first playing in the middle of a level binds
+        // without touching the heap.
+        auto what = [&] { return t.where + ": \"" + target->Path() + "\" "; };
         b.part = target->GetPart(t.part);
         if (!b.part) {
-            Fault("part:" + t.path + ":" + t.part, what + "has no " + t.part);
+            Fault("part:" + t.path + ":" + t.part, what() + "has no " + t.part);
             return b;
         }
         const char* want = t.kind == Property::Alpha ? "color" : TrackTypeName(t.type);
         if (!FindField(*b.part, t.field, b.slot) ||
             std::string_view(b.slot.ops->typeName) != want) {
             Fault("field:" + t.path + ":" + t.property,
-                  what + t.part + " has no " + want + " field \"" + t.field + "\"");
+                  what() + t.part + " has no " + want + " field \"" + t.field + "\"");
             return b;
         }
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/anim/AnimController.h"
+#include "platform/core/BlockPool.h"
 #include "platform/core/Component.h"
 #include "platform/core/Content.h"
 
@@ -84,8 +85,11 @@ private:
     Asset<AnimController> controller_;
     bool realTime_ = false;
 
-    mutable std::vector<ParamValue> params_;
-    std::vector<std::vector<Binding>> bindings_;  // per clip, per track
+    // From the block pool: an animator may first play in the middle of a level.
+    template <class T>
+    using PoolVector = std::vector<T, block_pool::Allocator<T>>;
+    mutable PoolVector<ParamValue> params_;
+    PoolVector<PoolVector<Binding>> bindings_;  // per clip, per track
     int state_ = -1;
     float stateTime_ = 0;
     float clipTime_ = 0;

@@ -6,24 +6,26 @@
 namespace platform {
 namespace {
 
-SdlPtr<SDL_Texture> MakeDisc(SDL_Renderer* renderer, int radius) {
+SdlPtr<SDL_Surface> DrawDisc(int radius) {
     const int size = 2 * radius;
     SdlPtr<SDL_Surface> s{
         SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888)};
     if (!s) return nullptr;
     // Each pixel's coverage from its centre's distance to the edge: full inside, none outside,
-    // graded over one pixel across the edge.
-    for (int y = 0; y < size; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < size; ++x) {
+    // graded over one pixel across the edge. One quarter is worked out, the others mirror it.
+    auto at = [&](int x, int y) -> Uint32& {
+        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x];
+    };
+    for (int y = 0; y < radius; ++y) {
+        for (int x = 0; x < radius; ++x) {
             const float dx = float(x) + 0.5f - float(radius), dy = float(y) + 0.5f - float(radius);
             const float cover = std::clamp(float(radius) - std::hypot(dx, dy) + 0.5f, 0.0f, 1.0f);
-            row[x] = Uint32(std::lround(cover * 255.0f)) << 24 | 0x00ffffffu;
+            const Uint32 p = Uint32(std::lround(cover * 255.0f)) << 24 | 0x00ffffffu;
+            at(x, y) = at(size - 1 - x, y) = at(x, size - 1 - y) = at(size - 1 - x, size - 1 - y) =
+                p;
         }
     }
-    SdlPtr<SDL_Texture> t{SDL_CreateTextureFromSurface(renderer, s.get())};
-    if (t) SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
-    return t;
+    return s;
 }
 
 }  // namespace
@@ -34,12 +36,32 @@ int DiscCache::RadiusFor(float radius) {
     return r;
 }
 
-SDL_Texture* DiscCache::Texture(int radius, bool translucent, bool stretched) {
+SDL_Texture* DiscCache::Texture(int radius, SDL_Color mod, bool stretched) {
     int i = 0;
     while (i + 1 < kSizes && (kSmallest << i) < radius) ++i;
-    auto& disc = discs_[std::size_t((int(translucent) * 2 + int(stretched)) * kSizes + i)];
-    if (!disc) disc = MakeDisc(renderer_, kSmallest << i);
+    const bool tinted = (mod.r & mod.g & mod.b) != 0xFF;
+    const int kind = int(tinted) * 4 + int(mod.a != 0xFF) * 2 + int(stretched);
+    auto& disc = discs_[Index(i, kind)];
+    if (!disc) Make(i);
     return disc.get();
+}
+
+// Every kind of a size at once: the pixels are the same.
+void DiscCache::Make(int size) {
+    const SdlPtr<SDL_Surface> s = DrawDisc(kSmallest << size);
+    if (!s) return;
+    for (int k = 0; k < kKinds; ++k) {
+        auto& disc = discs_[Index(size, k)];
+        if (disc) continue;
+        disc.reset(SDL_CreateTextureFromSurface(renderer_, s.get()));
+        if (disc) SDL_SetTextureBlendMode(disc.get(), SDL_BLENDMODE_BLEND);
+    }
+}
+
+void DiscCache::MakeAll() {
+    for (int size = 0; size < kSizes && (kSmallest << size) <= kEagerRadius; ++size) {
+        if (!discs_[Index(size, 0)]) Make(size);
+    }
 }
 
 }  // namespace platform

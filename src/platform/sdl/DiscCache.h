@@ -17,18 +17,28 @@ public:
     // The radius of the smallest disc at least `radius` pixels across its half (the largest
     // one for bigger radii); its texture is twice that square.
     static int RadiusFor(float radius);
-    // That disc, made on first use, or null; the caller sets its colour and alpha modulation.
-    // On SDL's software renderer, switching a texture's alpha modulation between opaque and
+    // That disc for copies modulated by `mod`, made on first use, or null; the caller sets its
+    // colour and alpha modulation to `mod`. On SDL's software renderer, switching a texture's
+    // colour modulation between white and a tint, its alpha modulation between opaque and
     // translucent, or its copies between stretched and not, rebuilds its blitter, which
     // allocates: each kind of use gets a texture of its own.
-    SDL_Texture* Texture(int radius, bool translucent, bool stretched);
+    SDL_Texture* Texture(int radius, SDL_Color mod, bool stretched);
+    // Makes every small size not made yet (a millisecond or so), so that a particle growing
+    // in the middle of play finds its disc there; a size is made in every kind at once. Sizes
+    // past kEagerRadius (large circles) are made as first drawn.
+    void MakeAll();
 
     static constexpr int kSmallest = 4;
     static constexpr int kSizes = 7;  // radii 4, 8, ... 256
+    static constexpr int kEagerRadius = 64;
 
 private:
+    static constexpr int kKinds = 8;  // tinted, translucent, stretched
+    static std::size_t Index(int size, int kind) { return std::size_t(kind * kSizes + size); }
+    void Make(int size);
+
     SDL_Renderer* renderer_;
-    std::array<SdlPtr<SDL_Texture>, 4 * kSizes> discs_;
+    std::array<SdlPtr<SDL_Texture>, kKinds * kSizes> discs_;
 };
 
 }  // namespace platform

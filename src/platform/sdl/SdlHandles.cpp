@@ -6,8 +6,4 @@ SdlSubsystem::SdlSubsystem(Uint32 flags) : flags_(flags) {
     if (SDL_InitSubSystem(flags) != 0) throw SdlError("cannot start SDL");
 }
 
-TtfLibrary::TtfLibrary() {
-    if (TTF_Init() != 0) throw SdlError("cannot start SDL_ttf");
-}
-
 }  // namespace platform

@@ -1,8 +1,7 @@
 #pragma once
-// Ownership of SDL and SDL_ttf resources: every handle the backend creates lives in one of these,
+// Ownership of SDL resources: every handle the backend creates lives in one of these,
 // so an early return or an exception never leaks a texture or leaves a library initialised.
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <memory>
 #include <stdexcept>
@@ -15,7 +14,6 @@ struct SdlDeleter {
     void operator()(SDL_Renderer* p) const noexcept { SDL_DestroyRenderer(p); }
     void operator()(SDL_Texture* p) const noexcept { SDL_DestroyTexture(p); }
     void operator()(SDL_Surface* p) const noexcept { SDL_FreeSurface(p); }
-    void operator()(TTF_Font* p) const noexcept { TTF_CloseFont(p); }
 };
 
 template <class T>
@@ -38,16 +36,6 @@ public:
 
 private:
     Uint32 flags_;
-};
-
-// SDL_ttf counts its initialisations too; each font owner holds one of these for as long as its
-// fonts are open.
-class TtfLibrary {
-public:
-    TtfLibrary();
-    ~TtfLibrary() { TTF_Quit(); }
-    TtfLibrary(const TtfLibrary&) = delete;
-    TtfLibrary& operator=(const TtfLibrary&) = delete;
 };
 
 }  // namespace platform

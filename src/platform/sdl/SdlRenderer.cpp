@@ -80,7 +80,6 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::string& fontFile)
 
 void SdlRenderer::SetMaxIdleFrames(int frames) {
     maxIdleFrames_ = frames;
-    text_.SetMaxIdleFrames(frames);
 }
 
 void SdlRenderer::Draw(const DrawList& list, const Viewport& viewport) {
@@ -100,6 +99,9 @@ void SdlRenderer::Draw(const DrawList& list, const Viewport& viewport) {
     }
     text_.EndFrame();
     pixels_.EndFrame(maxIdleFrames_);
+    // The discs a scene has not drawn yet are made once its first frames are up, rather than
+    // when a circle first reaches their size in the middle of play.
+    if (++framesDrawn_ == kDiscsAfterFrames) discs_.MakeAll();
 }
 
 void SdlRenderer::DrawOne(const DrawCommand& c) {
@@ -154,8 +156,8 @@ void SdlRenderer::FillAxisRoundRect(Vec2 centre, Vec2 size, float radius, Color 
     const int t = Px(centre.y - hy), b = Px(centre.y + hy);
     const int k = std::min(Px(radius), std::min(r - l, b - t) / 2);
     const int d = DiscCache::RadiusFor(float(k));
-    SDL_Texture* disc = k >= 1 ? discs_.Texture(d, color.a < 1.0f, d != k) : nullptr;
-    if (!disc) return FillAxisRect(float(l), float(t), float(r), float(b), color);
+    if (k < 1 || !discs_.Texture(d, ToSdl(color), d != k))
+        return FillAxisRect(float(l), float(t), float(r), float(b), color);
     const auto fill = [&](int x0, int y0, int x1, int y1) {
         FillAxisRect(float(x0), float(y0), float(x1), float(y1), color);
     };
@@ -163,45 +165,52 @@ void SdlRenderer::FillAxisRoundRect(Vec2 centre, Vec2 size, float radius, Color 
     fill(l, t + k, l + k, b - k);
     fill(r - k, t + k, r, b - k);
     const SDL_Rect quarters[4] = {{0, 0, d, d}, {d, 0, d, d}, {0, d, d, d}, {d, d, d, d}};
-    CopyDisc(disc, &quarters[0], {l, t, k, k}, color);
-    CopyDisc(disc, &quarters[1], {r - k, t, k, k}, color);
-    CopyDisc(disc, &quarters[2], {l, b - k, k, k}, color);
-    CopyDisc(disc, &quarters[3], {r - k, b - k, k, k}, color);
+    CopyDisc(d, &quarters[0], {l, t, k, k}, color);
+    CopyDisc(d, &quarters[1], {r - k, t, k, k}, color);
+    CopyDisc(d, &quarters[2], {l, b - k, k, k}, color);
+    CopyDisc(d, &quarters[3], {r - k, b - k, k, k}, color);
 }
 
-void SdlRenderer::CopyDisc(SDL_Texture* disc, const SDL_Rect* src, const SDL_Rect& dst,
-                           Color color) {
+void SdlRenderer::CopyDisc(int radius, const SDL_Rect* src, const SDL_Rect& dst, Color color) {
     const SDL_Color k = ToSdl(color);
     // Nothing to see; and on the software renderer a texture's alpha modulation going to 0 and
     // back rebuilds its blitter.
     if (dst.w <= 0 || dst.h <= 0 || k.a == 0) return;
+    SDL_Rect from = src ? *src : SDL_Rect{0, 0, 2 * radius, 2 * radius}, to = dst;
+    if (!ClipCopy(from, to)) return;
+    // Whether the copy stretches is known once it is cut to the clip: a panel sliding in
+    // across the edge may be drawn 1:1 where whole it would stretch.
+    SDL_Texture* disc = discs_.Texture(radius, k, from.w != to.w || from.h != to.h);
+    if (!disc) return;
     SDL_SetTextureColorMod(disc, k.r, k.g, k.b);
     SDL_SetTextureAlphaMod(disc, k.a);
-    CopyClipped(disc, src, dst);
+    SDL_RenderCopy(renderer_, disc, &from, &to);
+}
+
+void SdlRenderer::CopyClipped(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst) {
+    SDL_Rect from{0, 0, 0, 0}, to = dst;
+    if (src)
+        from = *src;
+    else
+        SDL_QueryTexture(texture, nullptr, nullptr, &from.w, &from.h);
+    if (ClipCopy(from, to)) SDL_RenderCopy(renderer_, texture, &from, &to);
 }
 
 // SDL's software renderer stretches a copy that crosses the clip rectangle through a temporary
 // surface (slower, and a few heap allocations each time): a stretched copy is cut to the clip
 // here first, with the source cut to match.
-void SdlRenderer::CopyClipped(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst) {
-    SDL_Rect from{0, 0, 0, 0};
-    if (src)
-        from = *src;
-    else
-        SDL_QueryTexture(texture, nullptr, nullptr, &from.w, &from.h);
+bool SdlRenderer::ClipCopy(SDL_Rect& from, SDL_Rect& to) const {
     SDL_Rect seen;
-    if (!SDL_IntersectRect(&dst, &clip_, &seen)) return;
-    if ((from.w == dst.w && from.h == dst.h) || SDL_RectEquals(&seen, &dst)) {
-        SDL_RenderCopy(renderer_, texture, &from, &dst);
-        return;
-    }
-    const float sx = float(from.w) / float(dst.w), sy = float(from.h) / float(dst.h);
-    const int x0 = from.x + int(float(seen.x - dst.x) * sx);
-    const int y0 = from.y + int(float(seen.y - dst.y) * sy);
-    const int x1 = from.x + int(std::ceil(float(seen.x + seen.w - dst.x) * sx));
-    const int y1 = from.y + int(std::ceil(float(seen.y + seen.h - dst.y) * sy));
-    const SDL_Rect cut{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
-    SDL_RenderCopy(renderer_, texture, &cut, &seen);
+    if (!SDL_IntersectRect(&to, &clip_, &seen)) return false;
+    if ((from.w == to.w && from.h == to.h) || SDL_RectEquals(&seen, &to)) return true;
+    const float sx = float(from.w) / float(to.w), sy = float(from.h) / float(to.h);
+    const int x0 = from.x + int(float(seen.x - to.x) * sx);
+    const int y0 = from.y + int(float(seen.y - to.y) * sy);
+    const int x1 = from.x + int(std::ceil(float(seen.x + seen.w - to.x) * sx));
+    const int y1 = from.y + int(std::ceil(float(seen.y + seen.h - to.y) * sy));
+    from = {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+    to = seen;
+    return true;
 }
 
 void SdlRenderer::DrawEllipse(const DrawCommand& c) {
@@ -214,8 +223,7 @@ void SdlRenderer::DrawEllipse(const DrawCommand& c) {
         const int x0 = Px(centre.x - w * 0.5f), y0 = Px(centre.y - h * 0.5f);
         const SDL_Rect dst{x0, y0, Px(centre.x + w * 0.5f) - x0, Px(centre.y + h * 0.5f) - y0};
         const bool stretched = dst.w != 2 * d || dst.h != 2 * d;
-        if (SDL_Texture* disc = discs_.Texture(d, c.color.a < 1.0f, stretched))
-            return CopyDisc(disc, nullptr, dst, c.color);
+        if (discs_.Texture(d, ToSdl(c.color), stretched)) return CopyDisc(d, nullptr, dst, c.color);
     }
     EllipsePolygon(centre, size, c.rotation, polygon_);
     FillPolygon(c.color, antiAlias_);
@@ -299,30 +307,35 @@ void SdlRenderer::DrawText(const DrawCommand& c) {
         lines_.swap(paragraph_);
     }
     const SDL_Color tint = ToSdl(c.color);
-    rendered_.clear();
+    // Laid out twice: first for the widths (rasterising what is new), then line by line as
+    // drawn, from the atlas.
     widths_.clear();
-    for (std::string_view line : lines_) {
-        rendered_.push_back(text_.Get(line, px, tint));
-        widths_.push_back(float(rendered_.back().width));
-    }
+    for (std::string_view line : lines_)
+        widths_.push_back(float(text_.Layout(line, px, tint).width));
     AlignLines(box, widths_, float(text_.LineAdvance(px)), float(text_.LineHeight(px)),
                c.style.hAlign, c.style.vAlign, corners_);
-    const std::vector<Vec2>& corners = corners_;
-    for (std::size_t i = 0; i < rendered_.size(); ++i) {
-        const TextCache::Line& line = rendered_[i];
-        if (!line.texture) continue;
-        if (!line.baked) {
-            SDL_SetTextureColorMod(line.texture, tint.r, tint.g, tint.b);
-            SDL_SetTextureAlphaMod(line.texture, tint.a);
-        }
-        const SDL_Rect dst{Px(corners[i].x), Px(corners[i].y), line.width, line.height};
-        if (Unrotated(c.rotation)) {
-            SDL_RenderCopy(renderer_, line.texture, nullptr, &dst);
-        } else {
-            // Every line turns about the box centre, so a rotated paragraph stays together.
-            const SDL_Point pivot{Px(centre.x) - dst.x, Px(centre.y) - dst.y};
-            SDL_RenderCopyEx(renderer_, line.texture, nullptr, &dst, -c.rotation, &pivot,
-                             SDL_FLIP_NONE);
+    const SDL_Color mod = text_.Modulation(tint);
+    const bool turned = !Unrotated(c.rotation);
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        // Each line is copied before the next is laid out: a glyph the next one adds may
+        // have to empty a full atlas.
+        const TextCache::Line line = text_.Layout(lines_[i], px, tint);
+        SDL_Texture* atlas = line.atlas;
+        if (line.count == 0 || !atlas) continue;
+        SDL_SetTextureColorMod(atlas, mod.r, mod.g, mod.b);
+        SDL_SetTextureAlphaMod(atlas, mod.a);
+        const int x0 = Px(corners_[i].x), y0 = Px(corners_[i].y);
+        for (std::size_t g = 0; g < line.count; ++g) {
+            const TextCache::Placed& p = line.glyphs[g];
+            const SDL_Rect dst{x0 + p.x, y0 + p.y, p.src.w, p.src.h};
+            if (!turned) {
+                SDL_RenderCopy(renderer_, atlas, &p.src, &dst);
+            } else {
+                // Every glyph turns about the box centre, so a rotated paragraph stays together.
+                const SDL_Point pivot{Px(centre.x) - dst.x, Px(centre.y) - dst.y};
+                SDL_RenderCopyEx(renderer_, atlas, &p.src, &dst, -c.rotation, &pivot,
+                                 SDL_FLIP_NONE);
+            }
         }
     }
 }

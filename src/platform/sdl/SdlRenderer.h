@@ -39,7 +39,7 @@ public:
         onDirectBlend_ = std::move(f);
     }
     bool antiAlias() const { return antiAlias_; }
-    // Textures of text and pixel art unused for this many frames are freed.
+    // Textures of pixel art unused for this many frames are freed.
     void SetMaxIdleFrames(int frames);
 
     TextCache& textCache() { return text_; }
@@ -69,10 +69,12 @@ private:
     void FillBand(const std::vector<Vec2>& outer, const std::vector<Vec2>& inner, Color color);
     void FillAxisRect(float left, float top, float right, float bottom, Color color);
     void FillAxisRoundRect(Vec2 centre, Vec2 size, float radius, Color color);
-    // Part `src` of a disc texture, tinted, into `dst`.
-    void CopyDisc(SDL_Texture* disc, const SDL_Rect* src, const SDL_Rect& dst, Color color);
+    // Part `src` (the whole when null) of the disc of `radius`, tinted, into `dst`.
+    void CopyDisc(int radius, const SDL_Rect* src, const SDL_Rect& dst, Color color);
     // SDL_RenderCopy of `src` (the whole texture when null) into `dst`, cut to the clip.
     void CopyClipped(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst);
+    // Cuts a copy from `from` to `to` to the clip; false when none of it shows.
+    bool ClipCopy(SDL_Rect& from, SDL_Rect& to) const;
     void SetDrawBlend(Color color);
     bool BlendDirect(const SDL_Rect& rect, SDL_Color color);
     void SubmitGeometry();
@@ -83,6 +85,8 @@ private:
     DiscCache discs_;
     bool antiAlias_ = true;
     int maxIdleFrames_ = 120;
+    int framesDrawn_ = 0;
+    static constexpr int kDiscsAfterFrames = 2;
     Mapping map_;
     SDL_Rect clip_{0, 0, 0, 0};  // the game area being drawn
     SDL_Surface* blendTarget_ = nullptr;
@@ -97,7 +101,6 @@ private:
     std::vector<std::string_view> paragraph_, lines_;
     std::vector<Vec2> corners_;
     std::vector<float> widths_;
-    std::vector<TextCache::Line> rendered_;
 };
 
 }  // namespace platform

@@ -1,5 +1,8 @@
 #include "platform/sdl/TextCache.h"
 
+#include FT_MODULE_H
+#include FT_SIZES_H
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -9,28 +12,19 @@ namespace platform {
 namespace {
 
 std::vector<char> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) throw std::runtime_error("cannot read font file " + path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-template <class Map>
-std::size_t EraseIdle(Map& map, std::uint64_t frame, int maxIdle) {
-    return std::erase_if(map, [&](const auto& kv) {
-        return frame - kv.second.lastUsed > std::uint64_t(std::max(maxIdle, 0));
-    });
+    std::vector<char> data(std::size_t(std::max<std::streamoff>(in.tellg(), 0)));
+    in.seekg(0);
+    if (!in.read(data.data(), std::streamsize(data.size())))
+        throw std::runtime_error("cannot read font file " + path);
+    return data;
 }
 
 bool IsSoftware(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
     return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
-
-std::uint32_t Pack(SDL_Color c) {
-    return std::uint32_t(c.r) << 24 | std::uint32_t(c.g) << 16 | std::uint32_t(c.b) << 8 | c.a;
-}
-
-constexpr SDL_Color kWhite{255, 255, 255, 255};
 
 // TrueType, OpenType or a font collection, by the tag its file starts with.
 bool LooksLikeFont(const std::vector<char>& data) {
@@ -40,124 +34,343 @@ bool LooksLikeFont(const std::vector<char>& data) {
            tag == "ttcf" || tag == "typ1";
 }
 
+// The next character of UTF-8 text; a malformed sequence reads as one U+FFFD per byte.
+char32_t NextChar(std::string_view s, std::size_t& i) {
+    const auto b0 = static_cast<unsigned char>(s[i++]);
+    if (b0 < 0x80) return b0;
+    const int extra = b0 >= 0xF0 ? 3 : b0 >= 0xE0 ? 2 : b0 >= 0xC0 ? 1 : -1;
+    if (extra < 0 || b0 > 0xF4 || i + std::size_t(extra) > s.size()) return U'\uFFFD';
+    char32_t c = b0 & (0x3F >> extra);
+    for (int k = 0; k < extra; ++k) {
+        const auto b = static_cast<unsigned char>(s[i + std::size_t(k)]);
+        if ((b & 0xC0) != 0x80) return U'\uFFFD';
+        c = c << 6 | (b & 0x3F);
+    }
+    i += std::size_t(extra);
+    return c;
+}
+
+int Ceil26(long v) {
+    return int((v + 63) >> 6);
+}
+int Floor26(long v) {
+    return int(v >> 6);
+}
+
+std::uint32_t Rgb(SDL_Color c) {
+    return std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b;
+}
+
+std::size_t Hash(std::uint64_t key) {
+    key ^= key >> 33;
+    key *= 0xff51afd7ed558ccdULL;
+    key ^= key >> 33;
+    return std::size_t(key);
+}
+
+// Finds `key` or the empty place it would go in an open-addressing table.
+template <class T>
+T& Probe(std::vector<T>& table, std::uint64_t key) {
+    const std::size_t mask = table.size() - 1;
+    for (std::size_t i = Hash(key) & mask;; i = (i + 1) & mask)
+        if (table[i].key == key || table[i].key == 0) return table[i];
+}
+
+// Sizes open at once: the game's screens draw about a dozen.
+constexpr std::size_t kMaxSizes = 24;
+constexpr std::size_t kMetricsCapacity = 4096;  // half of it used at most
+constexpr std::size_t kSlotCapacity = 2048;
+// Transparent pixels around each glyph in the atlas, so a scaled or turned copy filtered by a
+// GPU does not pick up its neighbour.
+constexpr int kPad = 1;
+
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer, const std::string& fontFile)
     : renderer_(renderer),
       fontData_(ReadFile(fontFile)),
       fontFile_(fontFile),
+      metrics_(kMetricsCapacity),
       bake_(IsSoftware(renderer)) {
     // A file that is not a font fails here, at start-up, and not on the first label drawn. Its
-    // signature is enough to tell: opening a face costs as much as drawing a few lines, and the
-    // sizes the game draws are opened when first drawn.
+    // signature is enough to tell: the face is opened when the first text is drawn.
     if (!LooksLikeFont(fontData_)) throw SdlError("cannot open font " + fontFile_);
+    if (FT_New_Library(memory_.memory(), &library_) != 0)
+        throw std::runtime_error("cannot start FreeType");
+    FT_Add_Default_Modules(library_);
+    FT_Set_Default_Properties(library_);
+    sizes_.reserve(kMaxSizes);
+    placed_.reserve(256);
+    pixels_.reserve(256 * 256);
+}
+
+TextCache::~TextCache() {
+    if (face_) FT_Done_Face(face_);  // its sizes with it
+    FT_Done_Library(library_);
 }
 
 int TextCache::Clamp(int pixelSize) {
     return std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
 }
 
-TTF_Font* TextCache::Font(int pixelSize) {
-    pixelSize = Clamp(pixelSize);
-    auto it = fonts_.find(pixelSize);
-    if (it == fonts_.end()) {
-        SDL_RWops* rw = SDL_RWFromConstMem(fontData_.data(), int(fontData_.size()));
-        SdlPtr<TTF_Font> font{TTF_OpenFontRW(rw, 1, pixelSize)};  // the font closes `rw`
-        if (!font) throw SdlError("cannot open font " + fontFile_);
-        // Light hinting: the font's own hinting programs run for every glyph at every size
-        // and take twice as long to rasterise a screen of text (the first frame of a scene
-        // shows late); at the game's sizes the lighter fit reads the same.
-        TTF_SetFontHinting(font.get(), TTF_HINTING_LIGHT);
-        ++stats_.fontsOpened;
-        it = fonts_.emplace(pixelSize, FontEntry{std::move(font), frame_}).first;
+FT_Face TextCache::Face() {
+    if (!face_ && !faceFailed_) {
+        faceFailed_ =
+            FT_New_Memory_Face(library_, reinterpret_cast<const FT_Byte*>(fontData_.data()),
+                               FT_Long(fontData_.size()), 0, &face_) != 0;
+        if (faceFailed_) face_ = nullptr;
     }
-    it->second.lastUsed = frame_;
-    return it->second.font.get();
+    return face_;
 }
 
-TextCache::Entry TextCache::Render(const std::string& text, int pixelSize, SDL_Color color) {
-    Entry e;
-    e.lastUsed = frame_;
-    SdlPtr<SDL_Surface> surface{TTF_RenderUTF8_Blended(Font(pixelSize), text.c_str(), color)};
-    // A failure (a text of only unknown glyphs) draws nothing rather than stopping the game;
-    // it is cached like any line so it is not retried every frame.
-    if (!surface) return e;
-    e.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
-    if (!e.texture) return e;
-    SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
-    e.width = surface->w;
-    e.height = surface->h;
-    ++stats_.texturesCreated;
-    return e;
-}
-
-TextCache::Line TextCache::Get(std::string_view text, int pixelSize, SDL_Color color) {
-    if (text.empty() || pixelSize < kMinPixelSize) return {};
+TextCache::Size* TextCache::SizeFor(int pixelSize) {
     pixelSize = Clamp(pixelSize);
-    if (!bake_) color = kWhite;
-    const KeyView key{pixelSize, Pack(color), text};
-    auto it = lines_.find(key);
-    if (it != lines_.end()) {
-        ++stats_.hits;
-    } else {
-        if (bake_) DropStaleColors(key);
-        std::string owned(text);
-        Entry e = Render(owned, pixelSize, color);
-        it = lines_.emplace(Key{pixelSize, key.rgba, std::move(owned)}, std::move(e)).first;
+    FT_Face face = Face();
+    if (!face) return nullptr;
+    Size* size = nullptr;
+    for (Size& s : sizes_) {
+        if (s.px == pixelSize) size = &s;
     }
-    Entry& e = it->second;
-    e.lastUsed = frame_;
-    return {e.texture.get(), e.width, e.height, bake_};
-}
-
-void TextCache::DropStaleColors(const KeyView& key) {
-    // The line's colours are neighbours in the map: from the lowest colour up to the first
-    // entry of another line.
-    auto it = lines_.lower_bound(KeyView{key.size, 0, key.text});
-    while (it != lines_.end() && it->first.size == key.size && it->first.text == key.text) {
-        if (it->second.lastUsed < frame_) {
-            it = lines_.erase(it);
-            ++stats_.evicted;
+    if (!size) {
+        // A size not open: the one drawn longest ago is set to it. FreeType's size objects are
+        // made once, so a banner popping in through a dozen sizes allocates nothing.
+        if (sizes_.size() < kMaxSizes) {
+            Size fresh;
+            if (FT_New_Size(face, &fresh.size) != 0) return nullptr;
+            sizes_.push_back(fresh);
+            size = &sizes_.back();
         } else {
-            ++it;
+            size = &*std::min_element(
+                sizes_.begin(), sizes_.end(),
+                [](const Size& a, const Size& b) { return a.lastUsed < b.lastUsed; });
+        }
+        size->px = 0;
+        FT_Activate_Size(size->size);
+        if (FT_Set_Char_Size(face, 0, FT_F26Dot6(pixelSize) * 64, 0, 0) != 0) return nullptr;
+        size->px = pixelSize;
+        // Rounded outward, as the font's own ascender, descender and line gap scale.
+        const FT_Fixed scale = face->size->metrics.y_scale;
+        size->ascent = Ceil26(FT_MulFix(face->ascender, scale));
+        size->height = Ceil26(FT_MulFix(face->ascender - face->descender, scale));
+        size->lineSkip = Ceil26(FT_MulFix(face->height, scale));
+        ++stats_.sizesOpened;
+    }
+    size->lastUsed = frame_;
+    if (face->size != size->size) FT_Activate_Size(size->size);
+    return size;
+}
+
+const TextCache::Metrics* TextCache::MetricsOf(Size& size, char32_t c) {
+    const std::uint64_t key = (std::uint64_t(size.px) << 21 | c) + 1;
+    Metrics& m = Probe(metrics_, key);
+    if (m.key == key) return &m;
+    if (metricsUsed_ * 2 >= metrics_.size()) {
+        std::fill(metrics_.begin(), metrics_.end(), Metrics{});
+        metricsUsed_ = 0;
+        return MetricsOf(size, c);
+    }
+    FT_Face face = face_;
+    const unsigned index = FT_Get_Char_Index(face, c);
+    glyphLoaded_ = 0;
+    // Light hinting: the font's own hinting programs take twice as long to rasterise a screen
+    // of text; at the game's sizes the lighter fit reads the same.
+    if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_LIGHT) != 0) return nullptr;
+    const FT_GlyphSlot g = face->glyph;
+    if (FT_Render_Glyph(g, FT_RENDER_MODE_NORMAL) != 0) return nullptr;
+    glyphLoaded_ = key;  // the face's glyph slot holds it, ready for the atlas
+    m.key = key;
+    m.index = index;
+    m.left = g->bitmap_left;
+    m.top = g->bitmap_top;
+    m.width = int(g->bitmap.width);
+    m.rows = int(g->bitmap.rows);
+    m.advance = g->advance.x;
+    ++metricsUsed_;
+    return &m;
+}
+
+bool TextCache::MakeAtlas() {
+    // Room for what a few scenes draw at the output's size: about a screen's area (half a
+    // screen's for translucent text: fades, hints), in power-of-two sides.
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    int side = 512;
+    while (side < std::max(w, h) && side < 4096) side *= 2;
+    for (int p = 0; p < (bake_ ? 2 : 1); ++p) {
+        Page& page = pages_[p];
+        page.width = p == 0 ? side : side / 2;
+        page.height = side / 2;
+        page.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_STATIC, page.width, page.height));
+        if (!page.texture) return false;
+        SDL_SetTextureBlendMode(page.texture.get(), SDL_BLENDMODE_BLEND);
+        page.shelves.reserve(256);
+        page.slots.resize(kSlotCapacity);
+        ResetPage(page);
+    }
+    return true;
+}
+
+void TextCache::ResetPage(Page& page) {
+    std::fill(page.slots.begin(), page.slots.end(), Slot{});
+    page.used = 0;
+    page.shelves.clear();
+    page.bottom = 0;
+}
+
+// Shelves: rows of glyphs of about one height, filled left to right.
+bool TextCache::Place(Page& page, int w, int h, SDL_Rect& at) {
+    w += 2 * kPad;
+    h += 2 * kPad;
+    if (w > page.width || h > page.height) return false;
+    for (Shelf& s : page.shelves) {
+        if (s.height >= h && s.height <= h + h / 4 + 2 && s.x + w <= page.width) {
+            at = {s.x, s.y, w, h};
+            s.x += w;
+            return true;
         }
     }
+    const int height = h + 2;
+    if (page.bottom + height > page.height || page.shelves.size() == page.shelves.capacity())
+        return false;
+    page.shelves.push_back({page.bottom, height, w});
+    at = {0, page.bottom, w, h};
+    page.bottom += height;
+    return true;
+}
+
+bool TextCache::Rasterise(Size& size, const Metrics& m, std::uint32_t rgb, Page& page,
+                          SDL_Rect& at) {
+    FT_Face face = face_;
+    if (glyphLoaded_ != m.key || face->size != size.size) {
+        glyphLoaded_ = 0;
+        if (FT_Load_Glyph(face, m.index, FT_LOAD_TARGET_LIGHT) != 0) return false;
+        if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return false;
+        glyphLoaded_ = m.key;
+    }
+    const FT_Bitmap& b = face->glyph->bitmap;
+    if (int(b.width) != m.width || int(b.rows) != m.rows) return false;
+    pixels_.assign(std::size_t(at.w) * std::size_t(at.h), 0);
+    // Each pixel in the colour, its coverage as alpha: SDL blends it as it stands.
+    for (int y = 0; y < m.rows; ++y) {
+        const unsigned char* row = b.buffer + std::ptrdiff_t(y) * b.pitch;
+        std::uint32_t* out = pixels_.data() + std::size_t(y + kPad) * std::size_t(at.w) + kPad;
+        for (int x = 0; x < m.width; ++x) out[x] = std::uint32_t(row[x]) << 24 | rgb;
+    }
+    ++stats_.glyphsRasterised;
+    return SDL_UpdateTexture(page.texture.get(), &at, pixels_.data(), at.w * 4) == 0;
+}
+
+const TextCache::Slot* TextCache::SlotOf(Size& size, const Metrics& m, char32_t c,
+                                         std::uint32_t rgb, int page) {
+    if (!pages_[0].texture && !MakeAtlas()) return nullptr;
+    Page& p = pages_[page];
+    const std::uint64_t key = (std::uint64_t(rgb) << 32 | std::uint64_t(size.px) << 21 | c) + 1;
+    Slot* s = &Probe(p.slots, key);
+    if (s->key == key) {
+        ++stats_.hits;
+        return s;
+    }
+    SDL_Rect at;
+    if (p.used * 2 >= p.slots.size() || !Place(p, m.width, m.rows, at)) {
+        // Full: what is on screen now is drawn again from a fresh page. A copy already queued
+        // is drawn first (SDL flushes what uses a texture before it changes).
+        ResetPage(p);
+        ++stats_.atlasResets;
+        if (!Place(p, m.width, m.rows, at)) return nullptr;  // bigger than the whole page
+        s = &Probe(p.slots, key);
+    }
+    if (!Rasterise(size, m, rgb, p, at)) return nullptr;
+    *s = {key, {at.x + kPad, at.y + kPad, m.width, m.rows}};
+    ++p.used;
+    return s;
+}
+
+int TextCache::LayOut(Size& size, std::string_view text, std::uint32_t rgb, int page) {
+    placed_.clear();
+    const bool kerning = FT_HAS_KERNING(face_);
+    long pen = 0;
+    unsigned previous = 0;
+    int minX = 0, maxX = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t c = NextChar(text, i);
+        const Metrics* m = MetricsOf(size, c);
+        if (!m) continue;
+        if (kerning && previous && m->index) {
+            FT_Vector k;
+            if (FT_Get_Kerning(face_, previous, m->index, FT_KERNING_DEFAULT, &k) == 0) pen += k.x;
+        }
+        previous = m->index;
+        const int x = Floor26(pen) + m->left;
+        pen += m->advance;
+        if (m->width <= 0 || m->rows <= 0) continue;  // a space
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x + m->width);
+        if (page < 0) continue;
+        const Metrics glyph = *m;  // the slot's rasterising may refill the metrics table
+        if (const Slot* s = SlotOf(size, glyph, c, rgb, page))
+            placed_.push_back({s->rect, x, size.ascent - glyph.top});
+    }
+    maxX = std::max(maxX, Floor26(pen));
+    // Ink left of the pen's start (a first glyph that overhangs) moves the line right.
+    for (Placed& p : placed_) p.x -= minX;
+    return maxX - minX;
+}
+
+TextCache::Line TextCache::Layout(std::string_view text, int pixelSize, SDL_Color color) {
+    if (text.empty() || pixelSize < kMinPixelSize) return {};
+    Size* size = SizeFor(pixelSize);
+    if (!size) return {};
+    const std::uint32_t rgb = bake_ ? Rgb(color) : 0xFFFFFFu;
+    const int page = bake_ && color.a < 255 ? 1 : 0;
+    const std::size_t resets = stats_.atlasResets;
+    int width = LayOut(*size, text, rgb, page);
+    // The atlas filled up part-way: the pieces placed before are gone, so the line is laid
+    // out again in the fresh one.
+    if (stats_.atlasResets != resets) width = LayOut(*size, text, rgb, page);
+    return {width, size->height, placed_.data(), placed_.size(), pages_[page].texture.get()};
+}
+
+float TextCache::Measure(std::string_view text, int pixelSize) {
+    if (text.empty() || pixelSize < kMinPixelSize) return 0;
+    Size* size = SizeFor(pixelSize);
+    return size ? float(LayOut(*size, text, 0, -1)) : 0.0f;
+}
+
+int TextCache::LineAdvance(int pixelSize) {
+    const Size* size = SizeFor(pixelSize);
+    return size ? size->lineSkip : 0;
+}
+
+int TextCache::LineHeight(int pixelSize) {
+    const Size* size = SizeFor(pixelSize);
+    return size ? size->height : 0;
+}
+
+SDL_Color TextCache::Modulation(SDL_Color color) const {
+    if (bake_) return {255, 255, 255, color.a};
+    return color;
 }
 
 void TextCache::SetBakeColors(bool bake) {
     if (bake == bake_) return;
     bake_ = bake;
-    Clear();  // every texture was made for the other way of colouring
-}
-
-float TextCache::Measure(std::string_view text, int pixelSize) {
-    if (text.empty() || pixelSize < kMinPixelSize) return 0;
-    scratch_.assign(text);
-    int w = 0, h = 0;
-    if (TTF_SizeUTF8(Font(pixelSize), scratch_.c_str(), &w, &h) != 0) return 0;
-    return float(w);
-}
-
-int TextCache::LineAdvance(int pixelSize) {
-    return TTF_FontLineSkip(Font(pixelSize));
-}
-
-int TextCache::LineHeight(int pixelSize) {
-    return TTF_FontHeight(Font(pixelSize));
+    // Every glyph was made for the other way of colouring, which needs other pages too.
+    for (Page& page : pages_) {
+        page.texture.reset();
+        ResetPage(page);
+    }
 }
 
 void TextCache::EndFrame() {
-    stats_.evicted += EraseIdle(lines_, frame_, maxIdleFrames_);
-    // Fonts stay longer than lines: opening one costs far more than rendering a line, and a
-    // banner popping in passes through a dozen sizes each time it shows.
-    EraseIdle(fonts_, frame_, std::max(maxIdleFrames_, kFontIdleFrames));
     ++frame_;
 }
 
 void TextCache::Clear() {
-    stats_.evicted += lines_.size();
-    lines_.clear();
-    fonts_.clear();
+    for (Page& page : pages_) ResetPage(page);
+    std::fill(metrics_.begin(), metrics_.end(), Metrics{});
+    metricsUsed_ = 0;
+    for (Size& s : sizes_) s.px = 0;
 }
 
 }  // namespace platform

@@ -1,24 +1,30 @@
 #pragma once
-// Rendered text lines kept as textures, so that a label showing the same words frame after
-// frame costs one texture copy, not a glyph rasterisation.
+// Text drawn from glyphs rasterised once: FreeType renders each glyph of a pixel size the
+// first time a line needs it, into one atlas texture, and a line is the atlas's pieces copied
+// side by side. A label whose words change (a clock's new second, a score) draws from glyphs
+// already there, so it costs no rasterisation, no new texture and no heap memory; FreeType
+// itself works in memory it keeps (FontMemory).
 //
-// How colour is applied depends on the renderer. A GPU tints for free, so there each line is
-// rendered once in white and tinted when drawn: a label that fades or blinks reuses one
-// texture. SDL's software renderer (offscreen, screenshots, machines without a GPU) has no fast
-// path for tinted copies — a tinted line costs several times a re-rasterisation — so there the
-// colour is baked into the texture, and a line drawn in a new colour replaces its texture in
-// the old one (unless both colours are drawn in the same frame).
+// How colour is applied depends on the renderer. A GPU tints for free, so there glyphs are
+// white and tinted when drawn. SDL's software renderer (offscreen, screenshots, machines
+// without a GPU) has no fast path for tinted copies, so there a glyph is rasterised in each
+// colour it is drawn in; the alpha of a fading label is applied when drawn, from a second
+// atlas (that renderer rebuilds a texture's blitter, on the heap, each time its alpha
+// modulation turns on or off, so an atlas is always drawn opaque or always translucent).
 //
-// The key is (line text, pixel size, baked colour). Wrapping and alignment happen above the
-// cache, line by line, so a changed line of a multi-line text re-renders alone. Entries unused
-// for a number of frames are dropped, and so are fonts of sizes no longer drawn for a minute (a
-// window being resized passes through many).
+// The atlas holds every size and colour together. When it is full, it is emptied and filled
+// again with what is drawn from then on; so are glyph metrics past a few thousand. FreeType's
+// size objects are a fixed few, each set to a new pixel size when the one drawn longest ago is
+// needed for another (a banner popping in, a window being resized).
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/sdl/FontMemory.h"
 #include "platform/sdl/SdlHandles.h"
 
 namespace platform {
@@ -26,98 +32,123 @@ namespace platform {
 class TextCache {
 public:
     struct Stats {
-        std::size_t texturesCreated = 0;
-        std::size_t hits = 0;
-        std::size_t evicted = 0;
-        std::size_t fontsOpened = 0;
+        std::size_t glyphsRasterised = 0;  // into the atlas (each size and colour once)
+        std::size_t hits = 0;              // glyphs drawn from the atlas as they were
+        std::size_t atlasResets = 0;       // times an atlas filled up and was emptied
+        std::size_t sizesOpened = 0;
     };
-    // A view of a cached line; valid until the next Get of the same line, EndFrame or Clear.
+    // One glyph of a laid-out line: the atlas piece `src`, to be copied to (x, y) from the
+    // line's top-left corner at its own size.
+    struct Placed {
+        SDL_Rect src;
+        int x, y;
+    };
+    // A laid-out line; its glyphs are valid until the next Layout, Measure, EndFrame or Clear.
     struct Line {
-        SDL_Texture* texture = nullptr;  // null for an empty line
         int width = 0, height = 0;
-        bool baked = false;  // already in its colour: draw untinted
+        const Placed* glyphs = nullptr;
+        std::size_t count = 0;
+        SDL_Texture* atlas = nullptr;  // the texture the glyphs are copied from
     };
 
-    // Throws std::runtime_error when the font file cannot be read or parsed. Colours are baked
-    // when `renderer` is SDL's software renderer.
+    // Throws std::runtime_error when the font file cannot be read or is not a font. Colours
+    // are baked when `renderer` is SDL's software renderer.
     TextCache(SDL_Renderer* renderer, const std::string& fontFile);
+    ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    // One line of UTF-8 text at a pixel size, rendered on first use. `color` matters only
-    // when colours are baked.
-    Line Get(std::string_view text, int pixelSize, SDL_Color color = {255, 255, 255, 255});
-    // Width in pixels, without rendering (for word wrapping).
+    // One line of UTF-8 text at a pixel size, its glyphs in an atlas. `color` matters only
+    // when colours are baked (its alpha only chooses the atlas: see Modulation).
+    Line Layout(std::string_view text, int pixelSize, SDL_Color color = {255, 255, 255, 255});
+    // Width in pixels, as Layout would give it, without rasterising into the atlas.
     float Measure(std::string_view text, int pixelSize);
     // Distance between successive lines, and the height of one line's glyphs.
     int LineAdvance(int pixelSize);
     int LineHeight(int pixelSize);
 
-    // Ends a frame: drops what went unused for longer than maxIdleFrames.
+    // The colour and alpha modulation to give a line's atlas before copying a line drawn in
+    // `color`.
+    SDL_Color Modulation(SDL_Color color) const;
+
+    // Ends a frame.
     void EndFrame();
-    void SetMaxIdleFrames(int frames) { maxIdleFrames_ = frames; }
-    int maxIdleFrames() const { return maxIdleFrames_; }
     void SetBakeColors(bool bake);
     bool bakeColors() const { return bake_; }
+    // Empties the atlas and forgets every size.
     void Clear();
 
     const Stats& stats() const { return stats_; }
-    std::size_t size() const { return lines_.size(); }
+    // Distinct glyphs (size, colour, character) in the atlas now.
+    std::size_t size() const { return pages_[0].used + pages_[1].used; }
+    std::size_t fontMemoryBlocks() const { return memory_.heapBlocks(); }
 
     // Sizes below this are not drawn; above the maximum they are clamped (a huge font would
-    // make textures bigger than any output).
+    // need glyphs bigger than any output).
     static constexpr int kMinPixelSize = 2;
-    // Frames a font of a size no longer drawn is kept: a minute at 60 frames a second.
-    static constexpr int kFontIdleFrames = 3600;
     static constexpr int kMaxPixelSize = 1024;
 
 private:
-    struct Key {
-        int size;
-        std::uint32_t rgba;
-        std::string text;
+    struct Size {
+        int px = 0;
+        FT_Size size = nullptr;
+        std::uint64_t lastUsed = 0;
+        int ascent = 0, height = 0, lineSkip = 0;
     };
-    struct KeyView {
-        int size;
-        std::uint32_t rgba;
-        std::string_view text;
+    // A glyph's shape at one size: its index in the font, where its bitmap sits from the pen
+    // on the baseline, and the pen's advance (1/64 pixel).
+    struct Metrics {
+        std::uint64_t key = 0;  // 0: empty
+        unsigned index = 0;
+        int left = 0, top = 0, width = 0, rows = 0;
+        long advance = 0;
     };
-    // Ordered by size and text first, so the colours of one line sit together.
-    struct KeyLess {
-        using is_transparent = void;
-        template <class A, class B>
-        bool operator()(const A& a, const B& b) const {
-            if (a.size != b.size) return a.size < b.size;
-            if (const int c = std::string_view(a.text).compare(b.text); c != 0) return c < 0;
-            return a.rgba < b.rgba;
-        }
+    // Where a glyph of one size and colour sits in the atlas.
+    struct Slot {
+        std::uint64_t key = 0;  // 0: empty
+        SDL_Rect rect{0, 0, 0, 0};
     };
-    struct Entry {
+    struct Shelf {
+        int y, height, x;
+    };
+    // An atlas texture, its shelves and the glyphs placed in it.
+    struct Page {
         SdlPtr<SDL_Texture> texture;
         int width = 0, height = 0;
-        std::uint64_t lastUsed = 0;
+        std::vector<Shelf> shelves;
+        int bottom = 0;
+        std::vector<Slot> slots;  // open addressing, a power of two long
+        std::size_t used = 0;
     };
-    struct FontEntry {
-        SdlPtr<TTF_Font> font;
-        std::uint64_t lastUsed = 0;
-    };
-    using LineMap = std::map<Key, Entry, KeyLess>;
 
-    TTF_Font* Font(int pixelSize);
-    Entry Render(const std::string& text, int pixelSize, SDL_Color color);
-    // Drops the line's textures in other colours that this frame has not drawn.
-    void DropStaleColors(const KeyView& key);
+    FT_Face Face();
+    Size* SizeFor(int pixelSize);  // the size, made current; null when FreeType fails
+    const Metrics* MetricsOf(Size& size, char32_t c);
+    const Slot* SlotOf(Size& size, const Metrics& m, char32_t c, std::uint32_t rgb, int page);
+    bool Rasterise(Size& size, const Metrics& m, std::uint32_t rgb, Page& page, SDL_Rect& at);
+    static bool Place(Page& page, int w, int h, SDL_Rect& at);
+    bool MakeAtlas();
+    static void ResetPage(Page& page);
+    // Pen positions of `text`: fills placed_ (atlas pieces of `page` when `draw`, page >= 0),
+    // returns the width.
+    int LayOut(Size& size, std::string_view text, std::uint32_t rgb, int page);
     static int Clamp(int pixelSize);
 
     SDL_Renderer* renderer_;
-    TtfLibrary ttf_;
-    std::vector<char> fontData_;  // the file, read once; every open font reads from it
+    std::vector<char> fontData_;  // the file, read once; the face reads from it
     std::string fontFile_;
-    std::map<int, FontEntry> fonts_;
-    LineMap lines_;
-    std::string scratch_;  // SDL_ttf wants NUL-terminated strings
+    FontMemory memory_;
+    FT_Library library_ = nullptr;
+    FT_Face face_ = nullptr;
+    bool faceFailed_ = false;
+    std::uint64_t glyphLoaded_ = 0;  // the metrics key of the glyph the face's slot holds
+    std::vector<Size> sizes_;
+    std::vector<Metrics> metrics_;  // open addressing, a power of two long
+    std::size_t metricsUsed_ = 0;
+    Page pages_[2];                      // opaque lines, translucent ones (software renderer only)
+    std::vector<std::uint32_t> pixels_;  // one glyph on its way to the atlas
+    std::vector<Placed> placed_;
     std::uint64_t frame_ = 0;
-    int maxIdleFrames_ = 120;
     bool bake_ = false;
     Stats stats_;
 };
