@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <thread>
 
 #include "app/CommandLine.h"
 #include "app/GameRegistry.h"
@@ -42,8 +43,9 @@ std::uint64_t PickSeed(const CommandLine& cl) {
     return (std::uint64_t{rd()} << 32) ^ rd();
 }
 
-Engine MakeEngine(const std::filesystem::path& contentDir, platform::PrefStore* prefs,
-                  bool headless, std::uint64_t seed, bool offline) {
+platform::EngineOptions EngineOptionsFor(const std::filesystem::path& contentDir,
+                                         platform::PrefStore* prefs, bool headless,
+                                         std::uint64_t seed, bool offline) {
     platform::EngineOptions o;
     o.contentDir = contentDir;
     o.offline = offline;
@@ -52,7 +54,12 @@ Engine MakeEngine(const std::filesystem::path& contentDir, platform::PrefStore* 
     o.headless = headless;
     o.lateAudio = !headless;  // opened once the window shows its first frame
     o.registerGame = game::RegisterGameComponents;
-    return Engine(std::move(o));
+    return o;
+}
+
+Engine MakeEngine(const std::filesystem::path& contentDir, platform::PrefStore* prefs,
+                  bool headless, std::uint64_t seed, bool offline) {
+    return Engine(EngineOptionsFor(contentDir, prefs, headless, seed, offline));
 }
 
 // The scene named on the command line, else the game's first. False (with a message) when it
@@ -124,31 +131,53 @@ int RunWindow(const CommandLine& cl) {
     // A dragged volume slider sets a value every frame: this store writes those behind the
     // frame, and everything else before its set returns.
     platform::WriteBehindPrefs prefs(cl.prefs.value_or(platform::FilePrefs::DefaultPath()));
-    Engine engine(MakeEngine(ContentDir(cl), &prefs, false, seed, cl.offline));
-    WireButtonSounds(engine.world());
-    World& world = engine.world();
-    world.log().SetEcho([](const std::string& line) { std::cerr << line << "\n"; });
-    if (cl.fullscreen) world.display().fullscreen = true;
-
     std::ofstream recording;
     std::optional<platform::InputRecorder> recorder;
     if (cl.record) {
         recording.open(*cl.record, std::ios::binary | std::ios::trunc);
         if (!recording) return Fail("cannot write the recording " + *cl.record), 1;
-        recorder.emplace(recording);
-        recorder->Begin(seed, prefs.Entries(), cl.scene);
     }
-    if (!OpenScene(engine, cl)) return 2;
 
+    // The content loads and the first scene is built while the window opens: each takes a few
+    // milliseconds, and neither needs the other before the first frame. Nothing of the engine
+    // calls SDL until then (the sound device opens after the first frame).
+    std::unique_ptr<Engine> built;
+    bool opened = false;
+    std::exception_ptr failure;
+    std::thread loader([&] {
+        try {
+            built = std::make_unique<Engine>(
+                EngineOptionsFor(ContentDir(cl), &prefs, false, seed, cl.offline));
+            WireButtonSounds(built->world());
+            built->world().log().SetEcho(
+                [](const std::string& line) { std::cerr << line << "\n"; });
+            if (cl.fullscreen) built->world().display().fullscreen = true;
+            if (cl.record) {
+                recorder.emplace(recording);
+                recorder->Begin(seed, prefs.Entries(), cl.scene);
+            }
+            opened = OpenScene(*built, cl);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
     platform::WindowOptions wo;
-    wo.fullscreen = world.display().fullscreen;
+    wo.fullscreen = cl.fullscreen;
     std::optional<platform::SdlWindow> window;
+    std::string windowError;
     try {
         window.emplace(wo);
     } catch (const std::exception& e) {
-        Fail(std::string("cannot open the window: ") + e.what());
-        return 1;
+        windowError = e.what();
+    } catch (...) {
+        windowError = "unknown failure";
     }
+    loader.join();
+    if (failure) std::rethrow_exception(failure);
+    if (!opened) return window.reset(), 2;
+    if (!window) return Fail("cannot open the window: " + windowError), 1;
+    Engine& engine = *built;
+    World& world = engine.world();
 
     DisplaySync display;
     platform::DrawList list;

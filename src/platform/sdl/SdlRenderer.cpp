@@ -99,9 +99,13 @@ void SdlRenderer::Draw(const DrawList& list, const Viewport& viewport) {
     }
     text_.EndFrame();
     pixels_.EndFrame(maxIdleFrames_);
-    // The discs a scene has not drawn yet are made once its first frames are up, rather than
-    // when a circle first reaches their size in the middle of play.
-    if (++framesDrawn_ == kDiscsAfterFrames) discs_.MakeAll();
+    // The discs and text atlas a scene has not drawn yet are made once its first frames are
+    // up, rather than when a circle first reaches their size or a banner first shows in the
+    // middle of play.
+    if (++framesDrawn_ == kDiscsAfterFrames) {
+        discs_.MakeAll();
+        text_.Prepare();
+    }
 }
 
 void SdlRenderer::DrawOne(const DrawCommand& c) {
@@ -320,20 +324,22 @@ void SdlRenderer::DrawText(const DrawCommand& c) {
         // Each line is copied before the next is laid out: a glyph the next one adds may
         // have to empty a full atlas.
         const TextCache::Line line = text_.Layout(lines_[i], px, tint);
-        SDL_Texture* atlas = line.atlas;
-        if (line.count == 0 || !atlas) continue;
-        SDL_SetTextureColorMod(atlas, mod.r, mod.g, mod.b);
-        SDL_SetTextureAlphaMod(atlas, mod.a);
         const int x0 = Px(corners_[i].x), y0 = Px(corners_[i].y);
+        SDL_Texture* modulated = nullptr;
         for (std::size_t g = 0; g < line.count; ++g) {
             const TextCache::Placed& p = line.glyphs[g];
+            if (p.texture != modulated) {
+                modulated = p.texture;
+                SDL_SetTextureColorMod(p.texture, mod.r, mod.g, mod.b);
+                SDL_SetTextureAlphaMod(p.texture, mod.a);
+            }
             const SDL_Rect dst{x0 + p.x, y0 + p.y, p.src.w, p.src.h};
             if (!turned) {
-                SDL_RenderCopy(renderer_, atlas, &p.src, &dst);
+                SDL_RenderCopy(renderer_, p.texture, &p.src, &dst);
             } else {
                 // Every glyph turns about the box centre, so a rotated paragraph stays together.
                 const SDL_Point pivot{Px(centre.x) - dst.x, Px(centre.y) - dst.y};
-                SDL_RenderCopyEx(renderer_, atlas, &p.src, &dst, -c.rotation, &pivot,
+                SDL_RenderCopyEx(renderer_, p.texture, &p.src, &dst, -c.rotation, &pivot,
                                  SDL_FLIP_NONE);
             }
         }

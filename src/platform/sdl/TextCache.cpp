@@ -190,57 +190,86 @@ const TextCache::Metrics* TextCache::MetricsOf(Size& size, char32_t c) {
 }
 
 bool TextCache::MakeAtlas() {
-    // Room for what a few scenes draw at the output's size: about a screen's area (half a
-    // screen's for translucent text: fades, hints), in power-of-two sides.
+    // Room for what a few scenes draw at the output's size: strips as wide as the output is
+    // tall (a power of two) and a quarter of that high, three of them (two narrower for
+    // translucent text: fades, hints). The first frame makes only the strips it fills.
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     int side = 512;
     while (side < std::max(w, h) && side < 4096) side *= 2;
-    for (int p = 0; p < (bake_ ? 2 : 1); ++p) {
+    for (int p = 0; p < 2; ++p) {
         Page& page = pages_[p];
         page.width = p == 0 ? side : side / 2;
-        page.height = side / 2;
-        page.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                             SDL_TEXTUREACCESS_STATIC, page.width, page.height));
-        if (!page.texture) return false;
-        SDL_SetTextureBlendMode(page.texture.get(), SDL_BLENDMODE_BLEND);
-        page.shelves.reserve(256);
-        page.slots.resize(kSlotCapacity);
-        ResetPage(page);
+        page.height = side / 4;
+        page.maxStrips = !bake_ && p == 1 ? 0 : p == 0 ? 3 : 2;
+        page.strips.clear();
+        page.strips.reserve(page.maxStrips);
+        page.slots.assign(kSlotCapacity, Slot{});
+        page.used = 0;
     }
+    return AddStrip(pages_[0]);
+}
+
+bool TextCache::AddStrip(Page& page) {
+    if (page.strips.size() >= page.maxStrips) return false;
+    Strip strip;
+    strip.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_STATIC, page.width, page.height));
+    if (!strip.texture) return false;
+    SDL_SetTextureBlendMode(strip.texture.get(), SDL_BLENDMODE_BLEND);
+    strip.shelves.reserve(128);
+    page.strips.push_back(std::move(strip));
     return true;
+}
+
+void TextCache::Prepare() {
+    if (pages_[0].strips.empty() && !MakeAtlas()) return;
+    for (Page& page : pages_) {
+        while (AddStrip(page)) {
+        }
+    }
 }
 
 void TextCache::ResetPage(Page& page) {
     std::fill(page.slots.begin(), page.slots.end(), Slot{});
     page.used = 0;
-    page.shelves.clear();
-    page.bottom = 0;
+    for (Strip& strip : page.strips) {
+        strip.shelves.clear();
+        strip.bottom = 0;
+    }
 }
 
 // Shelves: rows of glyphs of about one height, filled left to right.
-bool TextCache::Place(Page& page, int w, int h, SDL_Rect& at) {
-    w += 2 * kPad;
-    h += 2 * kPad;
-    if (w > page.width || h > page.height) return false;
-    for (Shelf& s : page.shelves) {
-        if (s.height >= h && s.height <= h + h / 4 + 2 && s.x + w <= page.width) {
+bool TextCache::PlaceIn(Strip& strip, int width, int height, int w, int h, SDL_Rect& at) {
+    for (Shelf& s : strip.shelves) {
+        if (s.height >= h && s.height <= h + h / 4 + 2 && s.x + w <= width) {
             at = {s.x, s.y, w, h};
             s.x += w;
             return true;
         }
     }
-    const int height = h + 2;
-    if (page.bottom + height > page.height || page.shelves.size() == page.shelves.capacity())
+    const int shelf = h + 2;
+    if (strip.bottom + shelf > height || strip.shelves.size() == strip.shelves.capacity())
         return false;
-    page.shelves.push_back({page.bottom, height, w});
-    at = {0, page.bottom, w, h};
-    page.bottom += height;
+    strip.shelves.push_back({strip.bottom, shelf, w});
+    at = {0, strip.bottom, w, h};
+    strip.bottom += shelf;
     return true;
 }
 
-bool TextCache::Rasterise(Size& size, const Metrics& m, std::uint32_t rgb, Page& page,
-                          SDL_Rect& at) {
+SDL_Texture* TextCache::Place(Page& page, int w, int h, SDL_Rect& at) {
+    w += 2 * kPad;
+    h += 2 * kPad;
+    if (w > page.width || h > page.height) return nullptr;
+    for (Strip& strip : page.strips)
+        if (PlaceIn(strip, page.width, page.height, w, h, at)) return strip.texture.get();
+    if (!AddStrip(page)) return nullptr;
+    Strip& fresh = page.strips.back();
+    return PlaceIn(fresh, page.width, page.height, w, h, at) ? fresh.texture.get() : nullptr;
+}
+
+bool TextCache::Rasterise(Size& size, const Metrics& m, std::uint32_t rgb, SDL_Texture* texture,
+                          const SDL_Rect& at) {
     FT_Face face = face_;
     if (glyphLoaded_ != m.key || face->size != size.size) {
         glyphLoaded_ = 0;
@@ -258,13 +287,14 @@ bool TextCache::Rasterise(Size& size, const Metrics& m, std::uint32_t rgb, Page&
         for (int x = 0; x < m.width; ++x) out[x] = std::uint32_t(row[x]) << 24 | rgb;
     }
     ++stats_.glyphsRasterised;
-    return SDL_UpdateTexture(page.texture.get(), &at, pixels_.data(), at.w * 4) == 0;
+    return SDL_UpdateTexture(texture, &at, pixels_.data(), at.w * 4) == 0;
 }
 
 const TextCache::Slot* TextCache::SlotOf(Size& size, const Metrics& m, char32_t c,
                                          std::uint32_t rgb, int page) {
-    if (!pages_[0].texture && !MakeAtlas()) return nullptr;
+    if (pages_[0].strips.empty() && !MakeAtlas()) return nullptr;
     Page& p = pages_[page];
+    if (p.maxStrips == 0) return nullptr;
     const std::uint64_t key = (std::uint64_t(rgb) << 32 | std::uint64_t(size.px) << 21 | c) + 1;
     Slot* s = &Probe(p.slots, key);
     if (s->key == key) {
@@ -272,16 +302,18 @@ const TextCache::Slot* TextCache::SlotOf(Size& size, const Metrics& m, char32_t 
         return s;
     }
     SDL_Rect at;
-    if (p.used * 2 >= p.slots.size() || !Place(p, m.width, m.rows, at)) {
-        // Full: what is on screen now is drawn again from a fresh page. A copy already queued
+    SDL_Texture* texture = p.used * 2 < p.slots.size() ? Place(p, m.width, m.rows, at) : nullptr;
+    if (!texture) {
+        // Full: what is on screen now is drawn again from fresh strips. A copy already queued
         // is drawn first (SDL flushes what uses a texture before it changes).
         ResetPage(p);
         ++stats_.atlasResets;
-        if (!Place(p, m.width, m.rows, at)) return nullptr;  // bigger than the whole page
+        texture = Place(p, m.width, m.rows, at);
+        if (!texture) return nullptr;  // bigger than a whole strip
         s = &Probe(p.slots, key);
     }
-    if (!Rasterise(size, m, rgb, p, at)) return nullptr;
-    *s = {key, {at.x + kPad, at.y + kPad, m.width, m.rows}};
+    if (!Rasterise(size, m, rgb, texture, at)) return nullptr;
+    *s = {key, {at.x + kPad, at.y + kPad, m.width, m.rows}, texture};
     ++p.used;
     return s;
 }
@@ -309,7 +341,7 @@ int TextCache::LayOut(Size& size, std::string_view text, std::uint32_t rgb, int 
         if (page < 0) continue;
         const Metrics glyph = *m;  // the slot's rasterising may refill the metrics table
         if (const Slot* s = SlotOf(size, glyph, c, rgb, page))
-            placed_.push_back({s->rect, x, size.ascent - glyph.top});
+            placed_.push_back({s->texture, s->rect, x, size.ascent - glyph.top});
     }
     maxX = std::max(maxX, Floor26(pen));
     // Ink left of the pen's start (a first glyph that overhangs) moves the line right.
@@ -328,7 +360,7 @@ TextCache::Line TextCache::Layout(std::string_view text, int pixelSize, SDL_Colo
     // The atlas filled up part-way: the pieces placed before are gone, so the line is laid
     // out again in the fresh one.
     if (stats_.atlasResets != resets) width = LayOut(*size, text, rgb, page);
-    return {width, size->height, placed_.data(), placed_.size(), pages_[page].texture.get()};
+    return {width, size->height, placed_.data(), placed_.size()};
 }
 
 float TextCache::Measure(std::string_view text, int pixelSize) {
@@ -357,7 +389,7 @@ void TextCache::SetBakeColors(bool bake) {
     bake_ = bake;
     // Every glyph was made for the other way of colouring, which needs other pages too.
     for (Page& page : pages_) {
-        page.texture.reset();
+        page.strips.clear();
         ResetPage(page);
     }
 }

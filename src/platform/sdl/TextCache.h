@@ -40,6 +40,7 @@ public:
     // One glyph of a laid-out line: the atlas piece `src`, to be copied to (x, y) from the
     // line's top-left corner at its own size.
     struct Placed {
+        SDL_Texture* texture;
         SDL_Rect src;
         int x, y;
     };
@@ -48,7 +49,6 @@ public:
         int width = 0, height = 0;
         const Placed* glyphs = nullptr;
         std::size_t count = 0;
-        SDL_Texture* atlas = nullptr;  // the texture the glyphs are copied from
     };
 
     // Throws std::runtime_error when the font file cannot be read or is not a font. Colours
@@ -73,6 +73,10 @@ public:
 
     // Ends a frame.
     void EndFrame();
+    // Makes every atlas texture not made yet, so that text drawn later in play, however much,
+    // makes none. Costs about as much as clearing their memory: a game calls it once its
+    // first frame is up, not before.
+    void Prepare();
     void SetBakeColors(bool bake);
     bool bakeColors() const { return bake_; }
     // Empties the atlas and forgets every size.
@@ -107,16 +111,23 @@ private:
     struct Slot {
         std::uint64_t key = 0;  // 0: empty
         SDL_Rect rect{0, 0, 0, 0};
+        SDL_Texture* texture = nullptr;
     };
     struct Shelf {
         int y, height, x;
     };
-    // An atlas texture, its shelves and the glyphs placed in it.
-    struct Page {
+    // One texture of an atlas and its shelves.
+    struct Strip {
         SdlPtr<SDL_Texture> texture;
-        int width = 0, height = 0;
         std::vector<Shelf> shelves;
         int bottom = 0;
+    };
+    // An atlas: strips of one size, made as they are needed (or all at once by Prepare), and
+    // the glyphs placed in them.
+    struct Page {
+        std::vector<Strip> strips;
+        int width = 0, height = 0;
+        std::size_t maxStrips = 0;
         std::vector<Slot> slots;  // open addressing, a power of two long
         std::size_t used = 0;
     };
@@ -125,8 +136,12 @@ private:
     Size* SizeFor(int pixelSize);  // the size, made current; null when FreeType fails
     const Metrics* MetricsOf(Size& size, char32_t c);
     const Slot* SlotOf(Size& size, const Metrics& m, char32_t c, std::uint32_t rgb, int page);
-    bool Rasterise(Size& size, const Metrics& m, std::uint32_t rgb, Page& page, SDL_Rect& at);
-    static bool Place(Page& page, int w, int h, SDL_Rect& at);
+    bool Rasterise(Size& size, const Metrics& m, std::uint32_t rgb, SDL_Texture* texture,
+                   const SDL_Rect& at);
+    // A place for a glyph of w x h pixels: its strip's texture, or null when the page is full.
+    SDL_Texture* Place(Page& page, int w, int h, SDL_Rect& at);
+    static bool PlaceIn(Strip& strip, int width, int height, int w, int h, SDL_Rect& at);
+    bool AddStrip(Page& page);
     bool MakeAtlas();
     static void ResetPage(Page& page);
     // Pen positions of `text`: fills placed_ (atlas pieces of `page` when `draw`, page >= 0),
