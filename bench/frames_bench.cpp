@@ -45,8 +45,8 @@ calllog::Sdl Unwrapped() {
             &__real_SDL_RenderCopyEx,
             &__real_SDL_RenderCopyExF,
             &__real_SDL_RenderFlush,
-            &SDL_CreateTexture,
-            &SDL_UpdateTexture,
+            &__real_SDL_CreateTexture,
+            &__real_SDL_UpdateTexture,
             &__real_SDL_DestroyTexture};
 }
 
