@@ -1,5 +1,6 @@
 #include "level/Reset.h"
 
+#include "level/LevelManager.h"
 #include "level/PersonajeController.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Describe.h"
@@ -16,6 +17,9 @@ void Reset::Resetear() {
     // press before the screen is up) would reset the character in the middle of the new run's
     // first dash and leave it off its lane.
     if (!PjScript->DeathScreen->GetBool("Death")) return;
+    // Nor once the death screen's exit has started: the run would restart under the cover.
+    if (const LevelManager* level = PjScript->LvlScript.get())
+        if (level->ScreenTransition && level->ScreenTransition->GetBool("Transition")) return;
     PjScript->Resetear();
 }
 

@@ -299,5 +299,24 @@ TEST_F(ControllerTest, ExitFromThePauseMenuReachesTheMenuAtFullSpeed) {
     EXPECT_EQ(Pref("Lvl1SegRecord"), 12);
 }
 
+// Continue (Escape) pressed while the exit's cover closes: the level stays paused and stopped
+// until the menu opens, its clock still on the stored run.
+TEST_F(ControllerTest, ContinueOnTheWayOutLeavesTheLevelPaused) {
+    engine.Step(30);
+    SetClock(12.25f);
+    TapKey("Escape");
+    ASSERT_TRUE(Param("Canvas/PauseMenu", "MenuOn"));
+    lvl().ExitButton();
+    TapKey("Escape");
+    lvl().Resume();
+    for (int frame = 0; world().ActiveScene() != "MainMenu"; ++frame) {
+        ASSERT_LT(frame, 600);
+        EXPECT_EQ(clock().TimeScale(), 0.0f) << frame;
+        EXPECT_FALSE(lvl().Habilitado) << frame;
+        EXPECT_EQ(lvl().Segundos, 12.0f) << frame;
+        engine.Step(1);
+    }
+}
+
 }  // namespace
 }  // namespace level_test

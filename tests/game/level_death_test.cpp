@@ -398,6 +398,22 @@ TEST_F(DeathTest, DeathDuringAStayKeepsStayTimeForTheNextStay) {
     EXPECT_NEAR(stay, 1 + (pj().MaxStay - stayed) / kFrame, 1.5);
 }
 
+// Retry pressed after the death screen's Menu: the run does not restart under the closing
+// cover; the menu opens on the stopped level.
+TEST_F(DeathTest, RetryOnTheWayToTheMenuRestartsNothing) {
+    ASSERT_GT(DieWithoutRecord().deathScreen, 0);
+    engine.Step(30);
+    TapKey("Escape");  // the death screen's Menu
+    ASSERT_TRUE(Param("Canvas/ScreenTransition", "Transition"));
+    TapKey("Return");  // its Retry
+    for (int frame = 0; world().ActiveScene() != "MainMenu"; ++frame) {
+        ASSERT_LT(frame, 600);
+        EXPECT_FALSE(lvl().Habilitado) << frame;
+        EXPECT_FALSE(lvl().LevelMusic->IsPlaying()) << frame;
+        engine.Step(1);
+    }
+}
+
 TEST_F(DeathTest, PauseAndRetryAreOutOfReachUntilTheDeathScreen) {
     auto& pause = Only<game::PauseButton>();
     // The icon's bars, which must dim with the button's face whenever it is out of reach.
