@@ -130,7 +130,16 @@ void MenuManager::LevelUnlockeds() {
 }
 
 void MenuManager::DesactivarCondiciones() {
-    for (auto& note : Conditions) note->Get<platform::Label>()->SetEnabled(false);
+    for (auto& note : Conditions) {
+        note->Get<platform::Label>()->SetEnabled(false);
+        SetNotePop(*note, false);
+    }
+}
+
+// A note the scene gives an animator pops in as it shows, like the game's other banners; it
+// still vanishes at once when hidden, since its label goes off.
+void MenuManager::SetNotePop(platform::Object& note, bool shown) {
+    if (auto* pop = note.Get<platform::Animator>()) pop->SetBool("Aparecer", shown);
 }
 
 void MenuManager::LeftButtonPressed() {
@@ -253,6 +262,7 @@ void MenuManager::PlayButton() {
         Transicionar();
     } else {
         Conditions[lane - 1]->Get<platform::Label>()->SetEnabled(true);
+        SetNotePop(*Conditions[lane - 1], true);
         ErrorSoundPlay();
     }
 }

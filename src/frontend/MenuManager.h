@@ -60,6 +60,7 @@ private:
     void SetRecord();
     void LevelUnlockeds();
     void DesactivarCondiciones();
+    static void SetNotePop(platform::Object& note, bool shown);
     void Caminar(bool right, platform::Ref<platform::Image>& arrow);
 
     platform::Routine MoverPersonaje(bool right);

@@ -209,10 +209,12 @@ TEST_F(MenuTest, LockedLaneShowsItsNoteAndPlaysTheErrorUntilTheNextWalk) {
         EXPECT_FALSE(Leaving(m));
         EXPECT_EQ(MenuManager::CarrilMenu, 0);
 
-        engine.Step(30);  // the note stays up while the character stands still
+        engine.Step(30);  // the note has popped in and stays up while the character stands still
         EXPECT_TRUE(NoteShown(m, lane - 1));
+        EXPECT_NEAR(m.Conditions[lane - 1]->localScale().x, 1, 1e-3);
         Call(m, "LeftButtonPressed");
         EXPECT_FALSE(NoteShown(m, lane - 1));
+        EXPECT_FALSE(m.Conditions[lane - 1]->Get<platform::Animator>()->GetBool("Aparecer"));
     }
 }
 
