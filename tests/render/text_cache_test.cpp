@@ -32,7 +32,6 @@ TEST_F(TextCacheTest, EachGlyphOfASizeIsRasterisedOnce) {
     EXPECT_EQ(Rasterised(), 5u);
     EXPECT_EQ(cache.Layout("Score", 40).count, 5u);
     EXPECT_EQ(Rasterised(), 5u);
-    EXPECT_EQ(cache.stats().hits, 5u);
     cache.Layout("Score 1", 40);  // a space has nothing to draw; "1" is new
     EXPECT_EQ(Rasterised(), 6u);
     cache.Layout("Score", 41);  // another size is another rasterisation

@@ -311,23 +311,30 @@ void SdlRenderer::DrawText(const DrawCommand& c) {
         lines_.swap(paragraph_);
     }
     const SDL_Color tint = ToSdl(c.color);
-    // Laid out twice: first for the widths (rasterising what is new), then line by line as
-    // drawn, from the atlas.
-    widths_.clear();
-    for (std::string_view line : lines_)
-        widths_.push_back(float(text_.Layout(line, px, tint).width));
+    // Every line is laid out before any is drawn (their widths place them). Should a line's
+    // new glyph empty a full atlas, the lines before it lost theirs: all are laid out again.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const std::size_t resets = text_.stats().atlasResets;
+        widths_.clear();
+        glyphs_.clear();
+        lineEnds_.clear();
+        for (std::string_view line : lines_) {
+            const TextCache::Line laid = text_.Layout(line, px, tint);
+            widths_.push_back(float(laid.width));
+            glyphs_.insert(glyphs_.end(), laid.glyphs, laid.glyphs + laid.count);
+            lineEnds_.push_back(glyphs_.size());
+        }
+        if (text_.stats().atlasResets == resets) break;
+    }
     AlignLines(box, widths_, float(text_.LineAdvance(px)), float(text_.LineHeight(px)),
                c.style.hAlign, c.style.vAlign, corners_);
     const SDL_Color mod = text_.Modulation(tint);
     const bool turned = !Unrotated(c.rotation);
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        // Each line is copied before the next is laid out: a glyph the next one adds may
-        // have to empty a full atlas.
-        const TextCache::Line line = text_.Layout(lines_[i], px, tint);
+    SDL_Texture* modulated = nullptr;
+    for (std::size_t i = 0, g = 0; i < lines_.size(); ++i) {
         const int x0 = Px(corners_[i].x), y0 = Px(corners_[i].y);
-        SDL_Texture* modulated = nullptr;
-        for (std::size_t g = 0; g < line.count; ++g) {
-            const TextCache::Placed& p = line.glyphs[g];
+        for (; g < lineEnds_[i]; ++g) {
+            const TextCache::Placed& p = glyphs_[g];
             if (p.texture != modulated) {
                 modulated = p.texture;
                 SDL_SetTextureColorMod(p.texture, mod.r, mod.g, mod.b);

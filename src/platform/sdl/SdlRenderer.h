@@ -101,6 +101,8 @@ private:
     std::vector<std::string_view> paragraph_, lines_;
     std::vector<Vec2> corners_;
     std::vector<float> widths_;
+    std::vector<TextCache::Placed> glyphs_;
+    std::vector<std::size_t> lineEnds_;
 };
 
 }  // namespace platform

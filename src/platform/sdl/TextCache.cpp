@@ -80,6 +80,15 @@ T& Probe(std::vector<T>& table, std::uint64_t key) {
 constexpr std::size_t kMaxSizes = 24;
 constexpr std::size_t kMetricsCapacity = 4096;  // half of it used at most
 constexpr std::size_t kSlotCapacity = 2048;
+constexpr std::size_t kLineCapacity = 1024;  // half of it used at most
+constexpr std::size_t kLineTextBytes = 32 * 1024;
+constexpr std::size_t kLineGlyphs = 16 * 1024;
+
+std::uint64_t HashText(std::string_view s, std::uint64_t seed) {
+    std::uint64_t h = 1469598103934665603ULL ^ seed;
+    for (const char ch : s) h = (h ^ static_cast<unsigned char>(ch)) * 1099511628211ULL;
+    return h | 1;  // never 0, the empty mark
+}
 // Transparent pixels around each glyph in the atlas, so a scaled or turned copy filtered by a
 // GPU does not pick up its neighbour.
 constexpr int kPad = 1;
@@ -101,6 +110,9 @@ TextCache::TextCache(SDL_Renderer* renderer, const std::string& fontFile)
     FT_Set_Default_Properties(library_);
     sizes_.reserve(kMaxSizes);
     placed_.reserve(256);
+    lines_.resize(kLineCapacity);
+    lineText_.reserve(kLineTextBytes);
+    lineGlyphs_.reserve(kLineGlyphs);
     pixels_.reserve(256 * 256);
 }
 
@@ -355,12 +367,60 @@ TextCache::Line TextCache::Layout(std::string_view text, int pixelSize, SDL_Colo
     if (!size) return {};
     const std::uint32_t rgb = bake_ ? Rgb(color) : 0xFFFFFFu;
     const int page = bake_ && color.a < 255 ? 1 : 0;
+    if (stats_.atlasResets != resetsSeen_) ForgetLines();
+    const std::uint64_t key =
+        HashText(text, std::uint64_t(rgb) << 32 | std::uint64_t(size->px) << 2 | unsigned(page));
+    if (const LaidLine* l = Remembered(key, text))
+        return {l->width, size->height, lineGlyphs_.data() + l->glyphs, l->count};
     const std::size_t resets = stats_.atlasResets;
     int width = LayOut(*size, text, rgb, page);
     // The atlas filled up part-way: the pieces placed before are gone, so the line is laid
     // out again in the fresh one.
-    if (stats_.atlasResets != resets) width = LayOut(*size, text, rgb, page);
+    if (stats_.atlasResets != resets) {
+        ForgetLines();
+        width = LayOut(*size, text, rgb, page);
+    }
+    Remember(key, text, width);
     return {width, size->height, placed_.data(), placed_.size()};
+}
+
+const TextCache::LaidLine* TextCache::Remembered(std::uint64_t key, std::string_view text) const {
+    const std::size_t mask = lines_.size() - 1;
+    for (std::size_t i = Hash(key) & mask; lines_[i].key != 0; i = (i + 1) & mask) {
+        const LaidLine& l = lines_[i];
+        if (l.key == key && l.length == text.size() &&
+            std::string_view(lineText_.data() + l.text, l.length) == text)
+            return &l;
+    }
+    return nullptr;
+}
+
+void TextCache::Remember(std::uint64_t key, std::string_view text, int width) {
+    if (linesUsed_ * 2 >= lines_.size() || lineText_.size() + text.size() > kLineTextBytes ||
+        lineGlyphs_.size() + placed_.size() > kLineGlyphs)
+        ForgetLines();
+    if (lineText_.size() + text.size() > kLineTextBytes ||
+        lineGlyphs_.size() + placed_.size() > kLineGlyphs)
+        return;  // a line longer than all the room there is: laid out every time
+    LaidLine& l = Probe(lines_, key);
+    if (l.key == key) return;  // a line of another text with the same hash keeps its place
+    l = {key,
+         std::uint32_t(lineText_.size()),
+         std::uint32_t(text.size()),
+         std::uint32_t(lineGlyphs_.size()),
+         std::uint32_t(placed_.size()),
+         width};
+    lineText_.insert(lineText_.end(), text.begin(), text.end());
+    lineGlyphs_.insert(lineGlyphs_.end(), placed_.begin(), placed_.end());
+    ++linesUsed_;
+}
+
+void TextCache::ForgetLines() {
+    std::fill(lines_.begin(), lines_.end(), LaidLine{});
+    linesUsed_ = 0;
+    lineText_.clear();
+    lineGlyphs_.clear();
+    resetsSeen_ = stats_.atlasResets;
 }
 
 float TextCache::Measure(std::string_view text, int pixelSize) {
@@ -387,6 +447,7 @@ SDL_Color TextCache::Modulation(SDL_Color color) const {
 void TextCache::SetBakeColors(bool bake) {
     if (bake == bake_) return;
     bake_ = bake;
+    ForgetLines();
     // Every glyph was made for the other way of colouring, which needs other pages too.
     for (Page& page : pages_) {
         page.strips.clear();
@@ -399,6 +460,7 @@ void TextCache::EndFrame() {
 }
 
 void TextCache::Clear() {
+    ForgetLines();
     for (Page& page : pages_) ResetPage(page);
     std::fill(metrics_.begin(), metrics_.end(), Metrics{});
     metricsUsed_ = 0;
