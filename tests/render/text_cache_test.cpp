@@ -50,16 +50,17 @@ TEST_F(TextCacheTest, ANewLineOfKnownGlyphsRasterisesNothing) {
     EXPECT_EQ(Rasterised(), first + 1);
 }
 
-TEST_F(TextCacheTest, SoftwareRendererBakesColoursButNotAlpha) {
-    // Tinted copies are slow in SDL's software renderer; this one bakes colours in. A fading
-    // label is drawn from the translucent atlas: rasterised there once, whatever its alpha.
+TEST_F(TextCacheTest, SoftwareRendererBakesColourAndAlpha) {
+    // Tinted and faded copies are slow in SDL's software renderer; this one bakes both in, so a
+    // label resting translucent is copied as it is, frame after frame.
     ASSERT_TRUE(cache.bakeColors());
     Show("Tap", Color::White());
     Show("Tap", Color::Red());
     EXPECT_EQ(Rasterised(), 6u);
-    for (float a : {0.8f, 0.5f, 0.2f}) Show("Tap", Color{1, 0, 0, a});
-    EXPECT_EQ(Rasterised(), 9u);
-    EXPECT_EQ(cache.Modulation({255, 0, 0, 51}).a, 51);
+    for (float a : {0.8f, 0.5f, 0.5f, 0.5f}) Show("Tap", Color{1, 0, 0, a});
+    EXPECT_EQ(Rasterised(), 12u);
+    const SDL_Color none = cache.Modulation({255, 0, 0, 51});
+    EXPECT_EQ(none.r & none.g & none.b & none.a, 255);
 }
 
 TEST_F(TextCacheTest, TintingRenderersRasteriseOnceForEveryColour) {

@@ -57,8 +57,8 @@ int Floor26(long v) {
     return int(v >> 6);
 }
 
-std::uint32_t Rgb(SDL_Color c) {
-    return std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b;
+std::uint32_t Argb(SDL_Color c) {
+    return std::uint32_t(c.a) << 24 | std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b;
 }
 
 std::size_t Hash(std::uint64_t key) {
@@ -292,11 +292,14 @@ bool TextCache::Rasterise(Size& size, const Metrics& m, std::uint32_t rgb, SDL_T
     const FT_Bitmap& b = face->glyph->bitmap;
     if (int(b.width) != m.width || int(b.rows) != m.rows) return false;
     pixels_.assign(std::size_t(at.w) * std::size_t(at.h), 0);
-    // Each pixel in the colour, its coverage as alpha: SDL blends it as it stands.
+    // Each pixel in the colour, its coverage times the colour's alpha as alpha: SDL blends it
+    // as it stands.
+    const std::uint32_t alpha = rgb >> 24, colour = rgb & 0xFFFFFFu;
     for (int y = 0; y < m.rows; ++y) {
         const unsigned char* row = b.buffer + std::ptrdiff_t(y) * b.pitch;
         std::uint32_t* out = pixels_.data() + std::size_t(y + kPad) * std::size_t(at.w) + kPad;
-        for (int x = 0; x < m.width; ++x) out[x] = std::uint32_t(row[x]) << 24 | rgb;
+        for (int x = 0; x < m.width; ++x)
+            out[x] = (std::uint32_t(row[x]) * alpha + 127) / 255 << 24 | colour;
     }
     ++stats_.glyphsRasterised;
     return SDL_UpdateTexture(texture, &at, pixels_.data(), at.w * 4) == 0;
@@ -365,7 +368,7 @@ TextCache::Line TextCache::Layout(std::string_view text, int pixelSize, SDL_Colo
     if (text.empty() || pixelSize < kMinPixelSize) return {};
     Size* size = SizeFor(pixelSize);
     if (!size) return {};
-    const std::uint32_t rgb = bake_ ? Rgb(color) : 0xFFFFFFu;
+    const std::uint32_t rgb = bake_ ? Argb(color) : 0xFFFFFFFFu;
     const int page = bake_ && color.a < 255 ? 1 : 0;
     if (stats_.atlasResets != resetsSeen_) ForgetLines();
     const std::uint64_t key =
@@ -440,7 +443,7 @@ int TextCache::LineHeight(int pixelSize) {
 }
 
 SDL_Color TextCache::Modulation(SDL_Color color) const {
-    if (bake_) return {255, 255, 255, color.a};
+    if (bake_) return {255, 255, 255, 255};
     return color;
 }
 

@@ -7,10 +7,9 @@
 //
 // How colour is applied depends on the renderer. A GPU tints for free, so there glyphs are
 // white and tinted when drawn. SDL's software renderer (offscreen, screenshots, machines
-// without a GPU) has no fast path for tinted copies, so there a glyph is rasterised in each
-// colour it is drawn in; the alpha of a fading label is applied when drawn, from a second
-// atlas (that renderer rebuilds a texture's blitter, on the heap, each time its alpha
-// modulation turns on or off, so an atlas is always drawn opaque or always translucent).
+// without a GPU) has no fast path for tinted or faded copies, so there a glyph is rasterised
+// in each colour and alpha it is drawn in, and copied as it is; translucent text (a fade, a
+// hint) has an atlas of its own, so a fade filling it up leaves the rest alone.
 //
 // The atlas holds every size and colour together. When it is full, it is emptied and filled
 // again with what is drawn from then on; so are glyph metrics past a few thousand. FreeType's
@@ -59,7 +58,7 @@ public:
     TextCache& operator=(const TextCache&) = delete;
 
     // One line of UTF-8 text at a pixel size, its glyphs in an atlas. `color` matters only
-    // when colours are baked (its alpha only chooses the atlas: see Modulation).
+    // when colours are baked.
     Line Layout(std::string_view text, int pixelSize, SDL_Color color = {255, 255, 255, 255});
     // Width in pixels, as Layout would give it, without rasterising into the atlas.
     float Measure(std::string_view text, int pixelSize);
