@@ -88,8 +88,7 @@ Value Evaluator::Evaluate(std::span<const Word> words) {
         {"count.contacts", false, [&](auto&) { return Value(engine_.ContactCount()); }},
         {"log.last", false,
          [&](auto&) { return w.log().lines().empty() ? Value() : Value(w.log().lines().back()); }},
-        {"log.count", false,
-         [&](auto&) { return Value(static_cast<int>(w.log().count())); }},
+        {"log.count", false, [&](auto&) { return Value(static_cast<int>(w.log().count())); }},
         {"purchase.inits", false, [&](auto&) { return PurchaseCount(w, "purchase.inits"); }},
         {"purchase.started", false, [&](auto&) { return PurchaseCount(w, "purchase.started"); }},
     };
