@@ -57,7 +57,6 @@ void* FontMemory::Take(std::size_t bytes) {
         if (left_ < whole) {
             void* chunk = std::malloc(kChunk);
             if (!chunk) return nullptr;
-            ++heapBlocks_;
             chunks_.push_back(chunk);
             cut_ = static_cast<char*>(chunk);
             left_ = kChunk;
@@ -68,7 +67,6 @@ void* FontMemory::Take(std::size_t bytes) {
     } else {
         h = static_cast<Header*>(std::malloc(whole));
         if (!h) return nullptr;
-        ++heapBlocks_;
     }
     *h = {cls, std::size_t{1} << shift};
     return h + 1;

@@ -23,8 +23,6 @@ public:
 
     // For FT_New_Library; valid as long as this lives.
     FT_Memory memory() { return &rec_; }
-    // Chunks and large blocks taken from the heap so far (the pool's own growth).
-    std::size_t heapBlocks() const { return heapBlocks_; }
 
 private:
     // Blocks of 2^kMinShift .. 2^kMaxShift bytes; a larger request goes to the heap each time.
@@ -49,7 +47,6 @@ private:
     std::vector<void*> chunks_;
     char* cut_ = nullptr;  // the unused end of the newest chunk
     std::size_t left_ = 0;
-    std::size_t heapBlocks_ = 0;
 };
 
 }  // namespace platform

@@ -98,12 +98,11 @@ constexpr int kPad = 1;
 TextCache::TextCache(SDL_Renderer* renderer, const std::string& fontFile)
     : renderer_(renderer),
       fontData_(ReadFile(fontFile)),
-      fontFile_(fontFile),
       metrics_(kMetricsCapacity),
       bake_(IsSoftware(renderer)) {
     // A file that is not a font fails here, at start-up, and not on the first label drawn. Its
     // signature is enough to tell: the face is opened when the first text is drawn.
-    if (!LooksLikeFont(fontData_)) throw SdlError("cannot open font " + fontFile_);
+    if (!LooksLikeFont(fontData_)) throw SdlError("cannot open font " + fontFile);
     if (FT_New_Library(memory_.memory(), &library_) != 0)
         throw std::runtime_error("cannot start FreeType");
     FT_Add_Default_Modules(library_);
@@ -312,10 +311,7 @@ const TextCache::Slot* TextCache::SlotOf(Size& size, const Metrics& m, char32_t 
     if (p.maxStrips == 0) return nullptr;
     const std::uint64_t key = (std::uint64_t(rgb) << 32 | std::uint64_t(size.px) << 21 | c) + 1;
     Slot* s = &Probe(p.slots, key);
-    if (s->key == key) {
-        ++stats_.hits;
-        return s;
-    }
+    if (s->key == key) return s;
     SDL_Rect at;
     SDL_Texture* texture = p.used * 2 < p.slots.size() ? Place(p, m.width, m.rows, at) : nullptr;
     if (!texture) {
@@ -323,6 +319,7 @@ const TextCache::Slot* TextCache::SlotOf(Size& size, const Metrics& m, char32_t 
         // is drawn first (SDL flushes what uses a texture before it changes).
         ResetPage(p);
         ++stats_.atlasResets;
+        ForgetLines();  // the lines kept point into the pieces just dropped
         texture = Place(p, m.width, m.rows, at);
         if (!texture) return nullptr;  // bigger than a whole strip
         s = &Probe(p.slots, key);
@@ -354,9 +351,8 @@ int TextCache::LayOut(Size& size, std::string_view text, std::uint32_t rgb, int 
         minX = std::min(minX, x);
         maxX = std::max(maxX, x + m->width);
         if (page < 0) continue;
-        const Metrics glyph = *m;  // the slot's rasterising may refill the metrics table
-        if (const Slot* s = SlotOf(size, glyph, c, rgb, page))
-            placed_.push_back({s->texture, s->rect, x, size.ascent - glyph.top});
+        if (const Slot* s = SlotOf(size, *m, c, rgb, page))
+            placed_.push_back({s->texture, s->rect, x, size.ascent - m->top});
     }
     maxX = std::max(maxX, Floor26(pen));
     // Ink left of the pen's start (a first glyph that overhangs) moves the line right.
@@ -370,7 +366,6 @@ TextCache::Line TextCache::Layout(std::string_view text, int pixelSize, SDL_Colo
     if (!size) return {};
     const std::uint32_t rgb = bake_ ? Argb(color) : 0xFFFFFFFFu;
     const int page = bake_ && color.a < 255 ? 1 : 0;
-    if (stats_.atlasResets != resetsSeen_) ForgetLines();
     const std::uint64_t key =
         HashText(text, std::uint64_t(rgb) << 32 | std::uint64_t(size->px) << 2 | unsigned(page));
     if (const LaidLine* l = Remembered(key, text))
@@ -379,10 +374,7 @@ TextCache::Line TextCache::Layout(std::string_view text, int pixelSize, SDL_Colo
     int width = LayOut(*size, text, rgb, page);
     // The atlas filled up part-way: the pieces placed before are gone, so the line is laid
     // out again in the fresh one.
-    if (stats_.atlasResets != resets) {
-        ForgetLines();
-        width = LayOut(*size, text, rgb, page);
-    }
+    if (stats_.atlasResets != resets) width = LayOut(*size, text, rgb, page);
     Remember(key, text, width);
     return {width, size->height, placed_.data(), placed_.size()};
 }
@@ -399,12 +391,12 @@ const TextCache::LaidLine* TextCache::Remembered(std::uint64_t key, std::string_
 }
 
 void TextCache::Remember(std::uint64_t key, std::string_view text, int width) {
-    if (linesUsed_ * 2 >= lines_.size() || lineText_.size() + text.size() > kLineTextBytes ||
-        lineGlyphs_.size() + placed_.size() > kLineGlyphs)
-        ForgetLines();
-    if (lineText_.size() + text.size() > kLineTextBytes ||
-        lineGlyphs_.size() + placed_.size() > kLineGlyphs)
-        return;  // a line longer than all the room there is: laid out every time
+    const auto fits = [&] {
+        return lineText_.size() + text.size() <= kLineTextBytes &&
+               lineGlyphs_.size() + placed_.size() <= kLineGlyphs;
+    };
+    if (linesUsed_ * 2 >= lines_.size() || !fits()) ForgetLines();
+    if (!fits()) return;  // a line longer than all the room there is: laid out every time
     LaidLine& l = Probe(lines_, key);
     if (l.key == key) return;  // a line of another text with the same hash keeps its place
     l = {key,
@@ -423,7 +415,6 @@ void TextCache::ForgetLines() {
     linesUsed_ = 0;
     lineText_.clear();
     lineGlyphs_.clear();
-    resetsSeen_ = stats_.atlasResets;
 }
 
 float TextCache::Measure(std::string_view text, int pixelSize) {

@@ -32,7 +32,6 @@ class TextCache {
 public:
     struct Stats {
         std::size_t glyphsRasterised = 0;  // into the atlas (each size and colour once)
-        std::size_t hits = 0;              // glyphs drawn from the atlas as they were
         std::size_t atlasResets = 0;       // times an atlas filled up and was emptied
         std::size_t sizesOpened = 0;
     };
@@ -82,9 +81,6 @@ public:
     void Clear();
 
     const Stats& stats() const { return stats_; }
-    // Distinct glyphs (size, colour, character) in the atlas now.
-    std::size_t size() const { return pages_[0].used + pages_[1].used; }
-    std::size_t fontMemoryBlocks() const { return memory_.heapBlocks(); }
 
     // Sizes below this are not drawn; above the maximum they are clamped (a huge font would
     // need glyphs bigger than any output).
@@ -150,7 +146,6 @@ private:
 
     SDL_Renderer* renderer_;
     std::vector<char> fontData_;  // the file, read once; the face reads from it
-    std::string fontFile_;
     FontMemory memory_;
     FT_Library library_ = nullptr;
     FT_Face face_ = nullptr;
@@ -177,7 +172,6 @@ private:
     std::size_t linesUsed_ = 0;
     std::vector<char> lineText_;
     std::vector<Placed> lineGlyphs_;
-    std::size_t resetsSeen_ = 0;
     std::uint64_t frame_ = 0;
     bool bake_ = false;
     Stats stats_;
