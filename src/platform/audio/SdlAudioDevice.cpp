@@ -194,7 +194,6 @@ public:
     void StopAll() override {
         session_->Locked([](Mix& m) {
             for (Channel& c : m.channels) c.playing = false;
-            return 0;
         });
     }
     bool audible() const override { return true; }
@@ -211,7 +210,6 @@ private:
         session_->Locked([&](Mix& m) {
             Channel& c = m.channels[std::size_t(v.channel)];
             if (c.playing) fn(c);
-            return 0;
         });
     }
 
