@@ -57,11 +57,6 @@ platform::EngineOptions EngineOptionsFor(const std::filesystem::path& contentDir
     return o;
 }
 
-Engine MakeEngine(const std::filesystem::path& contentDir, platform::PrefStore* prefs,
-                  bool headless, std::uint64_t seed, bool offline) {
-    return Engine(EngineOptionsFor(contentDir, prefs, headless, seed, offline));
-}
-
 // The scene named on the command line, else the game's first. False (with a message) when it
 // cannot load: a scene that is not there or bad content, which the caller exits 2 on, as for a
 // bad command line.
@@ -81,7 +76,8 @@ bool OpenScene(Engine& engine, const CommandLine& cl) {
 int RunScreenshot(const CommandLine& cl) {
     std::unique_ptr<platform::FilePrefs> prefs;
     if (cl.prefs) prefs = std::make_unique<platform::FilePrefs>(*cl.prefs);
-    Engine engine(MakeEngine(ContentDir(cl), prefs.get(), true, cl.seed.value_or(1), cl.offline));
+    Engine engine(
+        EngineOptionsFor(ContentDir(cl), prefs.get(), true, cl.seed.value_or(1), cl.offline));
     WireButtonSounds(engine.world());
     engine.world().log().SetEcho([](const std::string& line) { std::cerr << line << "\n"; });
     if (!OpenScene(engine, cl)) return 2;
