@@ -122,9 +122,7 @@ void LevelManager::PauseSystem() {
 }
 
 void LevelManager::Resume() {
-    // Once the exit has started the level is on its way out: a resume then would run the field
-    // and the clock again under the closing cover.
-    if (ScreenTransition->GetBool("Transition")) return;
+    if (Leaving()) return;
     PauseMenu->SetBool("MenuOn", false);
     StartRoutine(Reanudar());
     platform::PlayOwn(*this, ButtonSound);

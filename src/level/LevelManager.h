@@ -59,6 +59,9 @@ public:
     bool IsLevelUnlocked();
     bool IsAchievement();
     int GetRealRandom(int From, int To);
+    // The exit's screen transition has begun: the level is on its way out, and nothing may
+    // start the run again under the closing cover.
+    bool Leaving() const { return ScreenTransition && ScreenTransition->GetBool("Transition"); }
 
 private:
     platform::Routine Init();

@@ -18,8 +18,9 @@ bool PauseButton::Available() const {
     if (!lvl || !lvl->enabled() || !lvl->started() || !lvl->Habilitado) return false;
     if (const PersonajeController* pj = lvl->PjScript.get())
         if (pj->MostrandoTitulos || pj->Dying()) return false;
+    if (lvl->Leaving()) return false;
     if (const platform::Animator* cover = lvl->ScreenTransition.get())
-        if (cover->GetBool("Transition") || cover->GetFloat("Pause") < 1) return false;
+        if (cover->GetFloat("Pause") < 1) return false;
     return true;
 }
 

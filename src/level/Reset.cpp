@@ -17,9 +17,9 @@ void Reset::Resetear() {
     // press before the screen is up) would reset the character in the middle of the new run's
     // first dash and leave it off its lane.
     if (!PjScript->DeathScreen->GetBool("Death")) return;
-    // Nor once the death screen's exit has started: the run would restart under the cover.
+    // Nor once the death screen's exit has started.
     if (const LevelManager* level = PjScript->LvlScript.get())
-        if (level->ScreenTransition && level->ScreenTransition->GetBool("Transition")) return;
+        if (level->Leaving()) return;
     PjScript->Resetear();
 }
 
