@@ -69,7 +69,7 @@ void Load(Session& s, std::span<const Word> a) {
 // of the keyboard, not a test.
 std::string Limit(const Session& s) {
     const double max = s.options().maxRunSeconds;
-    return max == 24 * 60 * 60 ? std::string("a day") : platform::FormatValue(max) + " s";
+    return max == kDayOfGameTime ? std::string("a day") : platform::FormatValue(max) + " s";
 }
 
 void Step(Session& s, std::span<const Word> a) {

@@ -32,11 +32,13 @@ namespace app {
 
 struct CommandLine;
 
+inline constexpr double kDayOfGameTime = 24 * 60 * 60;
+
 struct ScriptOptions {
     std::filesystem::path contentDir;
     std::uint64_t seed = 1;
     // The most game time one step or run command may take (a fuzzer keeps its runs short).
-    double maxRunSeconds = 24 * 60 * 60;
+    double maxRunSeconds = kDayOfGameTime;
     // Whether screenshot commands may write files.
     bool screenshots = true;
     // The durable store's file; empty: an in-memory store.
