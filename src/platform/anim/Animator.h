@@ -86,10 +86,8 @@ private:
     bool realTime_ = false;
 
     // From the block pool: an animator may first play in the middle of a level.
-    template <class T>
-    using PoolVector = std::vector<T, block_pool::Allocator<T>>;
-    mutable PoolVector<ParamValue> params_;
-    PoolVector<PoolVector<Binding>> bindings_;  // per clip, per track
+    mutable block_pool::Vector<ParamValue> params_;
+    block_pool::Vector<block_pool::Vector<Binding>> bindings_;  // per clip, per track
     int state_ = -1;
     float stateTime_ = 0;
     float clipTime_ = 0;

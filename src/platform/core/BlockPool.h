@@ -7,6 +7,7 @@
 // same size reuses it. Chunks are kept for the life of the process.
 #include <cstddef>
 #include <new>
+#include <vector>
 
 namespace platform::block_pool {
 
@@ -40,5 +41,9 @@ struct Allocator {
         return true;
     }
 };
+
+// A vector whose storage comes from the pool.
+template <class T>
+using Vector = std::vector<T, Allocator<T>>;
 
 }  // namespace platform::block_pool

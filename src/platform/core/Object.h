@@ -22,7 +22,7 @@ public:
     // Lists kept in the block pool, so an object spawned in play (a row) takes nothing from the
     // heap once the pool is warm.
     template <class T>
-    using List = std::vector<T, block_pool::Allocator<T>>;
+    using List = block_pool::Vector<T>;
 
     Object(World& world, std::string name);
     ~Object();
