@@ -179,16 +179,14 @@ int RunWindow(const CommandLine& cl) {
     platform::DrawList list;
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    bool first = true;
     for (int frame = 0; !cl.frames || frame < *cl.frames; ++frame) {
         const platform::WindowSignals signals = window->PollEvents(world.input());
         if (signals.quit) break;
         if (signals.focusLost) prefs.Flush();  // the player may not come back
         TakeDesktopKeys(world.input(), *window, world);
         const auto now = Clock::now();
-        double dt = first ? kFirstFrame : std::chrono::duration<double>(now - last).count();
+        double dt = frame == 0 ? kFirstFrame : std::chrono::duration<double>(now - last).count();
         last = now;
-        first = false;
         if (recorder) dt = recorder->Frame(dt, world.input());
         world.Frame(dt);
         display.Apply(world, *window);
