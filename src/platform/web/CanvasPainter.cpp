@@ -84,11 +84,9 @@ void CanvasPainter::PaintOne(const DrawCommand& c) {
             const Vec2 box{std::abs(size.x), std::abs(size.y)};
             const float t = c.thickness * scale;
             if (t <= 0.0f) return;
-            if (2.0f * t >= std::min(box.x, box.y)) {  // so thick that nothing is left inside
-                RectPolygon(centre, box, c.rotation, polygon_);
-                return sink_.FillPolygon(polygon_, c.color);
-            }
             RectPolygon(centre, box, c.rotation, polygon_);
+            // So thick that nothing is left inside: the whole box is filled.
+            if (2.0f * t >= std::min(box.x, box.y)) return sink_.FillPolygon(polygon_, c.color);
             RectPolygon(centre, {box.x - 2 * t, box.y - 2 * t}, c.rotation, inner_);
             return sink_.FillRing(polygon_, inner_, c.color);
         }
@@ -107,22 +105,22 @@ void CanvasPainter::PaintText(const DrawCommand& c) {
     if (px < 2 || c.text.empty()) return;
     const Vec2 centre = Point(c, c.centre);
     const ScreenBox box = BoxAt(centre, {c.size.x * scale, c.size.y * scale});
-    lines_.clear();
     auto measure = [&](std::string_view s) { return sink_.MeasureText(s, px); };
-    for (std::string_view line : SplitLines(c.text)) {
-        if (!c.style.wrap) {
-            lines_.push_back(line);
-            continue;
-        }
-        for (std::string_view piece : WrapLine(line, box.w, measure)) lines_.push_back(piece);
+    paragraph_.clear();
+    SplitLines(c.text, paragraph_);
+    lines_.clear();
+    if (c.style.wrap) {
+        for (std::string_view line : paragraph_) WrapLine(line, box.w, measure, lines_);
+    } else {
+        lines_.swap(paragraph_);
     }
     widths_.clear();
     for (std::string_view line : lines_) widths_.push_back(measure(line));
-    const std::vector<Vec2> corners = AlignLines(
-        box, widths_, sink_.LineAdvance(px), sink_.LineHeight(px), c.style.hAlign, c.style.vAlign);
+    AlignLines(box, widths_, sink_.LineAdvance(px), sink_.LineHeight(px), c.style.hAlign,
+               c.style.vAlign, corners_);
     for (std::size_t i = 0; i < lines_.size(); ++i)
         if (!lines_[i].empty())
-            sink_.FillText(lines_[i], px, corners[i], c.rotation, centre, c.color);
+            sink_.FillText(lines_[i], px, corners_[i], c.rotation, centre, c.color);
 }
 
 std::uint32_t CanvasPainter::ImageFor(const std::shared_ptr<const PixelGrid>& grid, bool flat) {

@@ -54,8 +54,9 @@ private:
     // Reused frame to frame.
     std::vector<std::uint32_t> order_;
     std::vector<Vec2> polygon_, inner_;
-    std::vector<std::string_view> lines_;
+    std::vector<std::string_view> paragraph_, lines_;
     std::vector<float> widths_;
+    std::vector<Vec2> corners_;
     std::vector<std::uint8_t> rgba_;
 };
 
