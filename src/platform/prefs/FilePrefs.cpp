@@ -377,17 +377,11 @@ bool FilePrefs::Save() {
 // --- the four operations -----------------------------------------------------------------------
 
 std::int32_t FilePrefs::GetInt(std::string_view key) const {
-    const auto it = values_.find(key);
-    if (it == values_.end()) return 0;
-    const auto* v = std::get_if<std::int32_t>(&it->second);
-    return v ? *v : 0;
+    return prefs_format::ValueOf<std::int32_t>(values_, key);
 }
 
 float FilePrefs::GetFloat(std::string_view key) const {
-    const auto it = values_.find(key);
-    if (it == values_.end()) return 0.0f;
-    const auto* v = std::get_if<float>(&it->second);
-    return v ? *v : 0.0f;
+    return prefs_format::ValueOf<float>(values_, key);
 }
 
 void FilePrefs::SetInt(std::string_view key, std::int32_t value) {

@@ -29,6 +29,15 @@ namespace platform::prefs_format {
 using Value = std::variant<std::int32_t, float>;
 using Values = std::map<std::string, Value, std::less<>>;
 
+// What a store reads for `key`: its value as a T, or 0 when the key is missing or holds the
+// other type.
+template <class T>
+T ValueOf(const Values& values, std::string_view key) {
+    const auto it = values.find(key);
+    const T* v = it == values.end() ? nullptr : std::get_if<T>(&it->second);
+    return v ? *v : T{};
+}
+
 inline constexpr int kVersion = 1;
 // A file larger than this is not read (it is treated as damaged), and the store never writes one.
 inline constexpr std::size_t kMaxBytes = 1024 * 1024;

@@ -23,15 +23,11 @@ WriteBehindPrefs::~WriteBehindPrefs() {
 }
 
 std::int32_t WriteBehindPrefs::GetInt(std::string_view key) const {
-    const auto it = values_.find(key);
-    const auto* v = it == values_.end() ? nullptr : std::get_if<std::int32_t>(&it->second);
-    return v ? *v : 0;
+    return prefs_format::ValueOf<std::int32_t>(values_, key);
 }
 
 float WriteBehindPrefs::GetFloat(std::string_view key) const {
-    const auto it = values_.find(key);
-    const auto* v = it == values_.end() ? nullptr : std::get_if<float>(&it->second);
-    return v ? *v : 0.0f;
+    return prefs_format::ValueOf<float>(values_, key);
 }
 
 void WriteBehindPrefs::SetInt(std::string_view key, std::int32_t value) {

@@ -6,14 +6,6 @@ namespace platform {
 
 namespace fmt = prefs_format;
 
-namespace {
-
-std::string Quoted(const std::string& key) {
-    return "\"" + key + "\"";
-}
-
-}  // namespace
-
 StoragePrefs::StoragePrefs(KeyValueStorage& storage, std::string key, Report report)
     : storage_(storage), key_(std::move(key)), report_(std::move(report)) {
     Load();
@@ -29,12 +21,12 @@ void StoragePrefs::Tell(const std::string& message) {
 bool StoragePrefs::Read(const std::string& name, const std::string& text, fmt::Values& out,
                         std::string& problem) const {
     if (text.size() > fmt::kMaxBytes) {
-        problem = Quoted(name) + " is larger than " + std::to_string(fmt::kMaxBytes) + " bytes";
+        problem = fmt::Quote(name) + " is larger than " + std::to_string(fmt::kMaxBytes) + " bytes";
         return false;
     }
     fmt::ParseResult r = fmt::Parse(text);
     if (!r.ok) {
-        problem = Quoted(name) + " is damaged (" + r.error + ")";
+        problem = fmt::Quote(name) + " is damaged (" + r.error + ")";
         return false;
     }
     out = std::move(r.values);
@@ -67,14 +59,14 @@ void StoragePrefs::Load() {
             if (name == key_)
                 stored_ = *text;
             else
-                tell((told.empty() ? Quoted(key_) + " is missing; loaded" : "loaded") +
-                     std::string(" the backup ") + Quoted(name));
+                tell((told.empty() ? fmt::Quote(key_) + " is missing; loaded" : "loaded") +
+                     std::string(" the backup ") + fmt::Quote(name));
             loaded = true;
             break;
         }
         std::string aside;
         if (const std::string error = KeepAside(name, *text, aside); error.empty()) {
-            tell(problem + ", kept as " + Quoted(aside));
+            tell(problem + ", kept as " + fmt::Quote(aside));
         } else {
             // What cannot be kept aside is never written over: it may still be mended by hand.
             blocked_ = true;
@@ -87,15 +79,11 @@ void StoragePrefs::Load() {
 }
 
 std::int32_t StoragePrefs::GetInt(std::string_view key) const {
-    const auto it = values_.find(key);
-    const auto* v = it == values_.end() ? nullptr : std::get_if<std::int32_t>(&it->second);
-    return v ? *v : 0;
+    return prefs_format::ValueOf<std::int32_t>(values_, key);
 }
 
 float StoragePrefs::GetFloat(std::string_view key) const {
-    const auto it = values_.find(key);
-    const auto* v = it == values_.end() ? nullptr : std::get_if<float>(&it->second);
-    return v ? *v : 0.0f;
+    return prefs_format::ValueOf<float>(values_, key);
 }
 
 void StoragePrefs::SetInt(std::string_view key, std::int32_t value) {
@@ -131,12 +119,12 @@ bool StoragePrefs::Write() {
         storage_.Set(key_, text, error);
     if (!stored) {
         if (!failing_)
-            Tell("prefs: cannot save to browser storage " + Quoted(key_) + " (" + error +
+            Tell("prefs: cannot save to browser storage " + fmt::Quote(key_) + " (" + error +
                  "); changes are kept for this session and saving is tried again at the next");
         failing_ = true;
         return false;
     }
-    if (failing_) Tell("prefs: " + Quoted(key_) + " is saved again, with every change so far");
+    if (failing_) Tell("prefs: " + fmt::Quote(key_) + " is saved again, with every change so far");
     failing_ = false;
     stored_ = text;
     dirty_ = false;
