@@ -1,12 +1,11 @@
 #include "platform/prefs/MemoryPrefs.h"
 
+#include "platform/prefs/PrefsFormat.h"
+
 namespace platform {
 
 std::int32_t MemoryPrefs::GetInt(std::string_view key) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return 0;
-    const auto* v = std::get_if<std::int32_t>(&it->second);
-    return v ? *v : 0;
+    return prefs_format::ValueOf<std::int32_t>(values_, key);
 }
 
 void MemoryPrefs::SetInt(std::string_view key, std::int32_t value) {
@@ -14,10 +13,7 @@ void MemoryPrefs::SetInt(std::string_view key, std::int32_t value) {
 }
 
 float MemoryPrefs::GetFloat(std::string_view key) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return 0.0f;
-    const auto* v = std::get_if<float>(&it->second);
-    return v ? *v : 0.0f;
+    return prefs_format::ValueOf<float>(values_, key);
 }
 
 void MemoryPrefs::SetFloat(std::string_view key, float value) {
