@@ -9,21 +9,8 @@ namespace platform {
 
 namespace {
 
-class IndexMap final : public CloneMap {
-public:
-    IndexMap(const std::vector<std::unique_ptr<Object>>& from,
-             const std::vector<std::unique_ptr<Object>>& to)
-        : from_(from), to_(to) {}
-    Object* Map(Object* o) const override {
-        for (std::size_t i = 0; i < from_.size(); ++i)
-            if (from_[i].get() == o) return to_[i].get();
-        return o;  // not part of the template
-    }
-
-private:
-    const std::vector<std::unique_ptr<Object>>& from_;
-    const std::vector<std::unique_ptr<Object>>& to_;
-};
+// Names kept ready for clones: more than a generator keeps alive of one template at once.
+constexpr std::size_t kSpareNames = 16;
 
 int IndexOf(const std::vector<std::unique_ptr<Object>>& objects, const Object* o) {
     for (std::size_t i = 0; i < objects.size(); ++i)
@@ -31,11 +18,21 @@ int IndexOf(const std::vector<std::unique_ptr<Object>>& objects, const Object* o
     return -1;
 }
 
-}  // namespace
+class IndexMap final : public CloneMap {
+public:
+    IndexMap(const std::vector<std::unique_ptr<Object>>& from,
+             const std::vector<std::unique_ptr<Object>>& to)
+        : from_(from), to_(to) {}
+    Object* Map(Object* o) const override {
+        const int i = IndexOf(from_, o);
+        return i < 0 ? o : to_[std::size_t(i)].get();  // o: not part of the template
+    }
 
-namespace {
-// Names kept ready for clones: more than a generator keeps alive of one template at once.
-constexpr std::size_t kSpareNames = 16;
+private:
+    const std::vector<std::unique_ptr<Object>>& from_;
+    const std::vector<std::unique_ptr<Object>>& to_;
+};
+
 }  // namespace
 
 Prototype::Prototype(World& world, const TemplateAsset& t) : rootName_(t.name + "(Clone)") {
