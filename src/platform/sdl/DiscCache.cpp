@@ -30,15 +30,18 @@ SdlPtr<SDL_Surface> DrawDisc(int radius) {
 
 }  // namespace
 
+int DiscCache::SizeIndex(float radius) {
+    int i = 0;
+    while (i + 1 < kSizes && float(kSmallest << i) < radius) ++i;
+    return i;
+}
+
 int DiscCache::RadiusFor(float radius) {
-    int r = kSmallest;
-    for (int i = 1; i < kSizes && float(r) < radius; ++i) r *= 2;
-    return r;
+    return kSmallest << SizeIndex(radius);
 }
 
 SDL_Texture* DiscCache::Texture(int radius, SDL_Color mod, bool stretched) {
-    int i = 0;
-    while (i + 1 < kSizes && (kSmallest << i) < radius) ++i;
+    const int i = SizeIndex(float(radius));
     const bool tinted = (mod.r & mod.g & mod.b) != 0xFF;
     const int kind = int(tinted) * 4 + int(mod.a != 0xFF) * 2 + int(stretched);
     auto& disc = discs_[Index(i, kind)];

@@ -34,6 +34,8 @@ public:
 
 private:
     static constexpr int kKinds = 8;  // tinted, translucent, stretched
+    // The smallest size that covers `radius` (the largest past them all).
+    static int SizeIndex(float radius);
     static std::size_t Index(int size, int kind) { return std::size_t(kind * kSizes + size); }
     void Make(int size);
 
