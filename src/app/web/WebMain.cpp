@@ -62,7 +62,6 @@ public:
     platform::World& world() { return engine_.world(); }
     app::script::Evaluator& eval() { return eval_; }
     platform::PageInput& input() { return input_; }
-    const platform::Viewport& viewport() const { return viewport_; }
 
     // One animation frame at the page's time (milliseconds).
     void Frame(double nowMs) {
