@@ -12,10 +12,13 @@
 // core (taskset) on a shared machine.
 //
 //   taskset -c 3 bench_logic --benchmark_repetitions=3
+//   LD_BENCH_WORST=10 taskset -c 3 bench_logic --benchmark_filter="Nivel 4"   # which frames
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <thread>
 
@@ -51,6 +54,32 @@ double FrameUs(realbench::Play& play) {
     return Time(play).wall;
 }
 
+// LD_BENCH_WORST=N prints the N frames of the stretch with the most thread time, with how
+// many clones each made and the frame before it made: a spawn's components start a frame later.
+struct Noted {
+    double cpu;
+    int frame, clones, objectsChange;
+};
+
+void PrintWorst(const std::string& scene, std::vector<Noted> noted) {
+    const char* env = std::getenv("LD_BENCH_WORST");
+    const int n = env ? std::atoi(env) : 0;
+    if (n <= 0 || noted.empty()) return;
+    std::vector<int> order(noted.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = int(i);
+    std::sort(order.begin(), order.end(),
+              [&](int a, int b) { return noted[std::size_t(a)].cpu > noted[std::size_t(b)].cpu; });
+    for (int k = 0; k < n && k < int(order.size()); ++k) {
+        const std::size_t i = std::size_t(order[std::size_t(k)]);
+        const int before = i > 0 ? noted[i - 1].clones : 0;
+        std::fprintf(stderr,
+                     "%s frame %d (%.2f s): %.1f us, clones %d (objects %+d), clones the frame "
+                     "before %d\n",
+                     scene.c_str(), noted[i].frame, double(noted[i].frame) / realbench::kFps,
+                     noted[i].cpu, noted[i].clones, noted[i].objectsChange, before);
+    }
+}
+
 // The first frame of the heaviest stretch.
 int HeaviestStart(const std::string& scene) {
     realbench::Play play(scene);
@@ -74,17 +103,23 @@ void BM_PacedLogic(benchmark::State& state, std::string scene) {
         realbench::Play play(scene);
         play.Frames(start - play.frame());
         std::vector<double> us, cpu, spawns;
+        std::vector<Noted> noted;
         const auto tick = std::chrono::microseconds(16667);
         auto next = Clock::now();
         for (int f = 0; f < int(kStretchSeconds * realbench::kFps); ++f) {
             next += tick;
             std::this_thread::sleep_until(next);
             const std::uint64_t before = play.world().ClonesMade();
+            const auto objects = int(play.world().objects().size());
             const FrameTime t = Time(play);
             us.push_back(t.wall);
             cpu.push_back(t.cpu);
-            if (play.world().ClonesMade() > before) spawns.push_back(t.cpu);
+            const auto made = play.world().ClonesMade() - before;
+            if (made > 0) spawns.push_back(t.cpu);
+            noted.push_back(
+                {t.cpu, play.frame(), int(made), int(play.world().objects().size()) - objects});
         }
+        PrintWorst(scene, noted);
         std::sort(us.begin(), us.end());
         std::sort(cpu.begin(), cpu.end());
         state.counters["worst_us"] = us.back();
