@@ -139,14 +139,19 @@ struct SurfaceFree {
 void BM_EngineOverBare(benchmark::State& state, Shot shot) {
     auto play = PlayTo(shot);
     platform::OffscreenRenderer out(540, 960);
-    // A rectangle the engine blends itself is written down as the SDL fill that draws the same
-    // pixels: what a hand-written SDL program would call.
-    out.renderer().OnDirectBlend([](const SDL_Rect& r, SDL_Color k) {
+    // What the engine draws into the surface itself is written down as the SDL call that draws
+    // the same pixels: what a hand-written SDL program would call.
+    using Direct = platform::SdlRenderer::Direct;
+    out.renderer().OnDirect([](Direct what, const SDL_Rect& r, SDL_Color k) {
         if (!recorder::The().on) return;
-        recorder::Add(calllog::Op::DrawBlend).a[0] = SDL_BLENDMODE_BLEND;
+        recorder::Add(calllog::Op::DrawBlend).a[0] =
+            what == Direct::Blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
         auto& c = recorder::Add(calllog::Op::DrawColor);
         c.a[0] = k.r, c.a[1] = k.g, c.a[2] = k.b, c.a[3] = k.a;
-        recorder::Add(calllog::Op::FillRect).dst = r;
+        if (what == Direct::Clear)
+            recorder::Add(calllog::Op::Clear);
+        else
+            recorder::Add(calllog::Op::FillRect).dst = r;
     });
     platform::DrawList list;
     DrawMs(out, play->world(), list);  // texts and art made

@@ -229,6 +229,28 @@ TEST(Offscreen, TranslucentShapesBlend) {
     EXPECT_NEAR(s.Canvas({540, 300}).r, 128, 2);
 }
 
+TEST(Offscreen, RectanglesWrittenStraightIntoTheSurfaceAreSdlsPixels) {
+    // The offscreen renderer clears its surface and writes large rectangles into it itself; SDL's
+    // own fill must give the very same bytes, clipped to the game area alike (the output is
+    // letterboxed, and the rectangles cross its edges and the bars).
+    DrawList list = On(Color{0.2f, 0.1f, 0.3f, 0.5f});
+    list.AddRect(DrawSpace::Ui, {100, 500}, {700, 900}, kPink);
+    list.AddRect(DrawSpace::Ui, {900, 1500}, {600, 1200}, Color{0.1f, 0.9f, 1.0f, 0.37f});
+    list.AddRect(DrawSpace::Ui, {540, 960}, {1300, 300}, Color{0.05f, 0.03f, 0.1f, 0.6f});
+    list.AddRect(DrawSpace::Ui, {540, 1200}, {500, 500}, kLime);
+    list.AddRect(DrawSpace::Ui, {540, 1200}, {40, 40}, kCyan);  // small: SDL's fill either way
+    for (auto [w, h] : {std::pair{400, 600}, {500, 1100}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        OffscreenRenderer direct(w, h), sdl(w, h);
+        sdl.renderer().SetBlendTarget(nullptr);
+        direct.Render(list);
+        sdl.Render(list);
+        const RgbaImage a = direct.ReadPixels(), b = sdl.ReadPixels();
+        ASSERT_EQ(a.pixels.size(), b.pixels.size());
+        EXPECT_TRUE(a.pixels == b.pixels);
+    }
+}
+
 TEST(Offscreen, OutlineLeavesItsInsideEmpty) {
     for (float rotation : {0.0f, 10.0f}) {
         DrawList list = On(Color::Black());

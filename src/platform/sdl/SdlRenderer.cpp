@@ -1,5 +1,6 @@
 #include "platform/sdl/SdlRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -84,10 +85,7 @@ void SdlRenderer::SetMaxIdleFrames(int frames) {
 
 void SdlRenderer::Draw(const DrawList& list, const Viewport& viewport) {
     map_ = {viewport, list.camera()};
-    const SDL_Color bg = ToSdl(list.background());
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
-    SDL_RenderClear(renderer_);  // the bars, and the game area's background
+    Clear(ToSdl(list.background()));  // the bars, and the game area's background
     if (!viewport.empty()) {
         const ScreenBox area = viewport.gameArea();
         const SDL_Rect clip{Px(area.x), Px(area.y), Px(area.w), Px(area.h)};
@@ -363,7 +361,7 @@ void SdlRenderer::FillAxisRect(float left, float top, float right, float bottom,
     if (x1 <= x0 || y1 <= y0) return;
     const SDL_Color k = ToSdl(color);
     const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
-    if (k.a < 255 && BlendDirect(r, k)) return;
+    if (k.a < 255 ? BlendDirect(r, k) : FillDirect(r, k)) return;
     SetDrawBlend(color);
     SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
     SDL_RenderFillRect(renderer_, &r);
@@ -380,6 +378,18 @@ inline std::uint16_t Div255(std::uint16_t x) {
 }
 }  // namespace
 
+// Whether a rectangle is large enough, and seen, to be drawn into the target directly: if so,
+// `r` is its part inside the clip, what SDL has queued is drawn first (it lies below), and the
+// SDL call it stands for is told.
+bool SdlRenderer::TakeDirect(Direct what, const SDL_Rect& rect, SDL_Color k, SDL_Rect& r) {
+    if (!blendTarget_ || rect.w * rect.h < kDirectBlendPixels ||
+        !SDL_IntersectRect(&rect, &clip_, &r))
+        return false;
+    if (onDirect_) onDirect_(what, rect, k);
+    SDL_RenderFlush(renderer_);
+    return true;
+}
+
 // SDL's software renderer blends a filled rectangle one pixel at a time through a general
 // macro: the full-screen dim of the death screen or the pause menu alone takes about 10 ms at
 // 1080 x 1920. Into a surface of our own the same blend runs over the bytes of each row in a
@@ -387,11 +397,7 @@ inline std::uint16_t Div255(std::uint16_t x) {
 // then each channel scaled by 255 - alpha), so the pixels are the ones SDL's fill gives.
 bool SdlRenderer::BlendDirect(const SDL_Rect& rect, SDL_Color k) {
     SDL_Rect r;
-    if (!blendTarget_ || rect.w * rect.h < kDirectBlendPixels ||
-        !SDL_IntersectRect(&rect, &clip_, &r))
-        return false;
-    if (onDirectBlend_) onDirectBlend_(rect, k);
-    SDL_RenderFlush(renderer_);  // what is queued lies below
+    if (!TakeDirect(Direct::Blend, rect, k, r)) return false;
     const std::uint16_t inva = std::uint16_t(255 - k.a);
     // ARGB8888 in memory, little-endian: blue, green, red, alpha.
     const std::uint8_t b = std::uint8_t(Div255(std::uint16_t(k.b * k.a)));
@@ -409,6 +415,37 @@ bool SdlRenderer::BlendDirect(const SDL_Rect& rect, SDL_Color k) {
         }
     }
     return true;
+}
+
+// SDL_FillRect writes a large rectangle with streaming stores, which bypass the cache: the
+// blends that follow (the dim, the panels, the text over them) then read the whole target back
+// from memory. Written with ordinary stores it stays in the cache; the pixel is the one SDL maps.
+bool SdlRenderer::FillDirect(const SDL_Rect& rect, SDL_Color k) {
+    SDL_Rect r;
+    if (!TakeDirect(Direct::Fill, rect, k, r)) return false;
+    FillRows(r, SDL_MapRGBA(blendTarget_->format, k.r, k.g, k.b, k.a));
+    return true;
+}
+
+void SdlRenderer::Clear(SDL_Color k) {
+    if (blendTarget_) {
+        const SDL_Rect all{0, 0, blendTarget_->w, blendTarget_->h};
+        if (onDirect_) onDirect_(Direct::Clear, all, k);
+        SDL_RenderFlush(renderer_);
+        return FillRows(all, SDL_MapRGBA(blendTarget_->format, k.r, k.g, k.b, k.a));
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::FillRows(const SDL_Rect& r, std::uint32_t pixel) {
+    auto* base = static_cast<std::uint8_t*>(blendTarget_->pixels);
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        auto* row =
+            reinterpret_cast<std::uint32_t*>(base + std::ptrdiff_t(y) * blendTarget_->pitch) + r.x;
+        std::fill(row, row + r.w, pixel);
+    }
 }
 
 void SdlRenderer::FillPolygon(Color color, bool feather) {

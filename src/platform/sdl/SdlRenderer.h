@@ -29,14 +29,17 @@ public:
     void Draw(const DrawList& list, const Viewport& viewport);
 
     void SetAntiAlias(bool on) { antiAlias_ = on; }
-    // The surface a software renderer draws into, when the caller owns it (offscreen): large
-    // translucent rectangles are then blended into it directly, much faster than SDL's fill,
-    // with the same pixels. Only a 32-bit ARGB surface is taken.
+    // The surface a software renderer draws into, when the caller owns it (offscreen): the
+    // clear and large rectangles are then written into it directly, much faster than SDL's
+    // fill, with the same pixels. Only a 32-bit ARGB surface is taken.
     void SetBlendTarget(SDL_Surface* target);
-    // Called for each rectangle blended directly, with what SDL's fill would have been given
-    // (a recording of the frame's calls writes it down as that fill).
-    void OnDirectBlend(std::function<void(const SDL_Rect&, SDL_Color)> f) {
-        onDirectBlend_ = std::move(f);
+    // What the engine drew into the target itself, as the SDL call it stands for: a blended
+    // SDL_RenderFillRect, an opaque one, or SDL_RenderClear (the whole target, `rect` too).
+    enum class Direct { Blend, Fill, Clear };
+    // Called for each such drawing, with what SDL would have been given (a recording of the
+    // frame's calls writes it down as that call).
+    void OnDirect(std::function<void(Direct, const SDL_Rect&, SDL_Color)> f) {
+        onDirect_ = std::move(f);
     }
     bool antiAlias() const { return antiAlias_; }
     // Textures of pixel art unused for this many frames are freed.
@@ -76,7 +79,11 @@ private:
     // Cuts a copy from `from` to `to` to the clip; false when none of it shows.
     bool ClipCopy(SDL_Rect& from, SDL_Rect& to) const;
     void SetDrawBlend(Color color);
+    bool TakeDirect(Direct what, const SDL_Rect& rect, SDL_Color k, SDL_Rect& r);
     bool BlendDirect(const SDL_Rect& rect, SDL_Color color);
+    bool FillDirect(const SDL_Rect& rect, SDL_Color color);
+    void Clear(SDL_Color color);
+    void FillRows(const SDL_Rect& r, std::uint32_t pixel);  // into blendTarget_, r inside it
     void SubmitGeometry();
 
     SDL_Renderer* renderer_;
@@ -90,7 +97,7 @@ private:
     Mapping map_;
     SDL_Rect clip_{0, 0, 0, 0};  // the game area being drawn
     SDL_Surface* blendTarget_ = nullptr;
-    std::function<void(const SDL_Rect&, SDL_Color)> onDirectBlend_;
+    std::function<void(Direct, const SDL_Rect&, SDL_Color)> onDirect_;
     // Below this many pixels SDL's own fill is as quick.
     static constexpr int kDirectBlendPixels = 16 * 1024;
     // Reused frame to frame so a steady scene allocates nothing.
