@@ -230,7 +230,7 @@ TEST(Offscreen, TranslucentShapesBlend) {
 }
 
 TEST(Offscreen, RectanglesWrittenStraightIntoTheSurfaceAreSdlsPixels) {
-    // The offscreen renderer clears its surface and writes large rectangles into it itself; SDL's
+    // The offscreen renderer clears its surface and writes rectangles into it itself; SDL's
     // own fill must give the very same bytes, clipped to the game area alike (the output is
     // letterboxed, and the rectangles cross its edges and the bars).
     DrawList list = On(Color{0.2f, 0.1f, 0.3f, 0.5f});
@@ -238,7 +238,8 @@ TEST(Offscreen, RectanglesWrittenStraightIntoTheSurfaceAreSdlsPixels) {
     list.AddRect(DrawSpace::Ui, {900, 1500}, {600, 1200}, Color{0.1f, 0.9f, 1.0f, 0.37f});
     list.AddRect(DrawSpace::Ui, {540, 960}, {1300, 300}, Color{0.05f, 0.03f, 0.1f, 0.6f});
     list.AddRect(DrawSpace::Ui, {540, 1200}, {500, 500}, kLime);
-    list.AddRect(DrawSpace::Ui, {540, 1200}, {40, 40}, kCyan);  // small: SDL's fill either way
+    list.AddRect(DrawSpace::Ui, {540, 1200}, {3, 3}, kCyan);
+    list.AddRect(DrawSpace::Ui, {-200, 300}, {100, 100}, kCyan);  // in the bars: not drawn
     for (auto [w, h] : {std::pair{400, 600}, {500, 1100}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         OffscreenRenderer direct(w, h), sdl(w, h);

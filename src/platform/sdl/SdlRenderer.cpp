@@ -378,13 +378,12 @@ inline std::uint16_t Div255(std::uint16_t x) {
 }
 }  // namespace
 
-// Whether a rectangle is large enough, and seen, to be drawn into the target directly: if so,
-// `r` is its part inside the clip, what SDL has queued is drawn first (it lies below), and the
-// SDL call it stands for is told.
+// Whether a rectangle is drawn into the target directly (there is one, and the rectangle shows):
+// if so, `r` is its part inside the clip, what SDL has queued is drawn first (it lies below),
+// and the SDL call it stands for is told. Small ones too: SDL's fill is no quicker for a
+// button-sized box, and streams it out of the cache just the same.
 bool SdlRenderer::TakeDirect(Direct what, const SDL_Rect& rect, SDL_Color k, SDL_Rect& r) {
-    if (!blendTarget_ || rect.w * rect.h < kDirectBlendPixels ||
-        !SDL_IntersectRect(&rect, &clip_, &r))
-        return false;
+    if (!blendTarget_ || !SDL_IntersectRect(&rect, &clip_, &r)) return false;
     if (onDirect_) onDirect_(what, rect, k);
     SDL_RenderFlush(renderer_);
     return true;
@@ -417,7 +416,7 @@ bool SdlRenderer::BlendDirect(const SDL_Rect& rect, SDL_Color k) {
     return true;
 }
 
-// SDL_FillRect writes a large rectangle with streaming stores, which bypass the cache: the
+// SDL_FillRect writes a rectangle with streaming stores, which bypass the cache: the
 // blends that follow (the dim, the panels, the text over them) then read the whole target back
 // from memory. Written with ordinary stores it stays in the cache; the pixel is the one SDL maps.
 bool SdlRenderer::FillDirect(const SDL_Rect& rect, SDL_Color k) {

@@ -30,7 +30,7 @@ public:
 
     void SetAntiAlias(bool on) { antiAlias_ = on; }
     // The surface a software renderer draws into, when the caller owns it (offscreen): the
-    // clear and large rectangles are then written into it directly, much faster than SDL's
+    // clear and unrotated rectangles are then written into it directly, much faster than SDL's
     // fill, with the same pixels. Only a 32-bit ARGB surface is taken.
     void SetBlendTarget(SDL_Surface* target);
     // What the engine drew into the target itself, as the SDL call it stands for: a blended
@@ -98,8 +98,6 @@ private:
     SDL_Rect clip_{0, 0, 0, 0};  // the game area being drawn
     SDL_Surface* blendTarget_ = nullptr;
     std::function<void(Direct, const SDL_Rect&, SDL_Color)> onDirect_;
-    // Below this many pixels SDL's own fill is as quick.
-    static constexpr int kDirectBlendPixels = 16 * 1024;
     // Reused frame to frame so a steady scene allocates nothing.
     std::vector<std::uint32_t> order_;
     std::vector<Vec2> polygon_, inner_, offsets_;
