@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreTestKit.h"
+#include "platform/core/Prototype.h"
 
 using namespace platform;
 using testcomp::CoreFixture;
@@ -42,6 +43,56 @@ TEST_F(ObjectTest, ClonesAreNamedAfterTheirTemplateAndStartBeforeTheirFirstFrame
     EXPECT_EQ(c.starts, 1);
     EXPECT_EQ(c.updates, 1);
     EXPECT_EQ(c.speed, 4);
+}
+
+// Clones are made ahead in quiet frames, one a frame, as many as one frame asked for; one handed
+// out is what a fresh clone is, and until then it is nowhere in the world.
+TEST_F(ObjectTest, ClonesMadeAheadAreFreshClonesOutOfTheWorldUntilHandedOut) {
+    const auto row = content.Get<TemplateAsset>("Counted");
+    const Prototype& proto = world.PrototypeOf(*row);
+    world.Instantiate(*row);
+    world.Instantiate(*row);
+    Step();  // the spawn frame makes nothing ahead
+    EXPECT_EQ(proto.Ready(), 0u);
+    const std::size_t inWorld = world.objects().size();
+    for (std::size_t ready : {1u, 2u, 2u}) {
+        Step();
+        EXPECT_EQ(proto.Ready(), ready);
+    }
+    EXPECT_EQ(world.objects().size(), inWorld);
+    EXPECT_EQ(world.CountName("Counted(Clone)"), 2);
+    int counters = 0;
+    world.ForEach<Counter>([&](Counter&) { ++counters; });
+    EXPECT_EQ(counters, 2);
+
+    Object& parent = world.CreateObject("Field");
+    parent.SetLocalPosition({0, 10});
+    Object* taken[] = {&world.Instantiate(*row, &parent), &world.Instantiate(*row)};
+    EXPECT_EQ(proto.Ready(), 0u);
+    std::vector<std::unique_ptr<Object>> fresh;
+    proto.Clone(world, fresh);
+    for (Object* o : taken) {
+        SCOPED_TRACE(o->Path());
+        const Object& f = *fresh[0];
+        EXPECT_EQ(o->name(), f.name());
+        EXPECT_EQ(o->tag(), f.tag());
+        ExpectNear(o->localPosition(), f.localPosition());
+        ASSERT_EQ(o->childCount(), f.childCount());
+        EXPECT_EQ(o->child(0)->name(), f.child(0)->name());
+        ExpectNear(o->child(0)->localPosition(), f.child(0)->localPosition());
+        const Counter& c = *o->Get<Counter>();
+        const Counter& fc = *f.Get<Counter>();
+        EXPECT_EQ(c.speed, fc.speed);
+        EXPECT_EQ(c.rate, fc.rate);
+        EXPECT_EQ(c.label, fc.label);
+        EXPECT_EQ(c.target.get(), o->FindChild("Piece"));
+        EXPECT_EQ(c.starts, 0);
+    }
+    EXPECT_EQ(taken[0]->parent(), &parent);
+    ExpectNear(taken[0]->position(), {0, 15, 0});
+    EXPECT_EQ(world.CountName("Counted(Clone)"), 4);
+    Step();
+    for (Object* o : taken) EXPECT_EQ(o->Get<Counter>()->starts, 1);
 }
 
 // Three objects in a chain, with handles to each and a reference to a component on the child.

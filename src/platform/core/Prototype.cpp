@@ -1,5 +1,7 @@
 #include "platform/core/Prototype.h"
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 #include "platform/core/SceneBuilder.h"
@@ -11,6 +13,9 @@ namespace {
 
 // Names kept ready for clones: more than a generator keeps alive of one template at once.
 constexpr std::size_t kSpareNames = 16;
+// The most clones kept ready: a batch of rows asks for a few of one template; a scene asking
+// for dozens at once is not kept that many.
+constexpr std::size_t kMostReady = 8;
 
 int IndexOf(const std::vector<std::unique_ptr<Object>>& objects, const Object* o) {
     for (std::size_t i = 0; i < objects.size(); ++i)
@@ -48,12 +53,32 @@ Prototype::Prototype(World& world, const TemplateAsset& t) : rootName_(t.name + 
             makers.push_back(e->make);
         }
     }
+    // The lists ready clones are kept in, with their room, made now: making clones ahead in
+    // play then takes nothing from the heap.
+    made_.resize(kMostReady);
+    for (auto& list : made_) list.reserve(objects_.size());
 }
 
 Prototype::~Prototype() = default;
 
 void Prototype::Recycle(std::string&& name) const {
     if (names_.size() < names_.capacity()) names_.push_back(std::move(name));
+}
+
+void Prototype::Take(World& world, std::vector<std::unique_ptr<Object>>& out, std::uint64_t frame) {
+    if (askedIn_ != frame) askedIn_ = frame, asked_ = 0;
+    wanted_ = std::min(kMostReady, std::max(wanted_, ++asked_));
+    if (ready_ == 0) return Clone(world, out);
+    // Moved over, not swapped: each list keeps its own room.
+    auto& made = made_[--ready_];
+    out.assign(std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
+    made.clear();
+}
+
+void Prototype::Refill(World& world) {
+    if (!Short()) return;
+    Clone(world, made_[ready_]);
+    ++ready_;
 }
 
 void Prototype::Clone(World& world, std::vector<std::unique_ptr<Object>>& out) const {

@@ -12,6 +12,7 @@ namespace platform {
 namespace {
 // Room for a busy scene's objects, so a spawn in play does not grow the world's lists.
 constexpr std::size_t kExpectedObjects = 2048;
+constexpr std::size_t kExpectedTemplates = 64;
 }  // namespace
 
 World::World(Registry& registry, Content& content, PrefStore& prefs)
@@ -20,6 +21,7 @@ World::World(Registry& registry, Content& content, PrefStore& prefs)
     roots_.reserve(kExpectedObjects / 4);
     pendingStart_.reserve(kExpectedObjects / 2);
     adopted_.reserve(kExpectedObjects / 8);
+    short_.reserve(kExpectedTemplates);
     doomed_.reserve(kExpectedObjects / 8);
     ending_.reserve(kExpectedObjects / 4);
 }
@@ -64,7 +66,10 @@ void World::Adopt(std::vector<std::unique_ptr<Object>>& built, Object* parent) {
 }
 
 Object& World::Instantiate(const TemplateAsset& t, Object* parent) {
-    PrototypeOf(t).Clone(*this, cloned_);
+    Prototype& p = Made(t);
+    p.Take(*this, cloned_, frames_);
+    if (p.Short() && std::find(short_.begin(), short_.end(), &p) == short_.end())
+        short_.push_back(&p);
     ++clonesMade_;
     Object* root = cloned_.front().get();
     Adopt(cloned_, parent);
@@ -72,6 +77,16 @@ Object& World::Instantiate(const TemplateAsset& t, Object* parent) {
 }
 
 const Prototype& World::PrototypeOf(const TemplateAsset& t) {
+    return Made(t);
+}
+
+void World::MakeOneAhead() {
+    while (!short_.empty() && !short_.front()->Short()) short_.erase(short_.begin());
+    if (short_.empty()) return;
+    short_.front()->Refill(*this);
+}
+
+Prototype& World::Made(const TemplateAsset& t) {
     auto [it, fresh] = prototypes_.try_emplace(&t);
     if (!fresh && it->second) return *it->second;
     if (!fresh) throw LoadError(t.file + ": the template clones itself");
@@ -309,6 +324,10 @@ void World::Frame(double realDt) {
     scheduler_.Step();
     for (auto& s : systems_) s->Animate(*this);
     FlushDestroyed();
+    // A spawn frame took its clones ready-made; a quiet one makes one more ahead.
+    if (clonesMade_ == clonesBefore_ && !sceneRequested_) MakeOneAhead();
+    clonesBefore_ = clonesMade_;
+    ++frames_;
     if (sceneRequested_) {
         sceneRequested_ = false;
         try {

@@ -76,7 +76,7 @@ public:
     // Checks a template once, building the prototype its clones copy; throws LoadError.
     void ValidateTemplate(const TemplateAsset& t);
     const Prototype& PrototypeOf(const TemplateAsset& t);
-    // How many clones Instantiate has made (benchmarks tell spawn frames by it).
+    // How many clones Instantiate has handed out (benchmarks tell spawn frames by it).
     std::uint64_t ClonesMade() const { return clonesMade_; }
 
     // One frame of realDt seconds (capped, times the time scale).
@@ -128,6 +128,9 @@ private:
     // Moves the built objects into the world (and empties `built`).
     void Adopt(std::vector<std::unique_ptr<Object>>& built, Object* parent);
     void DestroyNow(std::vector<Object*>& doomed);
+    Prototype& Made(const TemplateAsset& t);
+    // In a frame that spawned nothing: one clone made ahead for a prototype short of them.
+    void MakeOneAhead();
 
     Registry& registry_;
     Content& content_;
@@ -150,6 +153,9 @@ private:
     std::vector<Object*> doomed_;
     std::vector<const void*> ending_;  // components going, whose routines end
     std::uint64_t clonesMade_ = 0;
+    std::uint64_t clonesBefore_ = 0;  // clonesMade_ when the last frame ended
+    std::uint64_t frames_ = 0;        // frames ended
+    std::vector<Prototype*> short_;   // prototypes with fewer clones ready than asked for
     bool anyDestroyed_ = false;
     bool starting_ = false;  // inside RunStarts
     std::uint64_t collisionSteps_ = 0;
