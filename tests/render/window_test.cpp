@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/sdl/OffscreenRenderer.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/WindowIcon.h"
 
@@ -86,6 +87,43 @@ TEST_F(WindowTest, PresentsFramesAndKeepsSettings) {
     window.ToggleFullscreen();
     window.ToggleFullscreen();
     EXPECT_EQ(window.fullscreen(), before);
+}
+
+TEST_F(WindowTest, SoftwareRendererWritesRectanglesIntoTheWindowAsSdlWould) {
+    // The dummy driver's window has no GPU: SDL's software renderer draws into its surface, and
+    // the engine writes the clear and the rectangles there itself. The picture must be what SDL
+    // draws on its own, here an offscreen surface of the same size with SDL doing the fills.
+    SdlWindow window(Hidden());
+    window.SetTargetFps(0);
+    int directs = 0;
+    window.renderer().OnDirect([&](auto&&...) { ++directs; });
+    DrawList list;
+    list.SetBackground(Color{0.2f, 0.1f, 0.3f, 1});
+    list.AddRect(DrawSpace::Ui, {100, 500}, {700, 900}, Color{1.0f, 0.2f, 0.6f, 1});
+    list.AddRect(DrawSpace::Ui, {540, 960}, {1300, 300}, Color{0.05f, 0.03f, 0.1f, 0.6f});
+    window.Present(list);
+    SDL_RendererInfo info;
+    ASSERT_EQ(SDL_GetRendererInfo(SDL_GetRenderer(window.native()), &info), 0);
+    if (!(info.flags & SDL_RENDERER_SOFTWARE)) GTEST_SKIP() << "not the software renderer";
+    EXPECT_EQ(directs, 3);  // the clear and both rectangles
+
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(SDL_GetRenderer(window.native()), &w, &h);
+    std::vector<std::uint8_t> shown(std::size_t(w * h * 4));
+    ASSERT_EQ(SDL_RenderReadPixels(SDL_GetRenderer(window.native()), nullptr,
+                                   SDL_PIXELFORMAT_RGBA32, shown.data(), w * 4),
+              0)
+        << SDL_GetError();
+    OffscreenRenderer sdl(w, h);
+    sdl.renderer().SetBlendTarget(nullptr);
+    sdl.Render(list);
+    const RgbaImage want = sdl.ReadPixels();
+    ASSERT_EQ(want.pixels.size(), shown.size());
+    int differ = 0;
+    for (std::size_t i = 0; i < shown.size(); i += 4)
+        differ += shown[i] != want.pixels[i] || shown[i + 1] != want.pixels[i + 1] ||
+                  shown[i + 2] != want.pixels[i + 2];
+    EXPECT_EQ(differ, 0);
 }
 
 TEST(WindowIcon, IsARoundedBrightSquareWithClearCorners) {

@@ -368,7 +368,10 @@ void SdlRenderer::FillAxisRect(float left, float top, float right, float bottom,
 }
 
 void SdlRenderer::SetBlendTarget(SDL_Surface* target) {
-    blendTarget_ = target && target->format->format == SDL_PIXELFORMAT_ARGB8888 ? target : nullptr;
+    // A window's surface is often RGB888: the same bytes with the top one unused.
+    const bool argb = target && (target->format->format == SDL_PIXELFORMAT_ARGB8888 ||
+                                 target->format->format == SDL_PIXELFORMAT_RGB888);
+    blendTarget_ = argb ? target : nullptr;
 }
 
 namespace {

@@ -29,9 +29,9 @@ public:
     void Draw(const DrawList& list, const Viewport& viewport);
 
     void SetAntiAlias(bool on) { antiAlias_ = on; }
-    // The surface a software renderer draws into, when the caller owns it (offscreen): the
-    // clear and unrotated rectangles are then written into it directly, much faster than SDL's
-    // fill, with the same pixels. Only a 32-bit ARGB surface is taken.
+    // The surface a software renderer draws into (the offscreen one, or the window's own with
+    // no GPU): the clear and unrotated rectangles are then written into it directly, much
+    // faster than SDL's fill, with the same pixels. Only a 32-bit (A)RGB surface is taken.
     void SetBlendTarget(SDL_Surface* target);
     // What the engine drew into the target itself, as the SDL call it stands for: a blended
     // SDL_RenderFillRect, an opaque one, or SDL_RenderClear (the whole target, `rect` too).

@@ -49,8 +49,9 @@ SdlWindow::SdlWindow(const WindowOptions& options)
       draw_(renderer_.get(), options.fontFile),
       fullscreen_(options.fullscreen) {
     SDL_RendererInfo info;
-    vsync_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 &&
-             (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    const bool known = SDL_GetRendererInfo(renderer_.get(), &info) == 0;
+    vsync_ = known && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    software_ = known && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     SDL_DisplayMode mode;
     if (SDL_GetWindowDisplayMode(window_.get(), &mode) == 0) refreshRate_ = mode.refresh_rate;
     SetIcon(MakeWindowIcon());
@@ -82,6 +83,10 @@ WindowSignals SdlWindow::PollEvents(InputQueue& out) {
 
 void SdlWindow::Present(const DrawList& list) {
     RefreshViewport();
+    // With no GPU the software renderer draws into the window's own surface: rectangles and the
+    // clear are then written straight into it, as offscreen. Asked each frame, since a resize
+    // gives the window a new surface.
+    if (software_) draw_.SetBlendTarget(SDL_GetWindowSurface(window_.get()));
     draw_.Draw(list, viewport_);
     SDL_RenderPresent(renderer_.get());
     Pace();

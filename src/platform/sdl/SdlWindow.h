@@ -78,6 +78,7 @@ private:
     int fastPresents_ = 0;  // presents in a row that came back too soon for vsync to be real
     int refreshRate_ = 0;   // of the window's display; 0 when unknown
     bool vsync_ = false;
+    bool software_ = false;  // SDL's software renderer, drawing into the window's surface
     bool fullscreen_ = false;
     Orientation orientation_ = Orientation::Portrait;
 };
