@@ -41,8 +41,11 @@ namespace recorder {
 struct State {
     bool on = false;
     calllog::Recording rec;
-    std::map<SDL_Texture*, calllog::Texture> live;  // every texture made, as it is now
-    std::map<SDL_Texture*, int> ids;                // this recording's textures
+    // Every texture made, its size and pixels as they are now; its modulation, blend and scale
+    // modes are read from SDL when a recording first touches it, so that outside a recording a
+    // call the engine makes costs nothing here beyond the flag test.
+    std::map<SDL_Texture*, calllog::Texture> live;
+    std::map<SDL_Texture*, int> ids;  // this recording's textures
 };
 
 inline State& The() {
@@ -69,7 +72,11 @@ inline int Id(SDL_Texture* t) {
     State& s = The();
     if (auto it = s.ids.find(t); it != s.ids.end()) return it->second;
     const int id = int(s.rec.textures.size());
-    s.rec.textures.push_back(s.live[t]);  // as it stands when the frame first touches it
+    calllog::Texture& data = s.rec.textures.emplace_back(s.live[t]);  // as it stands now
+    SDL_GetTextureColorMod(t, &data.mod[0], &data.mod[1], &data.mod[2]);
+    SDL_GetTextureAlphaMod(t, &data.mod[3]);
+    SDL_GetTextureBlendMode(t, reinterpret_cast<SDL_BlendMode*>(&data.blend));
+    SDL_GetTextureScaleMode(t, reinterpret_cast<SDL_ScaleMode*>(&data.scale));
     s.ids[t] = id;
     return id;
 }
@@ -132,8 +139,6 @@ int __wrap_SDL_SetTextureColorMod(SDL_Texture* t, Uint8 r, Uint8 g, Uint8 b) {
         c.tex = recorder::Id(t);
         c.a[0] = r, c.a[1] = g, c.a[2] = b;
     }
-    auto& m = s.live[t].mod;
-    m[0] = r, m[1] = g, m[2] = b;
     return __real_SDL_SetTextureColorMod(t, r, g, b);
 }
 int __wrap_SDL_SetTextureAlphaMod(SDL_Texture* t, Uint8 a) {
@@ -143,7 +148,6 @@ int __wrap_SDL_SetTextureAlphaMod(SDL_Texture* t, Uint8 a) {
         c.tex = recorder::Id(t);
         c.a[0] = a;
     }
-    s.live[t].mod[3] = a;
     return __real_SDL_SetTextureAlphaMod(t, a);
 }
 int __wrap_SDL_SetTextureBlendMode(SDL_Texture* t, SDL_BlendMode m) {
@@ -153,7 +157,6 @@ int __wrap_SDL_SetTextureBlendMode(SDL_Texture* t, SDL_BlendMode m) {
         c.tex = recorder::Id(t);
         c.a[0] = int(m);
     }
-    s.live[t].blend = int(m);
     return __real_SDL_SetTextureBlendMode(t, m);
 }
 int __wrap_SDL_SetTextureScaleMode(SDL_Texture* t, SDL_ScaleMode m) {
@@ -163,7 +166,6 @@ int __wrap_SDL_SetTextureScaleMode(SDL_Texture* t, SDL_ScaleMode m) {
         c.tex = recorder::Id(t);
         c.a[0] = int(m);
     }
-    s.live[t].scale = int(m);
     return __real_SDL_SetTextureScaleMode(t, m);
 }
 int __wrap_SDL_RenderCopy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src,
@@ -215,7 +217,6 @@ SDL_Texture* __wrap_SDL_CreateTextureFromSurface(SDL_Renderer* r, SDL_Surface* s
     data = {};
     data.w = s->w;
     data.h = s->h;
-    SDL_GetTextureBlendMode(t, reinterpret_cast<SDL_BlendMode*>(&data.blend));
     data.pixels.resize(std::size_t(s->w) * std::size_t(s->h));
     SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_ARGB8888,
                       data.pixels.data(), s->w * 4);

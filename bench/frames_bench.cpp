@@ -154,7 +154,9 @@ void BM_EngineOverBare(benchmark::State& state, Shot shot) {
             recorder::Add(calllog::Op::FillRect).dst = r;
     });
     platform::DrawList list;
-    DrawMs(out, play->world(), list);  // texts and art made
+    // Texts and art are made in the first frame, discs and the rest of the text atlas after
+    // the second: the frame recorded is the third, a steady one.
+    for (int i = 0; i < 2; ++i) DrawMs(out, play->world(), list);
     recorder::Begin(540, 960);
     DrawMs(out, play->world(), list);
     const calllog::Recording rec = recorder::End();

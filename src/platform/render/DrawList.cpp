@@ -10,10 +10,15 @@ namespace platform {
 DrawCommand& DrawList::Add(DrawShape shape, DrawSpace space, Color color, int order) {
     if (used_ == commands_.size()) commands_.emplace_back();
     DrawCommand& c = commands_[used_++];
-    std::string text = std::move(c.text);  // keep its buffer
-    text.clear();
-    c = DrawCommand{};
-    c.text = std::move(text);
+    // Field by field: a whole new command, zeroed and moved in, costs several times more, and
+    // every shape of every frame comes through here.
+    c.centre = c.size = {};
+    c.rotation = c.radius = c.thickness = 0;
+    c.points = {};
+    c.pixels.reset();
+    c.flat = false;
+    c.text = {};
+    c.style = {};
     c.shape = shape;
     c.space = space;
     c.color = color;
@@ -76,7 +81,10 @@ DrawCommand& DrawList::AddText(DrawSpace space, std::string_view text, Vec2 cent
     DrawCommand& c = Add(DrawShape::Text, space, color, order);
     c.centre = centre;
     c.size = boxSize;
-    c.text.assign(text);
+    if (textsUsed_ == texts_.size()) texts_.emplace_back();
+    std::string& kept = texts_[textsUsed_++];
+    kept.assign(text);
+    c.text = kept;
     c.style = style;
     return c;
 }

@@ -12,6 +12,7 @@
 // both spaces (a UI designer and a level designer both see a positive angle turn the same way).
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <span>
 #include <string>
@@ -48,6 +49,7 @@ struct TextStyle {
     bool wrap = false;  // also break lines at spaces so that each fits the box width
 };
 
+// (A field added here is reset in DrawList::Add.)
 struct DrawCommand {
     DrawShape shape = DrawShape::Rect;
     DrawSpace space = DrawSpace::Ui;
@@ -61,7 +63,9 @@ struct DrawCommand {
     std::array<Vec2, 3> points{};  // Triangle
     std::shared_ptr<const PixelGrid> pixels;
     bool flat = false;  // Pixels: every filled cell in `color` (a silhouette) instead of tinted
-    std::string text;   // lines split at "\r\n" (or a lone '\n' or '\r'); UTF-8
+    // Lines split at "\r\n" (or a lone '\n' or '\r'); UTF-8. Held by the list that made the
+    // command, until its next Clear.
+    std::string_view text;
     TextStyle style;
 
     // For chaining after an Add: list.AddRect(...).Rotated(30).
@@ -76,7 +80,14 @@ public:
     // Drops this frame's commands; the camera and background stay.
     // Keeps the commands' storage (texts included) for the next frame: a steady frame
     // allocates nothing however long its labels are.
-    void Clear() { used_ = 0; }
+    void Clear() { used_ = textsUsed_ = 0; }
+
+    DrawList() = default;
+    // Commands point at the list's own texts: a list moves, it is not copied.
+    DrawList(DrawList&&) = default;
+    DrawList& operator=(DrawList&&) = default;
+    DrawList(const DrawList&) = delete;
+    DrawList& operator=(const DrawList&) = delete;
 
     void SetCamera(const WorldCamera& camera) { camera_ = camera; }
     const WorldCamera& camera() const { return camera_; }
@@ -116,6 +127,11 @@ private:
 
     std::vector<DrawCommand> commands_;  // the first used_ are this frame's
     std::size_t used_ = 0;
+    // The frame's texts, the n-th in the n-th string: a label is mostly the same n-th text
+    // frame after frame, so its string has the room already, wherever the label's command
+    // falls among the others. A deque, so that a string's characters never move.
+    std::deque<std::string> texts_;
+    std::size_t textsUsed_ = 0;
     WorldCamera camera_;
     Color background_{0.05f, 0.05f, 0.08f, 1};
 };

@@ -43,7 +43,8 @@ int DiscCache::RadiusFor(float radius) {
 SDL_Texture* DiscCache::Texture(int radius, SDL_Color mod, bool stretched) {
     const int i = SizeIndex(float(radius));
     const bool tinted = (mod.r & mod.g & mod.b) != 0xFF;
-    const int kind = int(tinted) * 4 + int(mod.a != 0xFF) * 2 + int(stretched);
+    const int kind =
+        (tinted ? kTinted : 0) | (mod.a != 0xFF ? kTranslucent : 0) | (stretched ? kStretched : 0);
     auto& disc = discs_[Index(i, kind)];
     if (!disc) Make(i);
     return disc.get();
@@ -57,7 +58,11 @@ void DiscCache::Make(int size) {
         auto& disc = discs_[Index(size, k)];
         if (disc) continue;
         disc.reset(SDL_CreateTextureFromSurface(renderer_, s.get()));
-        if (disc) SDL_SetTextureBlendMode(disc.get(), SDL_BLENDMODE_BLEND);
+        if (!disc) continue;
+        SDL_SetTextureBlendMode(disc.get(), SDL_BLENDMODE_BLEND);
+        // A disc's corner pixel lies outside it, clear.
+        if (software_)
+            TieToTarget(renderer_, disc.get(), k & kTinted, k & kTranslucent, k & kStretched);
     }
 }
 

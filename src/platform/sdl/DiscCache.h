@@ -12,7 +12,8 @@ namespace platform {
 
 class DiscCache {
 public:
-    explicit DiscCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    explicit DiscCache(SDL_Renderer* renderer)
+        : renderer_(renderer), software_(IsSoftwareRenderer(renderer)) {}
 
     // The radius of the smallest disc at least `radius` pixels across its half (the largest
     // one for bigger radii); its texture is twice that square.
@@ -33,13 +34,16 @@ public:
     static constexpr int kEagerRadius = 64;
 
 private:
-    static constexpr int kKinds = 8;  // tinted, translucent, stretched
+    // A kind of use is a combination of these.
+    static constexpr int kTinted = 4, kTranslucent = 2, kStretched = 1;
+    static constexpr int kKinds = 8;
     // The smallest size that covers `radius` (the largest past them all).
     static int SizeIndex(float radius);
     static std::size_t Index(int size, int kind) { return std::size_t(kind * kSizes + size); }
     void Make(int size);
 
     SDL_Renderer* renderer_;
+    bool software_;
     std::array<SdlPtr<SDL_Texture>, kKinds * kSizes> discs_;
 };
 

@@ -5,21 +5,21 @@
 namespace platform {
 
 SdlPtr<SDL_Texture> PixelArtCache::Make(const PixelGrid& grid, bool flat) const {
+    // In the layout of the surfaces drawn into: SDL's software renderer then copies the art
+    // with its plain blitter, not the one that reorders every pixel's bytes on the way.
     SdlPtr<SDL_Surface> surface{
-        SDL_CreateRGBSurfaceWithFormat(0, grid.width, grid.height, 32, SDL_PIXELFORMAT_RGBA32)};
+        SDL_CreateRGBSurfaceWithFormat(0, grid.width, grid.height, 32, SDL_PIXELFORMAT_ARGB8888)};
     if (!surface) return nullptr;
     for (int y = 0; y < grid.height; ++y) {
-        auto* row = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
+                                              std::ptrdiff_t(y) * surface->pitch);
         for (int x = 0; x < grid.width; ++x) {
             const std::size_t index = grid.cells[std::size_t(y) * grid.width + x];
             const Color c = index < grid.palette.size() ? grid.palette[index] : Color::Clear();
             // A silhouette keeps each cell's coverage and takes its colour from the tint.
             const Color out = flat ? Color{1, 1, 1, c.a} : c;
-            Uint8* p = row + x * 4;
-            p[0] = ColorByte(out.r);
-            p[1] = ColorByte(out.g);
-            p[2] = ColorByte(out.b);
-            p[3] = ColorByte(out.a);
+            row[x] = Uint32(ColorByte(out.a)) << 24 | Uint32(ColorByte(out.r)) << 16 |
+                     Uint32(ColorByte(out.g)) << 8 | Uint32(ColorByte(out.b));
         }
     }
     SdlPtr<SDL_Texture> texture{SDL_CreateTextureFromSurface(renderer_, surface.get())};

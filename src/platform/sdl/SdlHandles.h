@@ -25,6 +25,17 @@ public:
     explicit SdlError(const std::string& what) : std::runtime_error(what + ": " + SDL_GetError()) {}
 };
 
+// Whether `renderer` is SDL's software renderer (offscreen, screenshots, machines without a GPU).
+bool IsSoftwareRenderer(SDL_Renderer* renderer);
+
+// SDL's software renderer ties a texture to the surface it draws into at the texture's first
+// copy, and again whenever the copy's kind changes (tinted or not, translucent or not,
+// stretched or not), taking a little heap memory each time. Copying the texture's top-left
+// pixel, which must be clear, in that kind ties it now, and leaves the picture as it was: a
+// texture made before play is then used in play without reaching the heap.
+void TieToTarget(SDL_Renderer* renderer, SDL_Texture* texture, bool tinted, bool translucent,
+                 bool stretched);
+
 // SDL subsystems are reference counted by SDL itself, so several owners (a window, the audio
 // backend) can each hold their own.
 class SdlSubsystem {

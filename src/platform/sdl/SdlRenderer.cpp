@@ -15,11 +15,16 @@ SDL_Color ToSdl(Color c, float alphaScale = 1.0f) {
 }
 
 bool Unrotated(float degrees) {
-    return std::fmod(degrees, 360.0f) == 0.0f;
+    return degrees == 0.0f || std::fmod(degrees, 360.0f) == 0.0f;
 }
 
+// The nearest whole pixel, halves away from zero (std::lround, without its library call: every
+// shape's every edge goes through here).
 int Px(float v) {
-    return int(std::lround(v));
+    if (!(std::fabs(v) < 1e9f)) return int(std::lround(v));
+    const int whole = int(v);  // toward zero; v - whole is then exact
+    const float part = v - float(whole);
+    return whole + int(part >= 0.5f) - int(part <= -0.5f);
 }
 
 Vec2 Add(Vec2 a, Vec2 b) {
@@ -77,7 +82,16 @@ float SdlRenderer::Mapping::Scale(const DrawCommand& c) const {
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::string& fontFile)
-    : renderer_(renderer), text_(renderer, fontFile), pixels_(renderer), discs_(renderer) {}
+    : renderer_(renderer), text_(renderer, fontFile), pixels_(renderer), discs_(renderer) {
+    // Room for a long paragraph from the start, so a banner with more glyphs than any text
+    // before it, popping in mid-level, finds it there.
+    for (auto* v : {&paragraph_, &lines_}) v->reserve(64);
+    widths_.reserve(64);
+    corners_.reserve(64);
+    lineEnds_.reserve(64);
+    glyphs_.reserve(1024);
+    copies_.reserve(1024);
+}
 
 void SdlRenderer::SetMaxIdleFrames(int frames) {
     maxIdleFrames_ = frames;
@@ -166,19 +180,18 @@ void SdlRenderer::FillAxisRoundRect(Vec2 centre, Vec2 size, float radius, Color 
     fill(l + k, t, r - k, b);
     fill(l, t + k, l + k, b - k);
     fill(r - k, t + k, r, b - k);
-    const SDL_Rect quarters[4] = {{0, 0, d, d}, {d, 0, d, d}, {0, d, d, d}, {d, d, d, d}};
-    CopyDisc(d, &quarters[0], {l, t, k, k}, color);
-    CopyDisc(d, &quarters[1], {r - k, t, k, k}, color);
-    CopyDisc(d, &quarters[2], {l, b - k, k, k}, color);
-    CopyDisc(d, &quarters[3], {r - k, b - k, k, k}, color);
+    // The disc's quarters, each into its corner.
+    CopyDisc(d, {0, 0, d, d}, {l, t, k, k}, color);
+    CopyDisc(d, {d, 0, d, d}, {r - k, t, k, k}, color);
+    CopyDisc(d, {0, d, d, d}, {l, b - k, k, k}, color);
+    CopyDisc(d, {d, d, d, d}, {r - k, b - k, k, k}, color);
 }
 
-void SdlRenderer::CopyDisc(int radius, const SDL_Rect* src, const SDL_Rect& dst, Color color) {
+void SdlRenderer::CopyDisc(int radius, SDL_Rect from, SDL_Rect to, Color color) {
     const SDL_Color k = ToSdl(color);
     // Nothing to see; and on the software renderer a texture's alpha modulation going to 0 and
     // back rebuilds its blitter.
-    if (dst.w <= 0 || dst.h <= 0 || k.a == 0) return;
-    SDL_Rect from = src ? *src : SDL_Rect{0, 0, 2 * radius, 2 * radius}, to = dst;
+    if (to.w <= 0 || to.h <= 0 || k.a == 0) return;
     if (!ClipCopy(from, to)) return;
     // Whether the copy stretches is known once it is cut to the clip: a panel sliding in
     // across the edge may be drawn 1:1 where whole it would stretch.
@@ -225,7 +238,8 @@ void SdlRenderer::DrawEllipse(const DrawCommand& c) {
         const int x0 = Px(centre.x - w * 0.5f), y0 = Px(centre.y - h * 0.5f);
         const SDL_Rect dst{x0, y0, Px(centre.x + w * 0.5f) - x0, Px(centre.y + h * 0.5f) - y0};
         const bool stretched = dst.w != 2 * d || dst.h != 2 * d;
-        if (discs_.Texture(d, ToSdl(c.color), stretched)) return CopyDisc(d, nullptr, dst, c.color);
+        if (discs_.Texture(d, ToSdl(c.color), stretched))
+            return CopyDisc(d, {0, 0, 2 * d, 2 * d}, dst, c.color);
     }
     EllipsePolygon(centre, size, c.rotation, polygon_);
     FillPolygon(c.color, antiAlias_);
@@ -297,18 +311,43 @@ void SdlRenderer::DrawText(const DrawCommand& c) {
     if (px < TextCache::kMinPixelSize || c.text.empty()) return;
     const Vec2 centre = map_.Point(c, c.centre);
     const float w = std::abs(c.size.x) * scale, h = std::abs(c.size.y) * scale;
-    const ScreenBox box{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+    const TextBlocks::Key key{
+        {centre.x - w * 0.5f, centre.y - h * 0.5f, w, h}, px, ToSdl(c.color), c.style};
+    // A label drawn as it was in the frame before is found whole, its copies ready.
+    if (!blocks_.Find(key, c.text, text_.generation())) LayOutText(key, c.text);
+    const std::span<const TextBlocks::Copy> copies = blocks_.copies();
+    const SDL_Color mod = text_.Modulation(key.tint);
+    const bool turned = !Unrotated(c.rotation);
+    SDL_Texture* modulated = nullptr;
+    for (const TextBlocks::Copy& g : copies) {
+        if (g.texture != modulated) {
+            modulated = g.texture;
+            SDL_SetTextureColorMod(g.texture, mod.r, mod.g, mod.b);
+            SDL_SetTextureAlphaMod(g.texture, mod.a);
+        }
+        if (!turned) {
+            SDL_RenderCopy(renderer_, g.texture, &g.src, &g.dst);
+        } else {
+            // Every glyph turns about the box centre, so a rotated paragraph stays together.
+            const SDL_Point pivot{Px(centre.x) - g.dst.x, Px(centre.y) - g.dst.y};
+            SDL_RenderCopyEx(renderer_, g.texture, &g.src, &g.dst, -c.rotation, &pivot,
+                             SDL_FLIP_NONE);
+        }
+    }
+}
 
+// Splits, wraps, lays out and aligns `text` in the key's box, and keeps its glyph copies.
+void SdlRenderer::LayOutText(const TextBlocks::Key& key, std::string_view text) {
+    const int px = key.pixelSize;
     paragraph_.clear();
-    SplitLines(c.text, paragraph_);
+    SplitLines(text, paragraph_);
     lines_.clear();
-    if (c.style.wrap) {
+    if (key.style.wrap) {
         auto measure = [&](std::string_view s) { return text_.Measure(s, px); };
-        for (std::string_view line : paragraph_) WrapLine(line, w, measure, lines_);
+        for (std::string_view line : paragraph_) WrapLine(line, key.box.w, measure, lines_);
     } else {
         lines_.swap(paragraph_);
     }
-    const SDL_Color tint = ToSdl(c.color);
     // Every line is laid out before any is drawn (their widths place them). Should a line's
     // new glyph empty a full atlas, the lines before it lost theirs: all are laid out again.
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -317,38 +356,24 @@ void SdlRenderer::DrawText(const DrawCommand& c) {
         glyphs_.clear();
         lineEnds_.clear();
         for (std::string_view line : lines_) {
-            const TextCache::Line laid = text_.Layout(line, px, tint);
+            const TextCache::Line laid = text_.Layout(line, px, key.tint);
             widths_.push_back(float(laid.width));
             glyphs_.insert(glyphs_.end(), laid.glyphs, laid.glyphs + laid.count);
             lineEnds_.push_back(glyphs_.size());
         }
         if (text_.stats().atlasResets == resets) break;
     }
-    AlignLines(box, widths_, float(text_.LineAdvance(px)), float(text_.LineHeight(px)),
-               c.style.hAlign, c.style.vAlign, corners_);
-    const SDL_Color mod = text_.Modulation(tint);
-    const bool turned = !Unrotated(c.rotation);
-    SDL_Texture* modulated = nullptr;
+    AlignLines(key.box, widths_, float(text_.LineAdvance(px)), float(text_.LineHeight(px)),
+               key.style.hAlign, key.style.vAlign, corners_);
+    copies_.clear();
     for (std::size_t i = 0, g = 0; i < lines_.size(); ++i) {
         const int x0 = Px(corners_[i].x), y0 = Px(corners_[i].y);
         for (; g < lineEnds_[i]; ++g) {
             const TextCache::Placed& p = glyphs_[g];
-            if (p.texture != modulated) {
-                modulated = p.texture;
-                SDL_SetTextureColorMod(p.texture, mod.r, mod.g, mod.b);
-                SDL_SetTextureAlphaMod(p.texture, mod.a);
-            }
-            const SDL_Rect dst{x0 + p.x, y0 + p.y, p.src.w, p.src.h};
-            if (!turned) {
-                SDL_RenderCopy(renderer_, p.texture, &p.src, &dst);
-            } else {
-                // Every glyph turns about the box centre, so a rotated paragraph stays together.
-                const SDL_Point pivot{Px(centre.x) - dst.x, Px(centre.y) - dst.y};
-                SDL_RenderCopyEx(renderer_, p.texture, &p.src, &dst, -c.rotation, &pivot,
-                                 SDL_FLIP_NONE);
-            }
+            copies_.push_back({p.texture, p.src, {x0 + p.x, y0 + p.y, p.src.w, p.src.h}});
         }
     }
+    blocks_.Keep(key, text, text_.generation(), copies_);
 }
 
 void SdlRenderer::SetDrawBlend(Color color) {

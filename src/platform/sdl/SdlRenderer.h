@@ -16,6 +16,7 @@
 #include "platform/sdl/DiscCache.h"
 #include "platform/sdl/PixelArtCache.h"
 #include "platform/sdl/SdlHandles.h"
+#include "platform/sdl/TextBlocks.h"
 #include "platform/sdl/TextCache.h"
 
 namespace platform {
@@ -65,6 +66,7 @@ private:
     void DrawOutline(const DrawCommand& c);
     void DrawPixels(const DrawCommand& c);
     void DrawText(const DrawCommand& c);
+    void LayOutText(const TextBlocks::Key& key, std::string_view text);
 
     // Fills the convex polygon in polygon_ (output pixels), feathered if anti-aliasing is on.
     void FillPolygon(Color color, bool feather);
@@ -72,8 +74,8 @@ private:
     void FillBand(const std::vector<Vec2>& outer, const std::vector<Vec2>& inner, Color color);
     void FillAxisRect(float left, float top, float right, float bottom, Color color);
     void FillAxisRoundRect(Vec2 centre, Vec2 size, float radius, Color color);
-    // Part `src` (the whole when null) of the disc of `radius`, tinted, into `dst`.
-    void CopyDisc(int radius, const SDL_Rect* src, const SDL_Rect& dst, Color color);
+    // Part `from` of the disc of `radius` (2 * radius square), tinted, into `to`.
+    void CopyDisc(int radius, SDL_Rect from, SDL_Rect to, Color color);
     // SDL_RenderCopy of `src` (the whole texture when null) into `dst`, cut to the clip.
     void CopyClipped(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst);
     // Cuts a copy from `from` to `to` to the clip; false when none of it shows.
@@ -108,6 +110,8 @@ private:
     std::vector<float> widths_;
     std::vector<TextCache::Placed> glyphs_;
     std::vector<std::size_t> lineEnds_;
+    std::vector<TextBlocks::Copy> copies_;
+    TextBlocks blocks_;
 };
 
 }  // namespace platform

@@ -21,11 +21,6 @@ std::vector<char> ReadFile(const std::string& path) {
     return data;
 }
 
-bool IsSoftware(SDL_Renderer* renderer) {
-    SDL_RendererInfo info;
-    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-}
-
 // TrueType, OpenType or a font collection, by the tag its file starts with.
 bool LooksLikeFont(const std::vector<char>& data) {
     if (data.size() < 12) return false;
@@ -99,7 +94,8 @@ TextCache::TextCache(SDL_Renderer* renderer, const std::string& fontFile)
     : renderer_(renderer),
       fontData_(ReadFile(fontFile)),
       metrics_(kMetricsCapacity),
-      bake_(IsSoftware(renderer)) {
+      software_(IsSoftwareRenderer(renderer)),
+      bake_(software_) {
     // A file that is not a font fails here, at start-up, and not on the first label drawn. Its
     // signature is enough to tell: the face is opened when the first text is drawn.
     if (!LooksLikeFont(fontData_)) throw SdlError("cannot open font " + fontFile);
@@ -228,6 +224,8 @@ bool TextCache::AddStrip(Page& page) {
                                           SDL_TEXTUREACCESS_STATIC, page.width, page.height));
     if (!strip.texture) return false;
     SDL_SetTextureBlendMode(strip.texture.get(), SDL_BLENDMODE_BLEND);
+    // Glyphs are copied as they are, 1:1; a strip's corner is a glyph's clear margin.
+    if (software_) TieToTarget(renderer_, strip.texture.get(), false, false, false);
     strip.shelves.reserve(128);
     page.strips.push_back(std::move(strip));
     return true;
@@ -319,6 +317,7 @@ const TextCache::Slot* TextCache::SlotOf(Size& size, const Metrics& m, char32_t 
         // is drawn first (SDL flushes what uses a texture before it changes).
         ResetPage(p);
         ++stats_.atlasResets;
+        ++generation_;
         ForgetLines();  // the lines kept point into the pieces just dropped
         texture = Place(p, m.width, m.rows, at);
         if (!texture) return nullptr;  // bigger than a whole strip
@@ -441,6 +440,7 @@ SDL_Color TextCache::Modulation(SDL_Color color) const {
 void TextCache::SetBakeColors(bool bake) {
     if (bake == bake_) return;
     bake_ = bake;
+    ++generation_;
     ForgetLines();
     // Every glyph was made for the other way of colouring, which needs other pages too.
     for (Page& page : pages_) {
@@ -454,6 +454,7 @@ void TextCache::EndFrame() {
 }
 
 void TextCache::Clear() {
+    ++generation_;
     ForgetLines();
     for (Page& page : pages_) ResetPage(page);
     std::fill(metrics_.begin(), metrics_.end(), Metrics{});

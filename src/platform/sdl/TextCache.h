@@ -81,6 +81,9 @@ public:
     void Clear();
 
     const Stats& stats() const { return stats_; }
+    // Moves on whenever pieces of the atlas handed out before stop being valid (an atlas
+    // emptied, colouring switched, Clear): what keeps them must let them go.
+    std::uint64_t generation() const { return generation_; }
 
     // Sizes below this are not drawn; above the maximum they are clamped (a huge font would
     // need glyphs bigger than any output).
@@ -173,6 +176,8 @@ private:
     std::vector<char> lineText_;
     std::vector<Placed> lineGlyphs_;
     std::uint64_t frame_ = 0;
+    std::uint64_t generation_ = 0;
+    bool software_ = false;
     bool bake_ = false;
     Stats stats_;
 };
