@@ -93,6 +93,15 @@ TEST_F(ObjectTest, ClonesMadeAheadAreFreshClonesOutOfTheWorldUntilHandedOut) {
     EXPECT_EQ(world.CountName("Counted(Clone)"), 4);
     Step();
     for (Object* o : taken) EXPECT_EQ(o->Get<Counter>()->starts, 1);
+    // A template not asked for yet has its first clone made ahead too, in turn: after the two
+    // clones the spawn frame took.
+    const Prototype& unused = world.PrototypeOf(*content.Get<TemplateAsset>("Row"));
+    Step(2);
+    EXPECT_EQ(proto.Ready(), 2u);
+    EXPECT_EQ(unused.Ready(), 0u);
+    Step();
+    EXPECT_EQ(unused.Ready(), 1u);
+    EXPECT_EQ(world.CountName("Row(Clone)"), 0);
 }
 
 // Three objects in a chain, with handles to each and a reference to a component on the child.

@@ -5,10 +5,10 @@
 // own objects. A clone is then what building the file again would give, without reading JSON.
 //
 // Clones are also made ahead: a prototype keeps as many ready as the most it was asked for in
-// one frame, made one at a time in frames that spawn nothing, so a frame spawning a batch of
-// rows only moves ready objects into the world. Making a clone touches nothing but the clone
-// (no ids, no random draws, no log lines), and a ready one is in no list of the world, so it
-// cannot be found, drawn or collided with, nor wakes, until it is handed out.
+// one frame (one before it is first asked), made one at a time in frames that spawn nothing, so a
+// frame spawning a batch of rows only moves ready objects into the world. Making a clone touches
+// nothing but the clone (no ids, no random draws, no log lines), and a ready one is in no list of
+// the world, so it cannot be found, drawn or collided with, nor wakes, until it is handed out.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -56,7 +56,7 @@ private:
     // for their room.
     std::vector<std::vector<std::unique_ptr<Object>>> made_;
     std::size_t ready_ = 0;
-    std::size_t wanted_ = 0;  // the most clones asked for in one frame
+    std::size_t wanted_ = 1;  // the most clones asked for in one frame (one before any is)
     std::size_t asked_ = 0;   // clones asked for in frame askedIn_
     std::uint64_t askedIn_ = ~std::uint64_t{0};
 };

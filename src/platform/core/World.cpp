@@ -96,6 +96,7 @@ Prototype& World::Made(const TemplateAsset& t) {
         prototypes_.erase(&t);
         throw;
     }
+    short_.push_back(it->second.get());  // a template's first clone is made ahead too
     return *it->second;
 }
 
