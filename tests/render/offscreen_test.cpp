@@ -232,8 +232,13 @@ TEST(Offscreen, TranslucentShapesBlend) {
 TEST(Offscreen, RectanglesWrittenStraightIntoTheSurfaceAreSdlsPixels) {
     // The offscreen renderer clears its surface and writes rectangles into it itself; SDL's
     // own fill must give the very same bytes, clipped to the game area alike (the output is
-    // letterboxed, and the rectangles cross its edges and the bars).
+    // letterboxed, and the rectangles cross its edges and the bars). The opaque ones drawn first
+    // are left out of the clear: side by side, overlapping, across the edge, in the bars.
     DrawList list = On(Color{0.2f, 0.1f, 0.3f, 0.5f});
+    for (float x : {200.0f, 500.0f, 800.0f})
+        list.AddRect(DrawSpace::Ui, {x, 1000}, {300, 1700}, Color{0.1f, 0.1f, 0.25f, 1}, -1);
+    list.AddRect(DrawSpace::Ui, {900, 150}, {800, 400}, kCyan, -1);
+    list.AddRect(DrawSpace::Ui, {-300, 960}, {200, 200}, kLime, -1);
     list.AddRect(DrawSpace::Ui, {100, 500}, {700, 900}, kPink);
     list.AddRect(DrawSpace::Ui, {900, 1500}, {600, 1200}, Color{0.1f, 0.9f, 1.0f, 0.37f});
     list.AddRect(DrawSpace::Ui, {540, 960}, {1300, 300}, Color{0.05f, 0.03f, 0.1f, 0.6f});

@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -25,6 +26,12 @@ int Px(float v) {
     const int whole = int(v);  // toward zero; v - whole is then exact
     const float part = v - float(whole);
     return whole + int(part >= 0.5f) - int(part <= -0.5f);
+}
+
+// Whole output pixels from edges; empty (w or h <= 0) when they round together.
+SDL_Rect PixelRect(float left, float top, float right, float bottom) {
+    const int x0 = Px(left), y0 = Px(top);
+    return {x0, y0, Px(right) - x0, Px(bottom) - y0};
 }
 
 Vec2 Add(Vec2 a, Vec2 b) {
@@ -99,13 +106,16 @@ void SdlRenderer::SetMaxIdleFrames(int frames) {
 
 void SdlRenderer::Draw(const DrawList& list, const Viewport& viewport) {
     map_ = {viewport, list.camera()};
-    Clear(ToSdl(list.background()));  // the bars, and the game area's background
+    coverCount_ = 0;
     if (!viewport.empty()) {
         const ScreenBox area = viewport.gameArea();
-        const SDL_Rect clip{Px(area.x), Px(area.y), Px(area.w), Px(area.h)};
-        clip_ = clip;
-        SDL_RenderSetClipRect(renderer_, &clip);
+        clip_ = {Px(area.x), Px(area.y), Px(area.w), Px(area.h)};
         list.DrawOrder(order_);
+        CoverOpaqueStart(list);
+    }
+    Clear(ToSdl(list.background()));  // the bars, and the game area's background
+    if (!viewport.empty()) {
+        SDL_RenderSetClipRect(renderer_, &clip_);
         for (std::uint32_t i : order_) DrawOne(list.commands()[i]);
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
@@ -142,14 +152,36 @@ void SdlRenderer::DrawOne(const DrawCommand& c) {
 }
 
 void SdlRenderer::DrawRect(const DrawCommand& c) {
+    if (Unrotated(c.rotation)) return FillRect(AxisRectPixels(c), c.color);
+    RectPolygon(map_.Point(c, c.centre), Mul(c.size, map_.Scale(c)), c.rotation, polygon_);
+    FillPolygon(c.color, antiAlias_);
+}
+
+// The output pixels an unrotated rectangle fills.
+SDL_Rect SdlRenderer::AxisRectPixels(const DrawCommand& c) const {
     const Vec2 centre = map_.Point(c, c.centre);
     const Vec2 size = Mul(c.size, map_.Scale(c));
-    if (Unrotated(c.rotation)) {
-        const float hx = std::abs(size.x) * 0.5f, hy = std::abs(size.y) * 0.5f;
-        return FillAxisRect(centre.x - hx, centre.y - hy, centre.x + hx, centre.y + hy, c.color);
+    const float hx = std::abs(size.x) * 0.5f, hy = std::abs(size.y) * 0.5f;
+    return PixelRect(centre.x - hx, centre.y - hy, centre.x + hx, centre.y + hy);
+}
+
+// The opaque rectangles a frame starts with (a level's lanes) replace whatever lies below them,
+// so the clear need not write there: noted in coverCount_, cut to the game area.
+void SdlRenderer::CoverOpaqueStart(const DrawList& list) {
+    if (!blendTarget_) return;
+    for (std::uint32_t i : order_) {
+        const DrawCommand& c = list.commands()[i];
+        if (coverCount_ == cover_.size() || c.shape != DrawShape::Rect || !Unrotated(c.rotation) ||
+            ToSdl(c.color).a < 255)
+            return;
+        const SDL_Rect r = AxisRectPixels(c);
+        SDL_Rect seen;
+        if (!SDL_IntersectRect(&r, &clip_, &seen)) continue;
+        // Kept in order of left edge, as the clear walks them.
+        std::size_t at = coverCount_++;
+        for (; at > 0 && cover_[at - 1].x > seen.x; --at) cover_[at] = cover_[at - 1];
+        cover_[at] = seen;
     }
-    RectPolygon(centre, size, c.rotation, polygon_);
-    FillPolygon(c.color, antiAlias_);
 }
 
 void SdlRenderer::DrawRoundRect(const DrawCommand& c) {
@@ -382,10 +414,12 @@ void SdlRenderer::SetDrawBlend(Color color) {
 }
 
 void SdlRenderer::FillAxisRect(float left, float top, float right, float bottom, Color color) {
-    const int x0 = Px(left), y0 = Px(top), x1 = Px(right), y1 = Px(bottom);
-    if (x1 <= x0 || y1 <= y0) return;
+    FillRect(PixelRect(left, top, right, bottom), color);
+}
+
+void SdlRenderer::FillRect(const SDL_Rect& r, Color color) {
+    if (r.w <= 0 || r.h <= 0) return;
     const SDL_Color k = ToSdl(color);
-    const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
     if (k.a < 255 ? BlendDirect(r, k) : FillDirect(r, k)) return;
     SetDrawBlend(color);
     SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
@@ -455,15 +489,48 @@ bool SdlRenderer::FillDirect(const SDL_Rect& rect, SDL_Color k) {
 }
 
 void SdlRenderer::Clear(SDL_Color k) {
-    if (blendTarget_) {
-        const SDL_Rect all{0, 0, blendTarget_->w, blendTarget_->h};
-        if (onDirect_) onDirect_(Direct::Clear, all, k);
-        SDL_RenderFlush(renderer_);
-        return FillRows(all, SDL_MapRGBA(blendTarget_->format, k.r, k.g, k.b, k.a));
+    if (!blendTarget_) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
+        SDL_RenderClear(renderer_);
+        return;
     }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
-    SDL_RenderClear(renderer_);
+    SDL_RenderFlush(renderer_);
+    const std::uint32_t pixel = SDL_MapRGBA(blendTarget_->format, k.r, k.g, k.b, k.a);
+    const SDL_Rect all{0, 0, blendTarget_->w, blendTarget_->h};
+    if (coverCount_ > 0) return ClearUncovered(k, pixel);
+    if (onDirect_) onDirect_(Direct::Clear, all, k);
+    FillRows(all, pixel);
+}
+
+void SdlRenderer::ClearUncovered(SDL_Color k, std::uint32_t pixel) {
+    const SDL_Rect all{0, 0, blendTarget_->w, blendTarget_->h};
+    // What the opaque start leaves: in each band between the covered rectangles' top and bottom
+    // edges, the runs that no rectangle spanning the whole band covers.
+    std::array<int, 2 * kMaxCovered + 2> edges{0, all.h};
+    std::size_t n = 2;
+    for (std::size_t i = 0; i < coverCount_; ++i) {
+        edges[n++] = cover_[i].y;
+        edges[n++] = cover_[i].y + cover_[i].h;
+    }
+    std::sort(edges.begin(), edges.begin() + std::ptrdiff_t(n));
+    n = std::size_t(std::unique(edges.begin(), edges.begin() + std::ptrdiff_t(n)) - edges.begin());
+    const auto gap = [&](int x0, int y0, int x1, int y1) {
+        const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+        if (onDirect_) onDirect_(Direct::Fill, r, k);
+        FillRows(r, pixel);
+    };
+    for (std::size_t e = 0; e + 1 < n; ++e) {
+        const int y0 = edges[e], y1 = edges[e + 1];
+        int x = 0;
+        for (std::size_t i = 0; i < coverCount_; ++i) {
+            const SDL_Rect& c = cover_[i];
+            if (c.y > y0 || c.y + c.h < y1) continue;  // not across the whole band
+            if (c.x > x) gap(x, y0, c.x, y1);
+            x = std::max(x, c.x + c.w);
+        }
+        if (x < all.w) gap(x, y0, all.w, y1);
+    }
 }
 
 void SdlRenderer::FillRows(const SDL_Rect& r, std::uint32_t pixel) {

@@ -7,6 +7,7 @@
 // Unrotated rectangles go through SDL's rectangle fill (the fast path of every SDL renderer), and
 // so do the straight parts of unrotated rounded rectangles; everything else is triangles, with
 // an optional half-pixel feather at the edges for light anti-aliasing.
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -73,6 +74,9 @@ private:
     // Fills the band between two polygons with the same number of points.
     void FillBand(const std::vector<Vec2>& outer, const std::vector<Vec2>& inner, Color color);
     void FillAxisRect(float left, float top, float right, float bottom, Color color);
+    void FillRect(const SDL_Rect& r, Color color);  // output pixels
+    SDL_Rect AxisRectPixels(const DrawCommand& c) const;
+    void CoverOpaqueStart(const DrawList& list);
     void FillAxisRoundRect(Vec2 centre, Vec2 size, float radius, Color color);
     // Part `from` of the disc of `radius` (2 * radius square), tinted, into `to`.
     void CopyDisc(int radius, SDL_Rect from, SDL_Rect to, Color color);
@@ -85,7 +89,8 @@ private:
     bool BlendDirect(const SDL_Rect& rect, SDL_Color color);
     bool FillDirect(const SDL_Rect& rect, SDL_Color color);
     void Clear(SDL_Color color);
-    void FillRows(const SDL_Rect& r, std::uint32_t pixel);  // into blendTarget_, r inside it
+    void ClearUncovered(SDL_Color color, std::uint32_t pixel);  // all but cover_
+    void FillRows(const SDL_Rect& r, std::uint32_t pixel);      // into blendTarget_, r inside it
     void SubmitGeometry();
 
     SDL_Renderer* renderer_;
@@ -100,6 +105,11 @@ private:
     SDL_Rect clip_{0, 0, 0, 0};  // the game area being drawn
     SDL_Surface* blendTarget_ = nullptr;
     std::function<void(Direct, const SDL_Rect&, SDL_Color)> onDirect_;
+    // What the opaque rectangles drawn first cover (the clear leaves it), when drawn directly;
+    // in order of left edge.
+    static constexpr std::size_t kMaxCovered = 8;
+    std::array<SDL_Rect, kMaxCovered> cover_{};
+    std::size_t coverCount_ = 0;
     // Reused frame to frame so a steady scene allocates nothing.
     std::vector<std::uint32_t> order_;
     std::vector<Vec2> polygon_, inner_, offsets_;
