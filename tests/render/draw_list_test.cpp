@@ -5,6 +5,7 @@
 #include "platform/render/DrawList.h"
 #include "platform/render/ShapeGeometry.h"
 #include "platform/render/TextLayout.h"
+#include "support/MallocCount.h"
 
 using namespace platform;
 
@@ -52,6 +53,28 @@ TEST(DrawList, ClearKeepsCameraAndBackground) {
     EXPECT_TRUE(list.empty());
     EXPECT_EQ(list.camera(), (WorldCamera{{1, 2}, 10}));
     EXPECT_EQ(list.background(), Color::Blue());
+}
+
+TEST(DrawList, ABannerPoppingInAmongTheLabelsTakesNothingFromTheHeap) {
+    if (!malloc_count::Available()) GTEST_SKIP() << "a sanitizer owns malloc in this build";
+    // A level's labels, frame after frame; then a banner shows before them, so every label's
+    // text lands one place along, next to longer texts than it had.
+    const std::string labels[] = {"0:42", "Best 120", "Stage 3 of 4: faster and denser rows"};
+    DrawList list;  // kept from frame to frame, as a renderer keeps its list
+    auto frame = [&](bool banner) {
+        list.Clear();
+        if (banner)
+            list.AddText(DrawSpace::Ui, "Level 2\r\nUnlocked! Keep dashing for the next one", {},
+                         {900, 300}, TextStyle{}, Color::White());
+        for (const std::string& l : labels)
+            list.AddText(DrawSpace::Ui, l, {}, {900, 100}, TextStyle{}, Color::White());
+    };
+    for (int i = 0; i < 3; ++i) frame(false);
+    const long long before = malloc_count::Total();
+    frame(true);
+    EXPECT_EQ(malloc_count::Total() - before, 0);
+    ASSERT_EQ(list.size(), 4u);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(list.commands()[i + 1].text, labels[i]);
 }
 
 TEST(DrawList, TriangleCentreIsTheCentroidSoRotationTurnsAboutIt) {

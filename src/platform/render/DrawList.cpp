@@ -1,11 +1,14 @@
 #include "platform/render/DrawList.h"
 
 #include <algorithm>
-#include <numeric>
-#include <tuple>
 #include <utility>
 
 namespace platform {
+
+DrawList::DrawList() : texts_(kTexts) {
+    for (std::string& t : texts_) t.reserve(kTextRoom);
+    keys_.reserve(kKeys);
+}
 
 DrawCommand& DrawList::Add(DrawShape shape, DrawSpace space, Color color, int order) {
     if (used_ == commands_.size()) commands_.emplace_back();
@@ -81,7 +84,7 @@ DrawCommand& DrawList::AddText(DrawSpace space, std::string_view text, Vec2 cent
     DrawCommand& c = Add(DrawShape::Text, space, color, order);
     c.centre = centre;
     c.size = boxSize;
-    if (textsUsed_ == texts_.size()) texts_.emplace_back();
+    if (textsUsed_ == texts_.size()) texts_.emplace_back().reserve(kTextRoom);
     std::string& kept = texts_[textsUsed_++];
     kept.assign(text);
     c.text = kept;
@@ -90,16 +93,18 @@ DrawCommand& DrawList::AddText(DrawSpace space, std::string_view text, Vec2 cent
 }
 
 void DrawList::DrawOrder(std::vector<std::uint32_t>& out) const {
-    out.resize(used_);
-    std::iota(out.begin(), out.end(), 0u);
-    // The index as last key makes an unstable sort keep insertion order, without the buffer
-    // that stable_sort allocates every frame.
-    auto key = [this](std::uint32_t i) {
+    // One number a command, read once: world before UI, then the sorting order, then the
+    // insertion index, which makes an unstable sort keep insertion order (without the buffer
+    // stable_sort allocates every frame). Sorting those touches no command again.
+    keys_.resize(used_);
+    for (std::size_t i = 0; i < used_; ++i) {
         const DrawCommand& c = commands_[i];
-        return std::tuple(c.space == DrawSpace::Ui, c.order, i);
-    };
-    auto before = [&](std::uint32_t a, std::uint32_t b) { return key(a) < key(b); };
-    if (!std::is_sorted(out.begin(), out.end(), before)) std::sort(out.begin(), out.end(), before);
+        const auto order = std::uint64_t(std::uint32_t(c.order) ^ 0x80000000u);  // ints in order
+        keys_[i] = std::uint64_t(c.space == DrawSpace::Ui) << 63 | order << 31 | i;
+    }
+    if (!std::is_sorted(keys_.begin(), keys_.end())) std::sort(keys_.begin(), keys_.end());
+    out.resize(used_);
+    for (std::size_t i = 0; i < used_; ++i) out[i] = std::uint32_t(keys_[i] & 0x7FFFFFFFu);
 }
 
 }  // namespace platform

@@ -82,7 +82,7 @@ public:
     // allocates nothing however long its labels are.
     void Clear() { used_ = textsUsed_ = 0; }
 
-    DrawList() = default;
+    DrawList();
     // Commands point at the list's own texts: a list moves, it is not copied.
     DrawList(DrawList&&) = default;
     DrawList& operator=(DrawList&&) = default;
@@ -130,8 +130,15 @@ private:
     // The frame's texts, the n-th in the n-th string: a label is mostly the same n-th text
     // frame after frame, so its string has the room already, wherever the label's command
     // falls among the others. A deque, so that a string's characters never move.
+    // A scene's worth of texts has room from the start: a banner popping in mid-level, which
+    // moves the texts after it one string along, finds room there too.
+    static constexpr std::size_t kTexts = 32, kTextRoom = 128;
     std::deque<std::string> texts_;
     std::size_t textsUsed_ = 0;
+    // DrawOrder's, kept for its storage; a screen's worth from the start, so that drawing a
+    // list made this frame sorts it without the heap.
+    static constexpr std::size_t kKeys = 256;
+    mutable std::vector<std::uint64_t> keys_;
     WorldCamera camera_;
     Color background_{0.05f, 0.05f, 0.08f, 1};
 };

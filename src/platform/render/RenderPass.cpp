@@ -35,10 +35,11 @@ Vec2 Rotate(Vec2 v, float degrees) {
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
-void SetCamera(World& world, DrawList& list) {
+// `camera`: the scene's main camera, or null.
+void SetCamera(const Object* camera, DrawList& list) {
     WorldCamera cam;
     Color background{0.035f, 0.039f, 0.078f, 1};
-    if (Object* o = world.MainCamera()) {
+    if (const Object* o = camera) {
         if (const auto* c = o->Get<Camera>(); c && c->enabled()) {
             cam.centre = o->position().xy();
             if (c->viewHeight > 0) cam.viewHeight = c->viewHeight;
@@ -205,12 +206,17 @@ void AddPart(DrawList& list, const Object& o, const Component& c) {
 
 void BuildDrawList(World& world, DrawList& list) {
     list.Clear();
-    SetCamera(world, list);
+    // The camera is found on the way, as World::MainCamera finds it (the first active object
+    // so tagged), rather than by a second pass over every object's tag.
+    const Object* camera = nullptr;
     for (const auto& obj : world.objects()) {
-        if (obj->pendingDestroy() || !obj->activeInHierarchy()) continue;
+        const bool active = obj->activeInHierarchy();
+        if (!camera && active && obj->tag() == "MainCamera") camera = obj.get();
+        if (obj->pendingDestroy() || !active) continue;
         for (const auto& c : obj->components())
             if (c->enabled()) AddPart(list, *obj, *c);
     }
+    SetCamera(camera, list);
 }
 
 }  // namespace platform
