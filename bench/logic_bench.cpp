@@ -8,17 +8,24 @@
 // the kStretchSeconds with the most work; a second run plays up to it and measures it paced.
 // Counters: worst_us (wall time; goal 170), p99_us, median_us; cpu_worst_us and cpu_p99_us (the
 // thread's own time, which another program taking the core mid-frame does not inflate);
-// spawn_worst_us (thread time of the worst frame that spawned rows), frames. Pin it to one
-// core (taskset) on a shared machine.
+// spawn_worst_us and spawn_median_us (thread time of the frames that spawned rows), frames.
+// Pin it to one core (taskset) on a shared machine.
+//
+// Comparing two builds on a busy machine: LD_BENCH_COLD=MB sweeps that many megabytes (more
+// than the last-level cache) before each frame, so every frame starts as cold as any other
+// whatever the other programs do, and LD_BENCH_FROM=S measures the stretch from second S in
+// both, rather than the heaviest found by a timed run.
 //
 //   taskset -c 3 bench_logic --benchmark_repetitions=3
 //   LD_BENCH_WORST=10 taskset -c 3 bench_logic --benchmark_filter="Nivel 4"   # which frames
+//   LD_BENCH_COLD=64 LD_BENCH_FROM=15 taskset -c 3 bench_logic --benchmark_filter="Nivel 4"
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <thread>
 
@@ -97,8 +104,15 @@ int HeaviestStart(const std::string& scene) {
     return start;
 }
 
+int EnvInt(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::atoi(v) : 0;
+}
+
 void BM_PacedLogic(benchmark::State& state, std::string scene) {
-    const int start = HeaviestStart(scene);
+    const int from = EnvInt("LD_BENCH_FROM");
+    const int start = from > 0 ? from * realbench::kFps : HeaviestStart(scene);
+    std::vector<char> sweep(std::size_t(std::max(0, EnvInt("LD_BENCH_COLD"))) << 20);
     for (auto _ : state) {
         realbench::Play play(scene);
         play.Frames(start - play.frame());
@@ -109,6 +123,11 @@ void BM_PacedLogic(benchmark::State& state, std::string scene) {
         for (int f = 0; f < int(kStretchSeconds * realbench::kFps); ++f) {
             next += tick;
             std::this_thread::sleep_until(next);
+            if (!sweep.empty()) {
+                std::memset(sweep.data(), f & 0xff, sweep.size());
+                benchmark::DoNotOptimize(sweep.data());
+                benchmark::ClobberMemory();
+            }
             const std::uint64_t before = play.world().ClonesMade();
             const auto objects = int(play.world().objects().size());
             const FrameTime t = Time(play);
@@ -129,6 +148,8 @@ void BM_PacedLogic(benchmark::State& state, std::string scene) {
         state.counters["cpu_p99_us"] = cpu[cpu.size() * 99 / 100];
         state.counters["spawn_worst_us"] =
             spawns.empty() ? 0.0 : *std::max_element(spawns.begin(), spawns.end());
+        std::sort(spawns.begin(), spawns.end());
+        state.counters["spawn_median_us"] = spawns.empty() ? 0.0 : spawns[spawns.size() / 2];
         state.counters["spawn_frames"] = double(spawns.size());
         state.counters["stretch_from_s"] = double(start) / realbench::kFps;
         state.counters["frames"] = double(us.size());
