@@ -158,6 +158,45 @@ void BM_PacedLogic(benchmark::State& state, std::string scene) {
 
 const int registered = realbench::RegisterPerLevel("BM_PacedLogic", BM_PacedLogic);
 
+// The machine's own tail: the same pacing around a frame of fixed work (a chase through 1 MiB
+// in a fixed random order, about as long as a level's median frame), so whatever the worst of its
+// frames adds over its median is the machine's (another program, the hypervisor, interrupts), not
+// the game's. The worst frame of a level is read against this.
+void BM_PacedFixedWork(benchmark::State& state) {
+    constexpr std::size_t kSlots = (1u << 20) / sizeof(std::uint32_t);
+    std::vector<std::uint32_t> next(kSlots);
+    std::vector<std::uint32_t> order(kSlots);
+    for (std::uint32_t i = 0; i < kSlots; ++i) order[i] = i;
+    std::uint32_t seed = 20;
+    for (std::size_t i = kSlots - 1; i > 0; --i) {
+        seed = seed * 1664525u + 1013904223u;
+        std::swap(order[i], order[seed % (i + 1)]);
+    }
+    for (std::size_t i = 0; i < kSlots; ++i) next[order[i]] = order[(i + 1) % kSlots];
+    const int steps =
+        std::max(1, EnvInt("LD_BENCH_FIXED_STEPS") > 0 ? EnvInt("LD_BENCH_FIXED_STEPS") : 250);
+    for (auto _ : state) {
+        std::vector<double> cpu;
+        const auto tick = std::chrono::microseconds(16667);
+        auto at = Clock::now();
+        std::uint32_t p = 0;
+        for (int f = 0; f < int(kStretchSeconds * realbench::kFps); ++f) {
+            at += tick;
+            std::this_thread::sleep_until(at);
+            const double c0 = ThreadCpuUs();
+            for (int k = 0; k < steps; ++k) p = next[p];
+            benchmark::DoNotOptimize(p);
+            cpu.push_back(ThreadCpuUs() - c0);
+        }
+        std::sort(cpu.begin(), cpu.end());
+        state.counters["cpu_worst_us"] = cpu.back();
+        state.counters["cpu_p99_us"] = cpu[cpu.size() * 99 / 100];
+        state.counters["median_us"] = cpu[cpu.size() / 2];
+        state.counters["worst_over_median"] = cpu.back() / cpu[cpu.size() / 2];
+    }
+}
+BENCHMARK(BM_PacedFixedWork)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
