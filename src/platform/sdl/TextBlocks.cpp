@@ -1,8 +1,6 @@
 #include "platform/sdl/TextBlocks.h"
 
-#include <algorithm>
 #include <bit>
-#include <cstring>
 
 namespace platform {
 namespace {
@@ -18,10 +16,7 @@ std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
 
 }  // namespace
 
-TextBlocks::TextBlocks() : table_(kBlocks) {
-    text_.reserve(kTextBytes);
-    copies_.reserve(kCopies);
-}
+TextBlocks::TextBlocks() : kept_(kBlocks, kTextBytes, kCopies) {}
 
 std::uint64_t TextBlocks::Hash(const Key& key, std::string_view text) {
     std::uint64_t h = 1469598103934665603ULL;
@@ -42,60 +37,27 @@ bool TextBlocks::SameKey(const Key& a, const Key& b) {
            a.style.wrap == b.style.wrap;
 }
 
+bool TextBlocks::Renew(std::uint64_t generation) {
+    if (generation == generation_) return false;
+    kept_.Forget();
+    generation_ = generation;
+    return true;
+}
+
 bool TextBlocks::Find(const Key& key, std::string_view text, std::uint64_t generation) {
     found_ = {};
-    if (generation != generation_) {
-        Forget();
-        generation_ = generation;
-        return false;
-    }
-    const std::uint64_t hash = Hash(key, text);
-    const std::size_t mask = table_.size() - 1;
-    for (std::size_t i = hash & mask; table_[i].hash != 0; i = (i + 1) & mask) {
-        const Block& b = table_[i];
-        if (b.hash == hash && b.length == text.size() && SameKey(b.key, key) &&
-            std::memcmp(text_.data() + b.text, text.data(), text.size()) == 0) {
-            found_ = {copies_.data() + b.first, b.count};
-            return true;
-        }
-    }
-    return false;
+    if (Renew(generation)) return false;
+    const auto found =
+        kept_.Find(Hash(key, text), text, [&](const Key& kept) { return SameKey(kept, key); });
+    found_ = found.items;
+    return found.extra != nullptr;
 }
 
 void TextBlocks::Keep(const Key& key, std::string_view text, std::uint64_t generation,
                       std::span<const Copy> copies) {
     found_ = copies;
-    if (generation != generation_) {
-        Forget();
-        generation_ = generation;
-    }
-    const auto fits = [&] {
-        return text_.size() + text.size() <= kTextBytes &&
-               copies_.size() + copies.size() <= kCopies;
-    };
-    if (used_ * 2 >= table_.size() || !fits()) Forget();
-    if (!fits()) return;
-    const std::uint64_t hash = Hash(key, text);
-    const std::size_t mask = table_.size() - 1;
-    std::size_t i = hash & mask;
-    while (table_[i].hash != 0) i = (i + 1) & mask;
-    table_[i] = {hash,
-                 key,
-                 std::uint32_t(text_.size()),
-                 std::uint32_t(text.size()),
-                 std::uint32_t(copies_.size()),
-                 std::uint32_t(copies.size())};
-    text_.insert(text_.end(), text.begin(), text.end());
-    copies_.insert(copies_.end(), copies.begin(), copies.end());
-    found_ = {copies_.data() + table_[i].first, copies.size()};
-    ++used_;
-}
-
-void TextBlocks::Forget() {
-    std::fill(table_.begin(), table_.end(), Block{});
-    used_ = 0;
-    text_.clear();
-    copies_.clear();
+    Renew(generation);
+    kept_.Keep(Hash(key, text), key, text, copies);
 }
 
 }  // namespace platform

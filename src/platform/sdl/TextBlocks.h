@@ -14,6 +14,7 @@
 
 #include "platform/render/DrawList.h"
 #include "platform/sdl/SdlHandles.h"
+#include "platform/sdl/TextSpans.h"
 
 namespace platform {
 
@@ -43,22 +44,15 @@ public:
     // Copies of the text just found or kept; valid until the next Find or Keep.
     std::span<const Copy> copies() const { return found_; }
 
-    std::size_t size() const { return used_; }
+    std::size_t size() const { return kept_.size(); }
 
 private:
-    struct Block {
-        std::uint64_t hash = 0;  // 0: empty
-        Key key;
-        std::uint32_t text = 0, length = 0, first = 0, count = 0;
-    };
     static std::uint64_t Hash(const Key& key, std::string_view text);
     static bool SameKey(const Key& a, const Key& b);
-    void Forget();
+    // Forgets everything when the atlas has moved on; whether it had.
+    bool Renew(std::uint64_t generation);
 
-    std::vector<Block> table_;  // open addressing, a power of two long, at most half used
-    std::size_t used_ = 0;
-    std::vector<char> text_;
-    std::vector<Copy> copies_;
+    TextSpans<Copy, Key> kept_;
     std::span<const Copy> found_;
     std::uint64_t generation_ = 0;
 };

@@ -94,6 +94,7 @@ TextCache::TextCache(SDL_Renderer* renderer, const std::string& fontFile)
     : renderer_(renderer),
       fontData_(ReadFile(fontFile)),
       metrics_(kMetricsCapacity),
+      lines_(kLineCapacity, kLineTextBytes, kLineGlyphs),
       software_(IsSoftwareRenderer(renderer)),
       bake_(software_) {
     // A file that is not a font fails here, at start-up, and not on the first label drawn. Its
@@ -105,9 +106,6 @@ TextCache::TextCache(SDL_Renderer* renderer, const std::string& fontFile)
     FT_Set_Default_Properties(library_);
     sizes_.reserve(kMaxSizes);
     placed_.reserve(256);
-    lines_.resize(kLineCapacity);
-    lineText_.reserve(kLineTextBytes);
-    lineGlyphs_.reserve(kLineGlyphs);
     pixels_.reserve(256 * 256);
 }
 
@@ -318,7 +316,7 @@ const TextCache::Slot* TextCache::SlotOf(Size& size, const Metrics& m, char32_t 
         ResetPage(p);
         ++stats_.atlasResets;
         ++generation_;
-        ForgetLines();  // the lines kept point into the pieces just dropped
+        lines_.Forget();  // the lines kept point into the pieces just dropped
         texture = Place(p, m.width, m.rows, at);
         if (!texture) return nullptr;  // bigger than a whole strip
         s = &Probe(p.slots, key);
@@ -366,54 +364,17 @@ TextCache::Line TextCache::Layout(std::string_view text, int pixelSize, SDL_Colo
     const std::uint32_t rgb = bake_ ? Argb(color) : 0xFFFFFFFFu;
     const int page = bake_ && color.a < 255 ? 1 : 0;
     const std::uint64_t key =
-        HashText(text, std::uint64_t(rgb) << 32 | std::uint64_t(size->px) << 2 | unsigned(page));
-    if (const LaidLine* l = Remembered(key, text))
-        return {l->width, size->height, lineGlyphs_.data() + l->glyphs, l->count};
+        HashText(text, std::uint64_t(rgb) << 32 | std::uint64_t(size->px) << 2 | unsigned(page)) |
+        1;  // never 0, the empty mark
+    if (const auto l = lines_.Find(key, text, [](int) { return true; }); l.extra)
+        return {*l.extra, size->height, l.items.data(), l.items.size()};
     const std::size_t resets = stats_.atlasResets;
     int width = LayOut(*size, text, rgb, page);
     // The atlas filled up part-way: the pieces placed before are gone, so the line is laid
     // out again in the fresh one.
     if (stats_.atlasResets != resets) width = LayOut(*size, text, rgb, page);
-    Remember(key, text, width);
+    lines_.Keep(key, width, text, placed_);
     return {width, size->height, placed_.data(), placed_.size()};
-}
-
-const TextCache::LaidLine* TextCache::Remembered(std::uint64_t key, std::string_view text) const {
-    const std::size_t mask = lines_.size() - 1;
-    for (std::size_t i = Hash(key) & mask; lines_[i].key != 0; i = (i + 1) & mask) {
-        const LaidLine& l = lines_[i];
-        if (l.key == key && l.length == text.size() &&
-            std::string_view(lineText_.data() + l.text, l.length) == text)
-            return &l;
-    }
-    return nullptr;
-}
-
-void TextCache::Remember(std::uint64_t key, std::string_view text, int width) {
-    const auto fits = [&] {
-        return lineText_.size() + text.size() <= kLineTextBytes &&
-               lineGlyphs_.size() + placed_.size() <= kLineGlyphs;
-    };
-    if (linesUsed_ * 2 >= lines_.size() || !fits()) ForgetLines();
-    if (!fits()) return;  // a line longer than all the room there is: laid out every time
-    LaidLine& l = Probe(lines_, key);
-    if (l.key == key) return;  // a line of another text with the same hash keeps its place
-    l = {key,
-         std::uint32_t(lineText_.size()),
-         std::uint32_t(text.size()),
-         std::uint32_t(lineGlyphs_.size()),
-         std::uint32_t(placed_.size()),
-         width};
-    lineText_.insert(lineText_.end(), text.begin(), text.end());
-    lineGlyphs_.insert(lineGlyphs_.end(), placed_.begin(), placed_.end());
-    ++linesUsed_;
-}
-
-void TextCache::ForgetLines() {
-    std::fill(lines_.begin(), lines_.end(), LaidLine{});
-    linesUsed_ = 0;
-    lineText_.clear();
-    lineGlyphs_.clear();
 }
 
 float TextCache::Measure(std::string_view text, int pixelSize) {
@@ -441,7 +402,7 @@ void TextCache::SetBakeColors(bool bake) {
     if (bake == bake_) return;
     bake_ = bake;
     ++generation_;
-    ForgetLines();
+    lines_.Forget();
     // Every glyph was made for the other way of colouring, which needs other pages too.
     for (Page& page : pages_) {
         page.strips.clear();
@@ -455,7 +416,7 @@ void TextCache::EndFrame() {
 
 void TextCache::Clear() {
     ++generation_;
-    ForgetLines();
+    lines_.Forget();
     for (Page& page : pages_) ResetPage(page);
     std::fill(metrics_.begin(), metrics_.end(), Metrics{});
     metricsUsed_ = 0;

@@ -25,6 +25,7 @@
 
 #include "platform/sdl/FontMemory.h"
 #include "platform/sdl/SdlHandles.h"
+#include "platform/sdl/TextSpans.h"
 
 namespace platform {
 
@@ -160,21 +161,10 @@ private:
     Page pages_[2];                      // opaque lines, translucent ones (software renderer only)
     std::vector<std::uint32_t> pixels_;  // one glyph on its way to the atlas
     std::vector<Placed> placed_;
-    // Lines laid out in the frames before, so that a label drawn again costs one lookup, not
-    // one per glyph: the text's bytes and glyphs in arenas, emptied when full or when an atlas
-    // is (their pieces would be stale).
-    struct LaidLine {
-        std::uint64_t key = 0;  // 0: empty
-        std::uint32_t text = 0, length = 0, glyphs = 0, count = 0;
-        int width = 0;
-    };
-    const LaidLine* Remembered(std::uint64_t key, std::string_view text) const;
-    void Remember(std::uint64_t key, std::string_view text, int width);
-    void ForgetLines();
-    std::vector<LaidLine> lines_;
-    std::size_t linesUsed_ = 0;
-    std::vector<char> lineText_;
-    std::vector<Placed> lineGlyphs_;
+    // Lines laid out in the frames before, with their widths, so that a label drawn again costs
+    // one lookup, not one per glyph; emptied when full or when an atlas is (their pieces would
+    // be stale).
+    TextSpans<Placed, int> lines_;
     std::uint64_t frame_ = 0;
     std::uint64_t generation_ = 0;
     bool software_ = false;
