@@ -49,9 +49,9 @@ SdlWindow::SdlWindow(const WindowOptions& options)
       draw_(renderer_.get(), options.fontFile),
       fullscreen_(options.fullscreen) {
     SDL_RendererInfo info;
-    const bool known = SDL_GetRendererInfo(renderer_.get(), &info) == 0;
-    vsync_ = known && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    software_ = known && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    vsync_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 &&
+             (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    software_ = IsSoftwareRenderer(renderer_.get());
     SDL_DisplayMode mode;
     if (SDL_GetWindowDisplayMode(window_.get(), &mode) == 0) refreshRate_ = mode.refresh_rate;
     SetIcon(MakeWindowIcon());
