@@ -364,8 +364,7 @@ TextCache::Line TextCache::Layout(std::string_view text, int pixelSize, SDL_Colo
     const std::uint32_t rgb = bake_ ? Argb(color) : 0xFFFFFFFFu;
     const int page = bake_ && color.a < 255 ? 1 : 0;
     const std::uint64_t key =
-        HashText(text, std::uint64_t(rgb) << 32 | std::uint64_t(size->px) << 2 | unsigned(page)) |
-        1;  // never 0, the empty mark
+        HashText(text, std::uint64_t(rgb) << 32 | std::uint64_t(size->px) << 2 | unsigned(page));
     if (const auto l = lines_.Find(key, text, [](int) { return true; }); l.extra)
         return {*l.extra, size->height, l.items.data(), l.items.size()};
     const std::size_t resets = stats_.atlasResets;
