@@ -61,6 +61,23 @@ double FrameUs(realbench::Play& play) {
     return Time(play).wall;
 }
 
+int EnvInt(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::atoi(v) : 0;
+}
+
+// The stretch's frames, one every 1/60 s: each `frame(f)` after sleeping to its tick.
+template <class Fn>
+void Paced(Fn&& frame) {
+    const auto tick = std::chrono::microseconds(16667);
+    auto next = Clock::now();
+    for (int f = 0; f < int(kStretchSeconds * realbench::kFps); ++f) {
+        next += tick;
+        std::this_thread::sleep_until(next);
+        frame(f);
+    }
+}
+
 // LD_BENCH_WORST=N prints the N frames of the stretch with the most thread time, with how
 // many clones each made and the frame before it made: a spawn's components start a frame later.
 struct Noted {
@@ -68,9 +85,8 @@ struct Noted {
     int frame, clones, objectsChange;
 };
 
-void PrintWorst(const std::string& scene, std::vector<Noted> noted) {
-    const char* env = std::getenv("LD_BENCH_WORST");
-    const int n = env ? std::atoi(env) : 0;
+void PrintWorst(const std::string& scene, const std::vector<Noted>& noted) {
+    const int n = EnvInt("LD_BENCH_WORST");
     if (n <= 0 || noted.empty()) return;
     std::vector<int> order(noted.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = int(i);
@@ -104,11 +120,6 @@ int HeaviestStart(const std::string& scene) {
     return start;
 }
 
-int EnvInt(const char* name) {
-    const char* v = std::getenv(name);
-    return v ? std::atoi(v) : 0;
-}
-
 void BM_PacedLogic(benchmark::State& state, std::string scene) {
     const int from = EnvInt("LD_BENCH_FROM");
     const int start = from > 0 ? from * realbench::kFps : HeaviestStart(scene);
@@ -118,11 +129,7 @@ void BM_PacedLogic(benchmark::State& state, std::string scene) {
         play.Frames(start - play.frame());
         std::vector<double> us, cpu, spawns;
         std::vector<Noted> noted;
-        const auto tick = std::chrono::microseconds(16667);
-        auto next = Clock::now();
-        for (int f = 0; f < int(kStretchSeconds * realbench::kFps); ++f) {
-            next += tick;
-            std::this_thread::sleep_until(next);
+        Paced([&](int f) {
             if (!sweep.empty()) {
                 std::memset(sweep.data(), f & 0xff, sweep.size());
                 benchmark::DoNotOptimize(sweep.data());
@@ -137,7 +144,7 @@ void BM_PacedLogic(benchmark::State& state, std::string scene) {
             if (made > 0) spawns.push_back(t.cpu);
             noted.push_back(
                 {t.cpu, play.frame(), int(made), int(play.world().objects().size()) - objects});
-        }
+        });
         PrintWorst(scene, noted);
         std::sort(us.begin(), us.end());
         std::sort(cpu.begin(), cpu.end());
@@ -173,21 +180,17 @@ void BM_PacedFixedWork(benchmark::State& state) {
         std::swap(order[i], order[seed % (i + 1)]);
     }
     for (std::size_t i = 0; i < kSlots; ++i) next[order[i]] = order[(i + 1) % kSlots];
-    const int steps =
-        std::max(1, EnvInt("LD_BENCH_FIXED_STEPS") > 0 ? EnvInt("LD_BENCH_FIXED_STEPS") : 250);
+    const int asked = EnvInt("LD_BENCH_FIXED_STEPS");
+    const int steps = asked > 0 ? asked : 250;
     for (auto _ : state) {
         std::vector<double> cpu;
-        const auto tick = std::chrono::microseconds(16667);
-        auto at = Clock::now();
         std::uint32_t p = 0;
-        for (int f = 0; f < int(kStretchSeconds * realbench::kFps); ++f) {
-            at += tick;
-            std::this_thread::sleep_until(at);
+        Paced([&](int) {
             const double c0 = ThreadCpuUs();
             for (int k = 0; k < steps; ++k) p = next[p];
             benchmark::DoNotOptimize(p);
             cpu.push_back(ThreadCpuUs() - c0);
-        }
+        });
         std::sort(cpu.begin(), cpu.end());
         state.counters["cpu_worst_us"] = cpu.back();
         state.counters["cpu_p99_us"] = cpu[cpu.size() * 99 / 100];
