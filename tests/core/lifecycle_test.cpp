@@ -97,6 +97,47 @@ TEST_F(LifecycleTest, ComponentAddedDuringAnUpdateStartsNextFrame) {
     EXPECT_EQ(added->updates, 1);
 }
 
+// Per-frame calls go in scene order (object, then component) even for components added later
+// to objects made earlier, and after one that removed objects; a component that switches its
+// own object off mid-pass does not take the call from the rest of that object this frame.
+TEST_F(LifecycleTest, PerFrameCallsKeepSceneOrderAsObjectsAndComponentsCome) {
+    std::vector<std::string> order;
+    auto hook = [&](Object& o, std::string name) -> Hook& {
+        Hook& h = o.Add<Hook>();
+        h.onUpdate = [&order, name](Hook&) { order.push_back(name); };
+        return h;
+    };
+    Object& a = world.CreateObject("A");
+    Object& b = world.CreateObject("B");
+    hook(a, "a1");
+    Hook& b1 = hook(b, "b1");
+    hook(b, "b2");
+    Object& c = world.CreateObject("C");
+    hook(c, "c1");
+    Object& doomed = world.CreateObject("Doomed");
+    hook(doomed, "doomed");
+    Step();
+    EXPECT_EQ(order, (std::vector<std::string>{"a1", "b1", "b2", "c1", "doomed"}));
+
+    b1.onUpdate = [&](Hook&) {
+        order.push_back("b1");
+        hook(a, "a2");
+        hook(world.CreateObject("D"), "d1");
+        world.Destroy(doomed);
+        b.SetActive(false);
+    };
+    order.clear();
+    Step();
+    EXPECT_EQ(order, (std::vector<std::string>{"a1", "b1", "b2", "c1", "doomed"}));
+
+    b1.onUpdate = nullptr;
+    b.SetActive(true);
+    hook(c, "c2");
+    order.clear();
+    Step();
+    EXPECT_EQ(order, (std::vector<std::string>{"a1", "a2", "b2", "c1", "c2", "d1"}));
+}
+
 }  // namespace
 
 namespace {

@@ -17,16 +17,20 @@ class Clock;
 // Put LD_COMPONENT(ClassName) in the public part of every component class: it names the class
 // for the registry, content files and script mode, and keeps the class's one declaration
 // (read from Describe on the first instance that asks; the registry asks at registration).
-#define LD_COMPONENT(Name)                                                              \
-    static constexpr std::string_view kTypeName = #Name;                                \
-    std::string_view TypeName() const override {                                        \
-        return kTypeName;                                                               \
-    }                                                                                   \
-    const ::platform::Declaration& Declared() override {                                \
-        using Declaring = std::remove_reference_t<decltype(*this)>;                     \
-        static const ::platform::Declaration table =                                    \
-            ::platform::Declaration::Read(*this, sizeof(Declaring), typeid(Declaring)); \
-        return table;                                                                   \
+#define LD_COMPONENT(Name)                                                                       \
+    static constexpr std::string_view kTypeName = #Name;                                         \
+    std::string_view TypeName() const override {                                                 \
+        return kTypeName;                                                                        \
+    }                                                                                            \
+    const ::platform::Declaration& Declared() override {                                         \
+        using Declaring = std::remove_reference_t<decltype(*this)>;                              \
+        static const ::platform::Declaration table =                                             \
+            ::platform::Declaration::Read(*this, sizeof(Declaring), typeid(Declaring));          \
+        return table;                                                                            \
+    }                                                                                            \
+    bool UpdatesEachFrame() const override {                                                     \
+        using Declaring = std::remove_cvref_t<decltype(*this)>;                                  \
+        return !std::is_same_v<decltype(&Declaring::Update), void (::platform::Component::*)()>; \
     }
 
 // A component on a scene object. The engine calls Start once before the first per-frame call
@@ -62,6 +66,10 @@ public:
     virtual void Awake() {}
     virtual void Start() {}
     virtual void Update() {}
+    // Whether the class has an Update of its own: the world calls only those each frame, so
+    // the many parts that have none (images, labels, colliders) cost a frame nothing.
+    // LD_COMPONENT answers from the class itself.
+    virtual bool UpdatesEachFrame() const { return true; }
     virtual void OnContactBegin(Object& /*other*/) {}
     virtual void OnOverlapBegin(Object& /*other*/) {}
     virtual void OnOverlapEnd(Object& /*other*/) {}

@@ -107,6 +107,7 @@ private:
     bool pendingDestroy_ = false;
     bool persistent_ = false;
     bool inWorld_ = false;
+    std::uint64_t sceneOrder_ = 0;  // rank in the world's object list, set on joining it
     std::uint64_t teleportStep_ = ~std::uint64_t{0};
     Vec3 localPosition_{};
     Vec3 localScale_{1, 1, 1};

@@ -24,6 +24,7 @@ World::World(Registry& registry, Content& content, PrefStore& prefs)
     short_.reserve(kExpectedTemplates);
     doomed_.reserve(kExpectedObjects / 8);
     ending_.reserve(kExpectedObjects / 4);
+    updaters_.reserve(kExpectedObjects / 8);
 }
 
 World::~World() {
@@ -38,7 +39,7 @@ Object& World::CreateObject(std::string name, Object* parent) {
     auto obj = std::make_unique<Object>(*this, std::move(name));
     Object& o = *obj;
     o.inWorld_ = true;
-    objects_.push_back(std::move(obj));
+    Join(std::move(obj));
     roots_.push_back(&o);
     if (parent) o.SetParent(parent, false);
     return o;
@@ -57,8 +58,12 @@ void World::Adopt(std::vector<std::unique_ptr<Object>>& built, Object* parent) {
                 roots_.push_back(o.get());
             }
         }
-        for (auto& c : o->components_) added.push_back(c.get());
-        objects_.push_back(std::move(o));
+        Object& joined = *o;
+        Join(std::move(o));
+        for (auto& c : joined.components_) {
+            added.push_back(c.get());
+            ListUpdater(*c);
+        }
     }
     built.clear();
     for (Component* c : added) c->Awake();
@@ -213,6 +218,7 @@ void World::UnloadScene() {
 
 void World::DestroyNow(std::vector<Object*>& doomed) {
     if (doomed.empty()) return;
+    ++removals_;
     for (Object* o : doomed) o->pendingDestroy_ = true;
     ending_.clear();
     for (Object* o : doomed)
@@ -224,6 +230,7 @@ void World::DestroyNow(std::vector<Object*>& doomed) {
     std::sort(ending_.begin(), ending_.end());
     scheduler_.EndOwnedBy(ending_);
     std::erase_if(pendingStart_, [](Component* c) { return c->object().pendingDestroy_; });
+    std::erase_if(updaters_, [](const Updater& u) { return u.c->object().pendingDestroy_; });
     for (Object* o : doomed) {
         o->life_->alive = false;
         if (o->parent_ && !o->parent_->pendingDestroy_) std::erase(o->parent_->children_, o);
@@ -256,6 +263,7 @@ void World::ComponentEnabled(Component& c) {
 }
 
 void World::ComponentAdded(Component& c) {
+    ListUpdater(c);
     c.Awake();
     pendingStart_.push_back(&c);
 }
@@ -299,16 +307,46 @@ void World::RunStarts() {
     if (any) std::erase_if(pendingStart_, [](Component* c) { return c->started_; });
 }
 
+void World::Join(std::unique_ptr<Object> o) {
+    o->sceneOrder_ = nextSceneOrder_++;
+    objects_.push_back(std::move(o));
+}
+
+void World::ListUpdater(Component& c) {
+    if (!c.UpdatesEachFrame()) return;
+    const Object& o = c.object();
+    std::size_t index = 0;
+    while (index < o.components_.size() && o.components_[index].get() != &c) ++index;
+    const Updater u{o.sceneOrder_, index, &c};
+    const auto at = std::upper_bound(
+        updaters_.begin(), updaters_.end(), u, [](const Updater& a, const Updater& b) {
+            return a.sceneOrder != b.sceneOrder ? a.sceneOrder < b.sceneOrder : a.index < b.index;
+        });
+    const auto place = static_cast<std::size_t>(at - updaters_.begin());
+    updaters_.insert(at, u);
+    // Added during the pass ahead of the one being called: it waits for the next frame, and
+    // the pass must not call the current one twice.
+    if (updating_ != kNotUpdating && place <= updating_) ++updating_;
+}
+
+// Scene order, as a walk over every object's components would go, but over only those with an
+// Update. As that walk did: an object's active state is read as the pass reaches it, and
+// objects that join during the pass wait for the next frame.
 void World::RunUpdates() {
-    const std::size_t n = objects_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Object& o = *objects_[i];
-        if (!o.activeInHierarchy()) continue;
-        for (std::size_t k = 0; k < o.components_.size(); ++k) {
-            Component& c = *o.components_[k];
-            if (c.enabled_ && c.started_) c.Update();
-        }
+    const std::uint64_t joinedBefore = nextSceneOrder_;
+    const std::uint64_t removals = removals_;
+    const Object* reached = nullptr;
+    bool active = false;
+    for (updating_ = 0; updating_ < updaters_.size(); ++updating_) {
+        const Updater u = updaters_[updating_];
+        if (u.sceneOrder >= joinedBefore) break;
+        const Object& o = u.c->object();
+        if (&o != reached) reached = &o, active = o.activeInHierarchy();
+        if (active && u.c->enabled_ && u.c->started_) u.c->Update();
+        // A scene loaded at once from an Update: what is left of the list is another scene's.
+        if (removals_ != removals) break;
     }
+    updating_ = kNotUpdating;
 }
 
 void World::Frame(double realDt) {
@@ -340,6 +378,8 @@ void World::Frame(double realDt) {
 }
 
 void World::AddSystem(std::unique_ptr<System> s) {
+    const System& added = *s;
+    systemTypes_.push_back(&typeid(added));
     systems_.push_back(std::move(s));
 }
 

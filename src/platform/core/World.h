@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Content.h"
@@ -84,8 +85,12 @@ public:
 
     // Systems run in the order added.
     void AddSystem(std::unique_ptr<System> s);
+    // Every collider and animator asks as it wakes, a row's worth in a spawn frame: the exact
+    // type is matched by its type record first, and a cast over every system only for a base.
     template <class S>
     S* GetSystem() const {
+        for (std::size_t i = 0; i < systems_.size(); ++i)
+            if (systemTypes_[i] == &typeid(S)) return static_cast<S*>(systems_[i].get());
         for (const auto& s : systems_)
             if (auto* t = dynamic_cast<S*>(s.get())) return t;
         return nullptr;
@@ -128,6 +133,9 @@ private:
     // Moves the built objects into the world (and empties `built`).
     void Adopt(std::vector<std::unique_ptr<Object>>& built, Object* parent);
     void DestroyNow(std::vector<Object*>& doomed);
+    // An object's place in scene order, as it joins the world's list.
+    void Join(std::unique_ptr<Object> o);
+    void ListUpdater(Component& c);
     Prototype& Made(const TemplateAsset& t);
     // In a frame that spawned nothing: one clone made ahead for a prototype short of them.
     void MakeOneAhead();
@@ -142,9 +150,21 @@ private:
     Display display_;
     InputQueue input_;
     std::vector<std::unique_ptr<System>> systems_;
-    std::vector<std::unique_ptr<Object>> objects_;  // scene order (creation order)
+    std::vector<const std::type_info*> systemTypes_;  // each system's own type, in step
+    std::vector<std::unique_ptr<Object>> objects_;    // scene order (creation order)
     std::vector<Object*> roots_;
     std::vector<Component*> pendingStart_;
+    // The components with an Update of their own, in scene order: object, then component.
+    struct Updater {
+        std::uint64_t sceneOrder;
+        std::size_t index;  // in its object's components
+        Component* c;
+    };
+    std::vector<Updater> updaters_;
+    std::uint64_t nextSceneOrder_ = 0;
+    std::size_t updating_ = kNotUpdating;  // the updater being called, during RunUpdates
+    static constexpr std::size_t kNotUpdating = ~std::size_t{0};
+    std::uint64_t removals_ = 0;  // passes that removed objects
     // Templates built once, for their clones to copy.
     std::map<const TemplateAsset*, std::unique_ptr<Prototype>> prototypes_;
     // Reused from frame to frame, so spawning and destroying allocate no lists.
