@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "AnimTestWorld.h"
 #include "platform/anim/AnimationSystem.h"
 
@@ -127,6 +131,25 @@ TEST_F(Popup, UnknownOrMistypedParameterIsIgnoredCountedAndLoggedOnce) {
     EXPECT_EQ(LogCount("no parameter \"Shwo\""), 1);
     EXPECT_EQ(LogCount("parameter \"Show\" is a bool, used as a float"), 1);
     EXPECT_EQ(LogCount("anims/Test.json"), 2) << "the log names the controller file";
+}
+
+// A pose held for many frames leaves its rest on the very next frame after a parameter is set,
+// whichever way the game, a control or a script sets it.
+TEST_F(Popup, AHeldPoseWakesTheFrameAfterAnyParameterSet) {
+    const std::vector<std::pair<const char*, std::function<void(Animator&)>>> ways = {
+        {"SetBool", [](Animator& a) { a.SetBool("Show", true); }},
+        {"ToggleBool", [](Animator& a) { a.ToggleBool("Show"); }},
+        {"script", [](Animator& a) { EXPECT_EQ(a.SetDynamic("param.Show", Value(1)), ""); }},
+    };
+    for (const auto& [way, set] : ways) {
+        SCOPED_TRACE(way);
+        anim.SetBool("Show", false);
+        Step(30);
+        ASSERT_EQ(anim.stateName(), "Hidden");
+        set(anim);
+        Step();
+        EXPECT_EQ(anim.stateName(), "In");
+    }
 }
 
 TEST_F(Popup, ScriptReadsStateAndParametersAndSetsParameters) {

@@ -73,6 +73,7 @@ void Animator::SetController(Asset<AnimController> c) {
 }
 
 void Animator::Reset() {
+    settledOn_ = nullptr;
     params_.clear();
     bindings_.clear();
     state_ = -1;
@@ -126,12 +127,15 @@ ParamValue* Animator::Param(std::string_view name, ParamType type) const {
 }
 
 void Animator::SetBool(std::string_view name, bool v) {
+    settledOn_ = nullptr;
     if (auto* p = Param(name, ParamType::Bool)) p->b = v;
 }
 void Animator::SetFloat(std::string_view name, float v) {
+    settledOn_ = nullptr;
     if (auto* p = Param(name, ParamType::Float)) p->f = v;
 }
 void Animator::SetInt(std::string_view name, int v) {
+    settledOn_ = nullptr;
     if (auto* p = Param(name, ParamType::Int)) p->i = v;
 }
 bool Animator::GetBool(std::string_view name) const {
@@ -178,6 +182,7 @@ std::string Animator::SetDynamic(std::string_view name, const Value& v) {
     if (i < 0) return "unknown";
     // Tools type numbers loosely (1 for 1.0, 0/1 for a bool), so convert as a field would.
     ParamValue& p = ParamAt(i);
+    settledOn_ = nullptr;
     switch (p.type) {
         case ParamType::Bool:
             return slot_detail::SetBool(p.b, v);
@@ -314,15 +319,26 @@ const AnimTransition* Animator::PickTransition() const {
 
 void Animator::Advance(float dt) {
     if (!controller_) return;
+    // A held pose stays held until a parameter changes: no transition can be taken before,
+    // so most of a menu's or a level's animators cost a frame next to nothing.
+    if (settledOn_ == controller_.get()) {
+        stateTime_ += dt;
+        return;
+    }
+    bool settles = false;
     if (state_ < 0) {
         Bind();
         Enter(controller_->entry, 0);
     } else if (const AnimTransition* tr = PickTransition()) {
         Enter(tr->to, tr->duration);
     } else {
+        // Held before this step and nothing taken: transitions read only the parameters, the
+        // state and whether its clip finished, and the last two cannot change while holding.
+        settles = holding_ && due_.empty();
         Step(dt);
     }
     FireEvents();
+    if (settles) settledOn_ = controller_.get();
 }
 
 void Animator::Enter(int state, float blend) {

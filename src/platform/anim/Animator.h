@@ -93,6 +93,9 @@ private:
     float clipTime_ = 0;
     bool finished_ = false;  // the clip has played through at least once
     bool holding_ = false;   // a finished clip's last pose is written; nothing more to do
+    // Holding, with no transition to take under the parameters as they are: the controller
+    // this was found with, or null. Any parameter set clears it.
+    const AnimController* settledOn_ = nullptr;
     float blend_ = 0;
     std::vector<Sample> blendFrom_;
     std::size_t nextEvent_ = 0;
