@@ -25,13 +25,14 @@ bool PauseButton::Available() const {
 }
 
 void PauseButton::Start() {
+    button_ = object().Get<platform::Button>();
     for (const platform::Object* child : object().children())
         if (const auto* image = child->Get<platform::Image>()) iconAlpha_.push_back(image->color.a);
 }
 
 void PauseButton::Update() {
     const bool available = Available();
-    if (auto* button = object().Get<platform::Button>()) button->interactable = available;
+    if (button_) button_->interactable = available;
     if (available != iconLit_) LightIcon(available);
 }
 

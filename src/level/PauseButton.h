@@ -26,6 +26,7 @@ private:
     void LightIcon(bool lit);
     std::vector<float> iconAlpha_;  // the scene's alpha of each child image (the icon's bars)
     bool iconLit_ = true;
+    platform::Button* button_ = nullptr;  // on this object: found once, it lives as long
 };
 
 }  // namespace game
