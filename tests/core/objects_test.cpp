@@ -162,6 +162,35 @@ TEST_F(DestroyTest, ChildAddedToADoomedObjectLaterInTheFrameGoesWithIt) {
     EXPECT_TRUE(world.roots().empty());
 }
 
+// Removal tells components in scene order, whatever order Destroy was called in. An object
+// that an OnDestroy destroys goes at the next removal, told like any other, with its parent's
+// list of children kept right meanwhile.
+TEST_F(DestroyTest, RemovalTellsInSceneOrderAndWhatIsDestroyedMeanwhileGoesNext) {
+    std::vector<std::string> told;
+    Object& later = world.CreateObject("Later");
+    Object& bystander = world.CreateObject("Bystander");
+    const ObjectHandle hBystander = bystander.handle();
+    c.Add<Hook>().onDestroy = [&] { told.push_back("C"); };
+    bystander.Add<Hook>().onDestroy = [&] { told.push_back("Bystander"); };
+    later.Add<Hook>().onDestroy = [&] {
+        told.push_back("Later");
+        world.Destroy(bystander);
+        world.Destroy(a);
+    };
+    world.Destroy(later);
+    world.Destroy(c);
+    Step();
+    EXPECT_EQ(told, (std::vector<std::string>{"C", "Later"}));
+    EXPECT_FALSE(hc.Exists());
+    EXPECT_TRUE(ha.Exists() && hb.Exists() && hBystander.Exists());
+    EXPECT_EQ(b.childCount(), 0);
+    Step();
+    EXPECT_EQ(told, (std::vector<std::string>{"C", "Later", "Bystander"}));
+    EXPECT_FALSE(ha.Exists() || hb.Exists() || hBystander.Exists());
+    EXPECT_TRUE(world.objects().empty());
+    EXPECT_TRUE(world.roots().empty());
+}
+
 TEST_F(ObjectTest, ParentingKeepsWorldPlacementUnderAScaledParent) {
     Object& parent = world.CreateObject("Parent");
     parent.SetLocalPosition({2, 3});

@@ -105,6 +105,7 @@ private:
     std::string tag_;
     bool active_ = true;
     bool pendingDestroy_ = false;
+    bool removing_ = false;  // in the removal under way
     bool persistent_ = false;
     bool inWorld_ = false;
     std::uint64_t sceneOrder_ = 0;  // rank in the world's object list, set on joining it

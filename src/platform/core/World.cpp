@@ -91,23 +91,36 @@ void World::MakeOneAhead() {
     short_.front()->Refill(*this);
 }
 
+World::PrototypeList::iterator World::FindPrototype(const TemplateAsset& t) {
+    return std::lower_bound(
+        prototypes_.begin(), prototypes_.end(), &t,
+        [](const auto& entry, const TemplateAsset* key) { return entry.first < key; });
+}
+
 Prototype& World::Made(const TemplateAsset& t) {
-    auto [it, fresh] = prototypes_.try_emplace(&t);
-    if (!fresh && it->second) return *it->second;
-    if (!fresh) throw LoadError(t.file + ": the template clones itself");
+    if (auto it = FindPrototype(t); it != prototypes_.end() && it->first == &t) {
+        if (!it->second) throw LoadError(t.file + ": the template clones itself");
+        return *it->second;
+    }
+    // An empty entry while it is built: a template that clones itself finds it. Building may
+    // add other templates' entries, so the entry is looked up again after.
+    prototypes_.emplace(FindPrototype(t), &t, nullptr);
+    std::unique_ptr<Prototype> made;
     try {
-        it->second = std::make_unique<Prototype>(*this, t);
+        made = std::make_unique<Prototype>(*this, t);
     } catch (...) {
-        prototypes_.erase(&t);
+        prototypes_.erase(FindPrototype(t));
         throw;
     }
-    short_.push_back(it->second.get());  // a template's first clone is made ahead too
-    return *it->second;
+    Prototype& p = *made;
+    FindPrototype(t)->second = std::move(made);
+    short_.push_back(&p);  // a template's first clone is made ahead too
+    return p;
 }
 
 void World::ValidateTemplate(const TemplateAsset& t) {
     // A template being built may refer to itself: it is checked already.
-    if (auto it = prototypes_.find(&t); it != prototypes_.end()) return;
+    if (auto it = FindPrototype(t); it != prototypes_.end() && it->first == &t) return;
     PrototypeOf(t);
 }
 
@@ -231,14 +244,18 @@ void World::DestroyNow(std::vector<Object*>& doomed) {
     scheduler_.EndOwnedBy(ending_);
     std::erase_if(pendingStart_, [](Component* c) { return c->object().pendingDestroy_; });
     std::erase_if(updaters_, [](const Updater& u) { return u.c->object().pendingDestroy_; });
+    // What goes is exactly this list. One destroyed meanwhile (by an OnDestroy above) stays
+    // for the next removal, which tells its components too.
+    for (Object* o : doomed) o->removing_ = true;
+    const auto isGone = [](const Object* o) { return o->removing_; };
     for (Object* o : doomed) {
         o->life_->alive = false;
-        if (o->parent_ && !o->parent_->pendingDestroy_) std::erase(o->parent_->children_, o);
+        if (o->parent_ && !isGone(o->parent_)) std::erase(o->parent_->children_, o);
     }
-    std::erase_if(roots_, [](Object* r) { return r->pendingDestroy_; });
+    std::erase_if(roots_, isGone);
     for (Object* o : doomed)
         if (o->prototype_) o->prototype_->Recycle(std::move(o->name_));
-    std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return o->pendingDestroy_; });
+    std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return o->removing_; });
 }
 
 void World::FlushDestroyed() {

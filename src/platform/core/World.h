@@ -165,8 +165,11 @@ private:
     std::size_t updating_ = kNotUpdating;  // the updater being called, during RunUpdates
     static constexpr std::size_t kNotUpdating = ~std::size_t{0};
     std::uint64_t removals_ = 0;  // passes that removed objects
-    // Templates built once, for their clones to copy.
-    std::map<const TemplateAsset*, std::unique_ptr<Prototype>> prototypes_;
+    // Templates built once, for their clones to copy, by address: a spawn looks several up,
+    // and a short sorted list is a read or two where a tree is a walk over scattered nodes.
+    using PrototypeList = std::vector<std::pair<const TemplateAsset*, std::unique_ptr<Prototype>>>;
+    PrototypeList prototypes_;
+    PrototypeList::iterator FindPrototype(const TemplateAsset& t);
     // Reused from frame to frame, so spawning and destroying allocate no lists.
     std::vector<std::unique_ptr<Object>> cloned_;
     std::vector<Component*> adopted_;
