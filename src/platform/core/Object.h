@@ -99,21 +99,23 @@ public:
 private:
     friend class World;
     friend class Prototype;
+    // What every frame reads, placement and state, first and together: collision and drawing
+    // read them for each object from cold memory, so they share a cache line or two.
     World* world_;
-    const Prototype* prototype_ = nullptr;  // set on a clone's root
-    std::string name_;
-    std::string tag_;
+    Object* parent_ = nullptr;
+    Vec3 localPosition_{};
+    Vec3 localScale_{1, 1, 1};
+    float rotation_ = 0;
+    std::uint64_t teleportStep_ = ~std::uint64_t{0};
     bool active_ = true;
     bool pendingDestroy_ = false;
     bool removing_ = false;  // in the removal under way
     bool persistent_ = false;
     bool inWorld_ = false;
-    std::uint64_t sceneOrder_ = 0;  // rank in the world's object list, set on joining it
-    std::uint64_t teleportStep_ = ~std::uint64_t{0};
-    Vec3 localPosition_{};
-    Vec3 localScale_{1, 1, 1};
-    float rotation_ = 0;
-    Object* parent_ = nullptr;
+    const Prototype* prototype_ = nullptr;  // set on a clone's root
+    std::uint64_t sceneOrder_ = 0;          // rank in the world's object list, set on joining it
+    std::string name_;
+    std::string tag_;
     List<Object*> children_;
     List<std::unique_ptr<Component>> components_;
     std::shared_ptr<Life> life_ = std::allocate_shared<Life>(block_pool::Allocator<Life>{});

@@ -63,6 +63,10 @@ void CollisionSystem::Collision(World&) {
 void CollisionSystem::Gather() {
     list_.clear();
     listed_.clear();
+    // Colliders and their objects lie scattered through memory, and a paced frame finds them
+    // cold: asked for all together first, they arrive side by side instead of one by one.
+    for (const Collider* c : colliders_) __builtin_prefetch(c);
+    for (const Collider* c : colliders_) __builtin_prefetch(&c->object());
     for (Collider* c : colliders_) {
         if (!TakesPart(*c)) continue;
         const Object& o = c->object();
