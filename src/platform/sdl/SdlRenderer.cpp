@@ -267,8 +267,8 @@ void SdlRenderer::DrawEllipse(const DrawCommand& c) {
     // A circle looks the same at any turn; an unrotated ellipse is a stretched disc.
     if (Unrotated(c.rotation) || std::abs(w - h) < 0.5f) {
         const int d = DiscCache::RadiusFor(std::max(w, h) * 0.5f);
-        const int x0 = Px(centre.x - w * 0.5f), y0 = Px(centre.y - h * 0.5f);
-        const SDL_Rect dst{x0, y0, Px(centre.x + w * 0.5f) - x0, Px(centre.y + h * 0.5f) - y0};
+        const SDL_Rect dst = PixelRect(centre.x - w * 0.5f, centre.y - h * 0.5f,
+                                       centre.x + w * 0.5f, centre.y + h * 0.5f);
         const bool stretched = dst.w != 2 * d || dst.h != 2 * d;
         if (discs_.Texture(d, ToSdl(c.color), stretched))
             return CopyDisc(d, {0, 0, 2 * d, 2 * d}, dst, c.color);
@@ -328,8 +328,8 @@ void SdlRenderer::DrawPixels(const DrawCommand& c) {
         (c.size.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (c.size.y < 0 ? SDL_FLIP_VERTICAL : 0);
     if (Unrotated(c.rotation) && flip == 0) {
         // Whole-pixel placement keeps every cell the same width.
-        const int x0 = Px(centre.x - w * 0.5f), y0 = Px(centre.y - h * 0.5f);
-        const SDL_Rect dst{x0, y0, Px(centre.x + w * 0.5f) - x0, Px(centre.y + h * 0.5f) - y0};
+        const SDL_Rect dst = PixelRect(centre.x - w * 0.5f, centre.y - h * 0.5f,
+                                       centre.x + w * 0.5f, centre.y + h * 0.5f);
         return CopyClipped(texture, nullptr, dst);
     }
     const SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};

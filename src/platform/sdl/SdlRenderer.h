@@ -5,8 +5,9 @@
 // The canvas is letterboxed into the renderer's output: the whole output is cleared to the
 // background colour, and drawing is clipped to the game area so nothing spills into the bars.
 // Unrotated rectangles go through SDL's rectangle fill (the fast path of every SDL renderer), and
-// so do the straight parts of unrotated rounded rectangles; everything else is triangles, with
-// an optional half-pixel feather at the edges for light anti-aliasing.
+// so do the straight parts of unrotated rounded rectangles; with a target surface of our own
+// (SetBlendTarget) those and the clear are written into it directly instead. Everything else is
+// triangles, with an optional half-pixel feather at the edges for light anti-aliasing.
 #include <array>
 #include <functional>
 #include <string>
