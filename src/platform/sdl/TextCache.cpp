@@ -315,8 +315,7 @@ const TextCache::Slot* TextCache::SlotOf(Size& size, const Metrics& m, char32_t 
         // is drawn first (SDL flushes what uses a texture before it changes).
         ResetPage(p);
         ++stats_.atlasResets;
-        ++generation_;
-        lines_.Forget();  // the lines kept point into the pieces just dropped
+        DropHandedOut();  // the lines kept point into the pieces just dropped
         texture = Place(p, m.width, m.rows, at);
         if (!texture) return nullptr;  // bigger than a whole strip
         s = &Probe(p.slots, key);
@@ -376,6 +375,11 @@ TextCache::Line TextCache::Layout(std::string_view text, int pixelSize, SDL_Colo
     return {width, size->height, placed_.data(), placed_.size()};
 }
 
+void TextCache::DropHandedOut() {
+    ++generation_;
+    lines_.Forget();
+}
+
 float TextCache::Measure(std::string_view text, int pixelSize) {
     if (text.empty() || pixelSize < kMinPixelSize) return 0;
     Size* size = SizeFor(pixelSize);
@@ -400,8 +404,7 @@ SDL_Color TextCache::Modulation(SDL_Color color) const {
 void TextCache::SetBakeColors(bool bake) {
     if (bake == bake_) return;
     bake_ = bake;
-    ++generation_;
-    lines_.Forget();
+    DropHandedOut();
     // Every glyph was made for the other way of colouring, which needs other pages too.
     for (Page& page : pages_) {
         page.strips.clear();
@@ -414,8 +417,7 @@ void TextCache::EndFrame() {
 }
 
 void TextCache::Clear() {
-    ++generation_;
-    lines_.Forget();
+    DropHandedOut();
     for (Page& page : pages_) ResetPage(page);
     std::fill(metrics_.begin(), metrics_.end(), Metrics{});
     metricsUsed_ = 0;

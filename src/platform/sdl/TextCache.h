@@ -165,6 +165,9 @@ private:
     // one lookup, not one per glyph; emptied when full or when an atlas is (their pieces would
     // be stale).
     TextSpans<Placed, int> lines_;
+    // Atlas pieces handed out are about to stop being valid: the kept lines go, and the
+    // generation moves on for whatever else keeps them.
+    void DropHandedOut();
     std::uint64_t frame_ = 0;
     std::uint64_t generation_ = 0;
     bool software_ = false;
