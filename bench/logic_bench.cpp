@@ -153,9 +153,8 @@ void BM_PacedLogic(benchmark::State& state, std::string scene) {
         state.counters["median_us"] = us[us.size() / 2];
         state.counters["cpu_worst_us"] = cpu.back();
         state.counters["cpu_p99_us"] = cpu[cpu.size() * 99 / 100];
-        state.counters["spawn_worst_us"] =
-            spawns.empty() ? 0.0 : *std::max_element(spawns.begin(), spawns.end());
         std::sort(spawns.begin(), spawns.end());
+        state.counters["spawn_worst_us"] = spawns.empty() ? 0.0 : spawns.back();
         state.counters["spawn_median_us"] = spawns.empty() ? 0.0 : spawns[spawns.size() / 2];
         state.counters["spawn_frames"] = double(spawns.size());
         state.counters["stretch_from_s"] = double(start) / realbench::kFps;
