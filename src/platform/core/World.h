@@ -5,7 +5,6 @@
 //   3 start calls of newly enabled components  7 deferred work: destroyed objects are removed,
 //   4 per-frame calls, in scene order            a requested scene load happens
 // Drawing (8) is the backend's, after Frame returns.
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
