@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreTestKit.h"
+#include "platform/core/BlockPool.h"
 #include "platform/core/Prototype.h"
 
 using namespace platform;
@@ -189,6 +190,30 @@ TEST_F(DestroyTest, RemovalTellsInSceneOrderAndWhatIsDestroyedMeanwhileGoesNext)
     EXPECT_FALSE(ha.Exists() || hb.Exists() || hBystander.Exists());
     EXPECT_TRUE(world.objects().empty());
     EXPECT_TRUE(world.roots().empty());
+}
+
+// A removed batch is freed over the frames after its removal, a few objects a frame, so the
+// pool gets every block back: nothing removed is kept for good.
+TEST_F(ObjectTest, RemovedObjectsAreFreedOverTheFramesAfter) {
+    const std::size_t before = block_pool::GetStats().blocksOut;
+    {
+        Object& field = world.CreateObject("Field");
+        std::vector<ObjectHandle> batch;
+        for (int i = 0; i < 30; ++i) {
+            Object& row = world.CreateObject("Row", &field);
+            row.Add<Counter>();
+            batch.push_back(row.handle());
+            batch.push_back(world.CreateObject("Piece", &row).handle());
+        }
+        Step();
+        EXPECT_GT(block_pool::GetStats().blocksOut, before);
+        world.Destroy(field);
+        Step();
+        for (const ObjectHandle& h : batch) EXPECT_FALSE(h.Exists());
+        EXPECT_TRUE(world.objects().empty());
+    }
+    Step(60);
+    EXPECT_EQ(block_pool::GetStats().blocksOut, before);
 }
 
 TEST_F(ObjectTest, ParentingKeepsWorldPlacementUnderAScaledParent) {

@@ -13,6 +13,9 @@ namespace {
 // Room for a busy scene's objects, so a spawn in play does not grow the world's lists.
 constexpr std::size_t kExpectedObjects = 2048;
 constexpr std::size_t kExpectedTemplates = 64;
+// Removed objects freed in a frame that spawns and removes nothing: a batch of rows is some
+// twenty, and the next batch comes a second or more later.
+constexpr std::size_t kFreedPerFrame = 4;
 }  // namespace
 
 World::World(Registry& registry, Content& content, PrefStore& prefs)
@@ -24,6 +27,7 @@ World::World(Registry& registry, Content& content, PrefStore& prefs)
     short_.reserve(kExpectedTemplates);
     doomed_.reserve(kExpectedObjects / 8);
     ending_.reserve(kExpectedObjects / 4);
+    removed_.reserve(kExpectedObjects / 8);
     updaters_.reserve(kExpectedObjects / 8);
 }
 
@@ -32,6 +36,7 @@ World::~World() {
     scheduler_.EndAll();
     for (auto& o : objects_)
         for (auto& c : o->components_) c->OnDestroy();
+    removed_.clear();
     objects_.clear();
 }
 
@@ -204,6 +209,7 @@ void World::LoadSceneNow(std::string_view name, const Json& scene, const std::st
     auto built = BuildObjects(*this, SceneObjects(scene, file), file, false);
     for (auto& s : systems_) s->SceneUnloading(*this);
     UnloadScene();
+    removed_.clear();  // a load is no frame of play: the old scene is freed at once
     activeScene_ = std::string(name);
     Adopt(built.objects, nullptr);
     for (auto& s : systems_) s->SceneLoaded(*this);
@@ -255,7 +261,21 @@ void World::DestroyNow(std::vector<Object*>& doomed) {
     std::erase_if(roots_, isGone);
     for (Object* o : doomed)
         if (o->prototype_) o->prototype_->Recycle(std::move(o->name_));
-    std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return o->removing_; });
+    // Out of the list in one pass, kept for a quiet frame to free.
+    auto kept = objects_.begin();
+    for (auto& o : objects_) {
+        if (o->removing_) {
+            removed_.push_back(std::move(o));
+            continue;
+        }
+        if (&*kept != &o) *kept = std::move(o);
+        ++kept;
+    }
+    objects_.erase(kept, objects_.end());
+}
+
+void World::FreeRemoved(std::size_t most) {
+    for (; most > 0 && !removed_.empty(); --most) removed_.pop_back();
 }
 
 void World::FlushDestroyed() {
@@ -379,9 +399,14 @@ void World::Frame(double realDt) {
     RunUpdates();
     scheduler_.Step();
     for (auto& s : systems_) s->Animate(*this);
+    const std::uint64_t removalsBefore = removals_;
     FlushDestroyed();
-    // A spawn frame took its clones ready-made; a quiet one makes one more ahead.
-    if (clonesMade_ == clonesBefore_ && !sceneRequested_) MakeOneAhead();
+    // A spawn frame took its clones ready-made; a quiet one makes one more ahead, in blocks
+    // that objects removed earlier may free first.
+    if (clonesMade_ == clonesBefore_ && !sceneRequested_) {
+        if (removals_ == removalsBefore) FreeRemoved(kFreedPerFrame);
+        MakeOneAhead();
+    }
     clonesBefore_ = clonesMade_;
     ++frames_;
     if (sceneRequested_) {

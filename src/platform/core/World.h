@@ -132,6 +132,8 @@ private:
     // Moves the built objects into the world (and empties `built`).
     void Adopt(std::vector<std::unique_ptr<Object>>& built, Object* parent);
     void DestroyNow(std::vector<Object*>& doomed);
+    // Frees up to `most` of the objects removed in earlier frames.
+    void FreeRemoved(std::size_t most);
     // An object's place in scene order, as it joins the world's list.
     void Join(std::unique_ptr<Object> o);
     void ListUpdater(Component& c);
@@ -174,6 +176,11 @@ private:
     std::vector<Component*> adopted_;
     std::vector<Object*> doomed_;
     std::vector<const void*> ending_;  // components going, whose routines end
+    // Removed objects not yet freed: out of every list, their components told, their handles
+    // dead. Freeing a batch of rows is a read of each cold object and component; a spawn frame
+    // removes the batch it replaces, so the freeing waits for frames that spawn and remove
+    // nothing, a few objects each.
+    std::vector<std::unique_ptr<Object>> removed_;
     std::uint64_t clonesMade_ = 0;
     std::uint64_t clonesBefore_ = 0;  // clonesMade_ when the last frame ended
     std::uint64_t frames_ = 0;        // frames ended

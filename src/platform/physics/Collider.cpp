@@ -12,6 +12,11 @@ Collider::~Collider() {
     if (system_) system_->Leave(*this);
 }
 
+// A removed object is freed a few frames later: its collider leaves the steps as it goes.
+void Collider::OnDestroy() {
+    if (system_) system_->Leave(*this);
+}
+
 void Collider::Describe(Fields& f) {
     f.value("size", size).range(0, 1000).value("offset", offset).value("trigger", trigger);
 }

@@ -33,6 +33,7 @@ public:
     ~Collider() override;
     void Describe(Fields& f) override;
     void Awake() override;
+    void OnDestroy() override;
 
     // The box at the object's world placement now.
     Box WorldBox() const;
