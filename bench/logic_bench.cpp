@@ -16,9 +16,15 @@
 // whatever the other programs do, and LD_BENCH_FROM=S measures the stretch from second S in
 // both, rather than the heaviest found by a timed run.
 //
+// Telling the game's cost from the core's: LD_BENCH_SPIN=US keeps the thread busy for that
+// many microseconds before each frame, still after the sleep, so the frame starts on a core
+// that is awake but whose caches the sleep has cooled. Read against a run without it, what a
+// frame loses to the core waking up.
+//
 //   taskset -c 3 bench_logic --benchmark_repetitions=3
 //   LD_BENCH_WORST=10 taskset -c 3 bench_logic --benchmark_filter="Nivel 4"   # which frames
 //   LD_BENCH_COLD=64 LD_BENCH_FROM=15 taskset -c 3 bench_logic --benchmark_filter="Nivel 4"
+//   LD_BENCH_SPIN=2000 taskset -c 3 bench_logic --benchmark_repetitions=3
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -124,12 +130,15 @@ void BM_PacedLogic(benchmark::State& state, std::string scene) {
     const int from = EnvInt("LD_BENCH_FROM");
     const int start = from > 0 ? from * realbench::kFps : HeaviestStart(scene);
     std::vector<char> sweep(std::size_t(std::max(0, EnvInt("LD_BENCH_COLD"))) << 20);
+    const auto spin = std::chrono::microseconds(std::max(0, EnvInt("LD_BENCH_SPIN")));
     for (auto _ : state) {
         realbench::Play play(scene);
         play.Frames(start - play.frame());
         std::vector<double> us, cpu, spawns;
         std::vector<Noted> noted;
         Paced([&](int f) {
+            for (const auto until = Clock::now() + spin; Clock::now() < until;) {
+            }
             if (!sweep.empty()) {
                 std::memset(sweep.data(), f & 0xff, sweep.size());
                 benchmark::DoNotOptimize(sweep.data());
