@@ -216,6 +216,20 @@ TEST_F(ObjectTest, RemovedObjectsAreFreedOverTheFramesAfter) {
     EXPECT_EQ(block_pool::GetStats().blocksOut, before);
 }
 
+// With something removed every frame no frame is quiet; what waits to be freed still stops
+// growing.
+TEST_F(ObjectTest, RemovingEveryFrameKeepsNoMoreWaitingThanABound) {
+    auto churn = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            world.Destroy(world.CreateObject("Spark").Add<Counter>().object());
+            Step();
+        }
+        return block_pool::GetStats().blocksOut;
+    };
+    const std::size_t steady = churn(600);
+    EXPECT_EQ(churn(600), steady);
+}
+
 TEST_F(ObjectTest, ParentingKeepsWorldPlacementUnderAScaledParent) {
     Object& parent = world.CreateObject("Parent");
     parent.SetLocalPosition({2, 3});

@@ -16,6 +16,9 @@ constexpr std::size_t kExpectedTemplates = 64;
 // Removed objects freed in a frame that spawns and removes nothing: a batch of rows is some
 // twenty, and the next batch comes a second or more later.
 constexpr std::size_t kFreedPerFrame = 4;
+// A scene that removes something every frame has no quiet frame: past this many waiting, the
+// newest (still warm) are freed at once rather than kept without end.
+constexpr std::size_t kMostWaiting = 256;
 }  // namespace
 
 World::World(Registry& registry, Content& content, PrefStore& prefs)
@@ -27,7 +30,7 @@ World::World(Registry& registry, Content& content, PrefStore& prefs)
     short_.reserve(kExpectedTemplates);
     doomed_.reserve(kExpectedObjects / 8);
     ending_.reserve(kExpectedObjects / 4);
-    removed_.reserve(kExpectedObjects / 8);
+    removed_.reserve(kMostWaiting);
     updaters_.reserve(kExpectedObjects / 8);
 }
 
@@ -407,6 +410,7 @@ void World::Frame(double realDt) {
         if (removals_ == removalsBefore) FreeRemoved(kFreedPerFrame);
         MakeOneAhead();
     }
+    if (removed_.size() > kMostWaiting) FreeRemoved(removed_.size() - kMostWaiting);
     clonesBefore_ = clonesMade_;
     ++frames_;
     if (sceneRequested_) {
