@@ -275,6 +275,7 @@ void World::DestroyNow(std::vector<Object*>& doomed) {
         ++kept;
     }
     objects_.erase(kept, objects_.end());
+    if (removed_.size() > kMostWaiting) FreeRemoved(removed_.size() - kMostWaiting);
 }
 
 void World::FreeRemoved(std::size_t most) {
@@ -410,7 +411,6 @@ void World::Frame(double realDt) {
         if (removals_ == removalsBefore) FreeRemoved(kFreedPerFrame);
         MakeOneAhead();
     }
-    if (removed_.size() > kMostWaiting) FreeRemoved(removed_.size() - kMostWaiting);
     clonesBefore_ = clonesMade_;
     ++frames_;
     if (sceneRequested_) {
