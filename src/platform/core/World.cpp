@@ -105,10 +105,15 @@ World::PrototypeList::iterator World::FindPrototype(const TemplateAsset& t) {
         [](const auto& entry, const TemplateAsset* key) { return entry.first < key; });
 }
 
+World::PrototypeList::value_type* World::PrototypeEntry(const TemplateAsset& t) {
+    const auto it = FindPrototype(t);
+    return it != prototypes_.end() && it->first == &t ? &*it : nullptr;
+}
+
 Prototype& World::Made(const TemplateAsset& t) {
-    if (auto it = FindPrototype(t); it != prototypes_.end() && it->first == &t) {
-        if (!it->second) throw LoadError(t.file + ": the template clones itself");
-        return *it->second;
+    if (auto* entry = PrototypeEntry(t)) {
+        if (!entry->second) throw LoadError(t.file + ": the template clones itself");
+        return *entry->second;
     }
     // An empty entry while it is built: a template that clones itself finds it. Building may
     // add other templates' entries, so the entry is looked up again after.
@@ -128,7 +133,7 @@ Prototype& World::Made(const TemplateAsset& t) {
 
 void World::ValidateTemplate(const TemplateAsset& t) {
     // A template being built may refer to itself: it is checked already.
-    if (auto it = FindPrototype(t); it != prototypes_.end() && it->first == &t) return;
+    if (PrototypeEntry(t)) return;
     PrototypeOf(t);
 }
 

@@ -170,7 +170,8 @@ private:
     // and a short sorted list is a read or two where a tree is a walk over scattered nodes.
     using PrototypeList = std::vector<std::pair<const TemplateAsset*, std::unique_ptr<Prototype>>>;
     PrototypeList prototypes_;
-    PrototypeList::iterator FindPrototype(const TemplateAsset& t);
+    PrototypeList::iterator FindPrototype(const TemplateAsset& t);  // where t's entry is or goes
+    PrototypeList::value_type* PrototypeEntry(const TemplateAsset& t);  // t's entry, or null
     // Reused from frame to frame, so spawning and destroying allocate no lists.
     std::vector<std::unique_ptr<Object>> cloned_;
     std::vector<Component*> adopted_;
