@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Spread.h"
 #include "app/GameRegistry.h"
 #include "platform/core/Fields.h"
 #include "platform/core/World.h"
@@ -138,7 +139,8 @@ int RegisterPerLevel(const std::string& prefix, Fn fn) {
         if (IsLevel(scene))
             benchmark::RegisterBenchmark((prefix + "/" + scene).c_str(), fn, scene)
                 ->Iterations(1)
-                ->Unit(benchmark::kMillisecond);
+                ->Unit(benchmark::kMillisecond)
+                ->Apply(WithSpread);
     return 0;
 }
 

@@ -3,15 +3,17 @@
 //
 // For each scene a frame is taken (bench/RealScenes.h plays it): a screen after its entry
 // animations; a level at its heaviest moment (the frame, sampled every half second of a
-// 75-second run, that took longest to draw); a level's death screen; its pause menu. The
+// 75-second run, with the most draw commands); a level's death screen; its pause menu. The
 // engine's drawing of that frame (render pass, then the SDL renderer) is recorded call by call
 // (bench/FrameRecorder.h) into frames/<scene> <state>.calls, which bench/extra/bare_replay
 // also plays on its own.
 //
 //   BM_EngineOverBare/<frame>  540 x 960: engine and replay alternate, each going first on
 //                              every other iteration; counters give both means and the ratio
-//                              (goal: at most 1.03), and how many pixels of the two pictures
-//                              differ (0: the replay is the same frame)
+//                              (goal: at most 1.03), how many pixels of the two pictures
+//                              differ (0: the replay is the same frame), and the frame's
+//                              overdraw (pixels written / screen pixels, from the recorded
+//                              calls; goal: at most 2.5)
 //   BM_Engine1080/<frame>      the engine's frame alone at 1080 x 1920 (goal: at most 8 ms)
 #include <benchmark/benchmark.h>
 
@@ -78,21 +80,19 @@ double DrawMs(platform::OffscreenRenderer& out, platform::World& world, platform
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
-// The frame of a level's run that takes longest to draw, sampled every half second.
+// The frame of a level's run with the most to draw (draw commands, sampled every half second;
+// the first of equals): chosen by what the frame holds, so every run takes the same one.
 int HeaviestFrame(const std::string& scene) {
     realbench::Play play(scene);
-    platform::OffscreenRenderer out(540, 960);
     platform::DrawList list;
     int best = 0;
-    double slowest = 0;
+    std::size_t most = 0;
     const int frames = int(realbench::kLevelSeconds * realbench::kFps);
     for (int f = 1; f < frames; ++f) {
         play.Frame();
         if (f % 30 != 0) continue;
-        DrawMs(out, play.world(), list);  // the first draw of a frame makes its texts
-        const double ms =
-            std::min(DrawMs(out, play.world(), list), DrawMs(out, play.world(), list));
-        if (ms > slowest) slowest = ms, best = play.frame();
+        platform::BuildDrawList(play.world(), list);
+        if (list.size() > most) most = list.size(), best = play.frame();
     }
     return best;
 }
@@ -142,16 +142,16 @@ void BM_EngineOverBare(benchmark::State& state, Shot shot) {
     // What the engine draws into the surface itself is written down as the SDL call that draws
     // the same pixels: what a hand-written SDL program would call.
     using Direct = platform::SdlRenderer::Direct;
+    // What the engine draws into the surface itself is written down as such: the bare replay
+    // does the same, with the same loops, into its own surface.
+    using Direct = platform::SdlRenderer::Direct;
     out.renderer().OnDirect([](Direct what, const SDL_Rect& r, SDL_Color k) {
         if (!recorder::The().on) return;
-        recorder::Add(calllog::Op::DrawBlend).a[0] =
-            what == Direct::Blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
-        auto& c = recorder::Add(calllog::Op::DrawColor);
+        auto& c = recorder::Add(what == Direct::Blend  ? calllog::Op::DirectBlend
+                                : what == Direct::Fill ? calllog::Op::DirectFill
+                                                       : calllog::Op::DirectClear);
         c.a[0] = k.r, c.a[1] = k.g, c.a[2] = k.b, c.a[3] = k.a;
-        if (what == Direct::Clear)
-            recorder::Add(calllog::Op::Clear);
-        else
-            recorder::Add(calllog::Op::FillRect).dst = r;
+        c.dst = r;
     });
     platform::DrawList list;
     // Texts and art are made in the first frame, discs and the rest of the text atlas after
@@ -166,7 +166,7 @@ void BM_EngineOverBare(benchmark::State& state, Shot shot) {
     std::unique_ptr<SDL_Surface, SurfaceFree> surface(
         SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888));
     std::unique_ptr<SDL_Renderer, SurfaceFree> renderer(SDL_CreateSoftwareRenderer(surface.get()));
-    calllog::Replay bare(rec, renderer.get(), Unwrapped());
+    calllog::Replay bare(rec, renderer.get(), Unwrapped(), surface.get());
     bare.Frame();
     DrawMs(out, play->world(), list);
     // The engine's own surface, to compare pixels with the replay's.
@@ -192,6 +192,7 @@ void BM_EngineOverBare(benchmark::State& state, Shot shot) {
     } engine{*play, out, list};
     TimeAlternating(state, bare, engine);
     state.counters["calls"] = double(rec.calls.size());
+    state.counters["overdraw"] = calllog::Overdraw(rec);
     state.counters["frame"] = double(play->frame());
 }
 
@@ -230,10 +231,12 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("BM_EngineOverBare/" + s.Name()).c_str(), BM_EngineOverBare,
                                      s)
             ->Unit(benchmark::kMicrosecond)
-            ->MinTime(1.0);
+            ->MinTime(1.0)
+            ->Apply(WithSpread);
         benchmark::RegisterBenchmark(("BM_Engine1080/" + s.Name()).c_str(), BM_Engine1080, s)
             ->Unit(benchmark::kMillisecond)
-            ->MinTime(1.0);
+            ->MinTime(1.0)
+            ->Apply(WithSpread);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

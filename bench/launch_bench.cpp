@@ -1,15 +1,19 @@
 // Launch to the first presented frame: the game (`lanedash --frames 1`, its window on SDL's
-// video driver, a fresh save file) against bench/extra/bare_launch (window, renderer, font,
-// one present), each started as its own process, alternating which goes first. The time runs
+// video driver, a fresh save file) against bench/extra/bare_launch (SDL alone: window,
+// renderer, a clear and a rectangle, one present) and bench/extra/bare_launch_font (the same
+// with SDL_ttf setting a line in the game's font), each started as its own process, taking
+// turns at going first. The time runs
 // from spawning the process to its first SDL_RenderPresent, taken by bench/extra/present_probe
 // loaded into both with LD_PRELOAD. Two sound set-ups for the game:
 //   BM_Launch/dummy_audio   SDL_AUDIODRIVER=dummy: no device wanted, the game is silent at once
 //   BM_Launch/no_device     ALSA with a device that cannot open (AUDIODEV names none): what a
 //                           machine without a sound card does; the game says once that sound
 //                           is off and goes on
-// Counters: game_ms and bare_ms (medians), ratio (goal: at most 1.2).
+// Counters: game_ms, bare_ms and font_ms (medians), ratio = game / bare (goal: at most 1.15 on
+// the dummy video driver, 1.05 on X11), ratio_font = game / font.
 //
 //   SDL_VIDEODRIVER=dummy taskset -c 2,3 bench_launch
+//   SDL_VIDEODRIVER=x11 DISPLAY=:99 taskset -c 2,3 bench_launch   # an Xvfb on :99
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -24,6 +28,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "Spread.h"
 
 extern char** environ;
 
@@ -82,43 +88,45 @@ void BM_Launch(benchmark::State& state, std::vector<std::string> audioEnv) {
     const std::string prefs =
         (std::filesystem::temp_directory_path() / ("ld-launch-prefs-" + std::to_string(getpid())))
             .string();
-    const std::vector<std::string> game = {LD_GAME, "--frames", "1", "--prefs", prefs};
-    const std::vector<std::string> bare = {LD_BARE_LAUNCH};
-    std::vector<double> gameMs, bareMs;
-    bool gameFirst = true;
+    const std::vector<std::vector<std::string>> programs = {
+        {LD_GAME, "--frames", "1", "--prefs", prefs}, {LD_BARE_LAUNCH}, {LD_BARE_LAUNCH_FONT}};
+    std::vector<std::vector<double>> ms(programs.size());
+    std::size_t first = 0;
     for (auto _ : state) {
-        std::filesystem::remove(prefs);  // every launch a first one
-        if (gameFirst) {
-            gameMs.push_back(LaunchMs(game, audioEnv));
-            bareMs.push_back(LaunchMs(bare, audioEnv));
-        } else {
-            bareMs.push_back(LaunchMs(bare, audioEnv));
-            gameMs.push_back(LaunchMs(game, audioEnv));
+        for (std::size_t k = 0; k < programs.size(); ++k) {
+            const std::size_t p = (first + k) % programs.size();
+            std::filesystem::remove(prefs);  // every launch a first one
+            ms[p].push_back(LaunchMs(programs[p], audioEnv));
         }
-        gameFirst = !gameFirst;
+        first = (first + 1) % programs.size();
     }
     std::filesystem::remove(prefs);
     std::filesystem::remove(prefs + ".bak");
-    if (std::min(*std::min_element(gameMs.begin(), gameMs.end()),
-                 *std::min_element(bareMs.begin(), bareMs.end())) < 0) {
-        state.SkipWithError("a program did not present a frame (SDL_VIDEODRIVER?)");
-        return;
-    }
-    state.counters["game_ms"] = Median(gameMs);
-    state.counters["bare_ms"] = Median(bareMs);
-    state.counters["ratio"] = Median(gameMs) / Median(bareMs);
+    for (const auto& v : ms)
+        if (*std::min_element(v.begin(), v.end()) < 0) {
+            state.SkipWithError("a program did not present a frame (SDL_VIDEODRIVER?)");
+            return;
+        }
+    const double game = Median(ms[0]), bare = Median(ms[1]), font = Median(ms[2]);
+    state.counters["game_ms"] = game;
+    state.counters["bare_ms"] = bare;
+    state.counters["font_ms"] = font;
+    state.counters["ratio"] = game / bare;
+    state.counters["ratio_font"] = game / font;
 }
 
 const int registered = [] {
     benchmark::RegisterBenchmark("BM_Launch/dummy_audio", BM_Launch,
                                  std::vector<std::string>{"SDL_AUDIODRIVER=dummy"})
         ->Iterations(30)
-        ->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMillisecond)
+        ->Apply(WithSpread);
     benchmark::RegisterBenchmark(
         "BM_Launch/no_device", BM_Launch,
         std::vector<std::string>{"SDL_AUDIODRIVER=alsa", "AUDIODEV=ld-no-such-device"})
         ->Iterations(30)
-        ->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMillisecond)
+        ->Apply(WithSpread);
     return 0;
 }();
 

@@ -206,7 +206,7 @@ void BM_PacedFixedWork(benchmark::State& state) {
         state.counters["worst_over_median"] = cpu.back() / cpu[cpu.size() / 2];
     }
 }
-BENCHMARK(BM_PacedFixedWork)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PacedFixedWork)->Iterations(1)->Unit(benchmark::kMillisecond)->Apply(WithSpread);
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real-frame figures of docs/benchmarks.md: builds the benchmarks in Release and runs them
-# pinned to cores of their own (a shared machine is noisy), each with repetitions whose medians
-# the tables quote. Output: one text file per program in $BENCH_BUILD_DIR/real.
+# pinned to cores of their own (a shared machine is noisy), each with repetitions whose medians,
+# worst (_max) and best (_min) the tables quote. Output: one text file per program in
+# $BENCH_BUILD_DIR/real. With Xvfb installed, the launch is also timed on an X display.
 #   bench/run-real.sh                 # cores 2 and 3, 3 repetitions
 #   BENCH_CORES=6,7 BENCH_REPS=5 bench/run-real.sh
 set -euo pipefail
@@ -22,4 +23,12 @@ taskset -c "$one" ../bench/bench_frames "${agg[@]}" | tee frames.txt
 taskset -c "$one" ../bench/bench_logic "${agg[@]}" | tee logic.txt
 taskset -c "$one" ../bench/bench_alloc | tee alloc.txt
 taskset -c "$cores" ../bench/bench_launch "${agg[@]}" | tee launch.txt
+if command -v Xvfb >/dev/null; then
+    Xvfb :97 -screen 0 1080x1920x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb=$!
+    trap 'kill $xvfb' EXIT
+    sleep 1
+    SDL_VIDEODRIVER=x11 DISPLAY=:97 taskset -c "$cores" ../bench/bench_launch "${agg[@]}" |
+        tee launch-x11.txt
+fi
 taskset -c "$one" ../bench/bare_replay frames/*.calls | tee bare_replay.txt

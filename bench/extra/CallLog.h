@@ -2,7 +2,9 @@
 // A recorded frame: every SDL render call one frame of the game made, in order, with the
 // textures it drew from (their pixels as they were made), and a bare SDL2 replay of it. The
 // replay is a hand-written program's frame, call for call: what the same picture costs with no
-// engine in between. Only SDL is included here.
+// engine in between. Where the engine wrote rectangles into its target surface itself, so does
+// the replay, with the same loops (platform/sdl/SurfaceFill.h, header only); with no such
+// surface it calls SDL's fill, as the engine does then. Only SDL is included here.
 //
 // File format (native byte order, written and read on the same machine):
 //   "LDCALLS1", width, height, texture count, each texture (w, h, blend, scale, colour and
@@ -10,6 +12,7 @@
 //   index count, the indices.
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +20,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/sdl/SurfaceFill.h"
 
 namespace calllog {
 
@@ -35,6 +40,11 @@ enum class Op : std::uint8_t {
     CopyEx,    // as Copy, angle, centre (if hasCentre), flip
     CopyExF,   // tex, src, fdst, angle, fcentre, flip
     Flush,
+    // Drawn by the engine into the target surface itself, with SDL's pixels (SurfaceFill.h): a
+    // blended or opaque rectangle cut to the clip, or the whole target. Colour a[0..3], dst.
+    DirectBlend,
+    DirectFill,
+    DirectClear,
 };
 
 struct Call {
@@ -138,6 +148,59 @@ inline Recording Load(const std::string& path) {
     return r;
 }
 
+// Pixels a recording writes: each fill, clear and copy its rectangle (cut to the clip in force,
+// a clear the whole target), each triangle its area. Divided by the target's pixels, the
+// frame's overdraw: 1 is every pixel written once.
+inline double PixelsWritten(const Recording& rec) {
+    const SDL_Rect all{0, 0, rec.width, rec.height};
+    SDL_Rect clip = all;
+    const auto cut = [&](const SDL_Rect& r) {
+        SDL_Rect seen;
+        return SDL_IntersectRect(&r, &clip, &seen) ? double(seen.w) * double(seen.h) : 0.0;
+    };
+    double n = 0;
+    for (const Call& c : rec.calls) {
+        switch (c.op) {
+            case Op::Clip:
+                clip = c.hasSrc ? c.dst : all;
+                break;
+            case Op::Clear:
+            case Op::DirectClear:
+                n += double(rec.width) * double(rec.height);
+                break;
+            case Op::FillRect:
+            case Op::DirectBlend:
+            case Op::DirectFill:
+                n += cut(c.dst);
+                break;
+            case Op::Copy:
+            case Op::CopyEx:
+                n += c.hasDst ? cut(c.dst) : cut(all);
+                break;
+            case Op::CopyExF:
+                n += c.hasDst ? double(c.fdst.w) * double(c.fdst.h) : cut(all);
+                break;
+            case Op::Geometry:
+                for (std::uint32_t i = 0; i + 2 < c.icount; i += 3) {
+                    const int* t = rec.indices.data() + c.ifirst + i;
+                    const SDL_FPoint a = rec.vertices[c.first + std::uint32_t(t[0])].position;
+                    const SDL_FPoint b = rec.vertices[c.first + std::uint32_t(t[1])].position;
+                    const SDL_FPoint d = rec.vertices[c.first + std::uint32_t(t[2])].position;
+                    n += 0.5 *
+                         std::abs(double((b.x - a.x) * (d.y - a.y) - (d.x - a.x) * (b.y - a.y)));
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    return n;
+}
+
+inline double Overdraw(const Recording& rec) {
+    return PixelsWritten(rec) / (double(rec.width) * double(rec.height));
+}
+
 // The SDL functions the replay calls, through pointers: a program that also records (and so
 // wraps these names) still replays straight into SDL.
 struct Sdl {
@@ -173,8 +236,14 @@ struct Sdl {
 // recorded calls, nothing else.
 class Replay {
 public:
-    Replay(const Recording& r, SDL_Renderer* renderer, Sdl sdl = Sdl::Direct())
-        : rec_(r), renderer_(renderer), sdl_(sdl) {
+    // `target`: the surface a software renderer draws into, for the rectangles the engine
+    // wrote itself; null draws those with SDL's fill.
+    Replay(const Recording& r, SDL_Renderer* renderer, Sdl sdl = Sdl::Direct(),
+           SDL_Surface* target = nullptr)
+        : rec_(r),
+          renderer_(renderer),
+          sdl_(sdl),
+          target_(platform::surface_fill::Writable(target) ? target : nullptr) {
         for (const Texture& t : r.textures) {
             SDL_Texture* tex = sdl_.createTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
                                                   SDL_TEXTUREACCESS_STATIC, t.w, t.h);
@@ -211,6 +280,8 @@ public:
                     break;
                 case Op::Clip:
                     sdl_.clip(r, c.hasSrc ? &c.dst : nullptr);
+                    clipped_ = c.hasSrc;
+                    clip_ = c.dst;
                     break;
                 case Op::FillRect:
                     sdl_.fillRect(r, &c.dst);
@@ -246,14 +317,46 @@ public:
                 case Op::Flush:
                     sdl_.flush(r);
                     break;
+                case Op::DirectBlend:
+                case Op::DirectFill:
+                case Op::DirectClear:
+                    Direct(c);
+                    break;
             }
         }
     }
 
 private:
+    void Direct(const Call& c) {
+        const SDL_Color k{Uint8(c.a[0]), Uint8(c.a[1]), Uint8(c.a[2]), Uint8(c.a[3])};
+        if (!target_) {
+            sdl_.drawBlend(renderer_,
+                           c.op == Op::DirectBlend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            sdl_.drawColor(renderer_, k.r, k.g, k.b, k.a);
+            if (c.op == Op::DirectClear)
+                sdl_.clear(renderer_);
+            else
+                sdl_.fillRect(renderer_, &c.dst);
+            return;
+        }
+        const SDL_Rect all{0, 0, target_->w, target_->h};
+        SDL_Rect r = all;
+        if (c.op != Op::DirectClear && !SDL_IntersectRect(&c.dst, clipped_ ? &clip_ : &all, &r))
+            return;
+        sdl_.flush(renderer_);  // what SDL has queued lies below
+        if (c.op == Op::DirectBlend)
+            platform::surface_fill::BlendRows(target_, r, k);
+        else
+            platform::surface_fill::FillRows(target_, r,
+                                             SDL_MapRGBA(target_->format, k.r, k.g, k.b, k.a));
+    }
+
     const Recording& rec_;
     SDL_Renderer* renderer_;
     Sdl sdl_;
+    SDL_Surface* target_;
+    bool clipped_ = false;
+    SDL_Rect clip_{};
     std::vector<SDL_Texture*> textures_;
 };
 

@@ -1,5 +1,6 @@
 // A recorded frame (bench_frames writes them to frames/*.calls) replayed by a bare SDL2 program
-// on SDL's software renderer, with no engine code linked: microseconds per frame.
+// on SDL's software renderer, with no engine code linked (the rectangles the engine wrote into
+// its surface itself written into this one by the same loops): microseconds per frame.
 //   bare_replay "frames/Nivel 1 heaviest.calls"
 #include <benchmark/benchmark.h>
 
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
                                                             SDL_PIXELFORMAT_ARGB8888);
             SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
             {
-                calllog::Replay replay(rec, r);
+                calllog::Replay replay(rec, r, calllog::Sdl::Direct(), s);
                 for (auto _ : state) replay.Frame();
             }
             SDL_DestroyRenderer(r);

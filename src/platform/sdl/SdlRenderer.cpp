@@ -7,6 +7,7 @@
 
 #include "platform/render/ShapeGeometry.h"
 #include "platform/render/TextLayout.h"
+#include "platform/sdl/SurfaceFill.h"
 
 namespace platform {
 namespace {
@@ -428,17 +429,8 @@ void SdlRenderer::FillRect(const SDL_Rect& r, Color color) {
 
 void SdlRenderer::SetBlendTarget(SDL_Surface* target) {
     // A window's surface is often RGB888: the same bytes with the top one unused.
-    const bool argb = target && (target->format->format == SDL_PIXELFORMAT_ARGB8888 ||
-                                 target->format->format == SDL_PIXELFORMAT_RGB888);
-    blendTarget_ = argb ? target : nullptr;
+    blendTarget_ = surface_fill::Writable(target) ? target : nullptr;
 }
-
-namespace {
-// x / 255, exact for every product of two bytes plus a byte.
-inline std::uint16_t Div255(std::uint16_t x) {
-    return std::uint16_t((x + 1 + (x >> 8)) >> 8);
-}
-}  // namespace
 
 // Whether a rectangle is drawn into the target directly (there is one, and the rectangle shows):
 // if so, `r` is its part inside the clip, what SDL has queued is drawn first (it lies below),
@@ -459,22 +451,7 @@ bool SdlRenderer::TakeDirect(Direct what, const SDL_Rect& rect, SDL_Color k, SDL
 bool SdlRenderer::BlendDirect(const SDL_Rect& rect, SDL_Color k) {
     SDL_Rect r;
     if (!TakeDirect(Direct::Blend, rect, k, r)) return false;
-    const std::uint16_t inva = std::uint16_t(255 - k.a);
-    // ARGB8888 in memory, little-endian: blue, green, red, alpha.
-    const std::uint8_t b = std::uint8_t(Div255(std::uint16_t(k.b * k.a)));
-    const std::uint8_t g = std::uint8_t(Div255(std::uint16_t(k.g * k.a)));
-    const std::uint8_t rr = std::uint8_t(Div255(std::uint16_t(k.r * k.a)));
-    auto* base = static_cast<std::uint8_t*>(blendTarget_->pixels);
-    for (int y = r.y; y < r.y + r.h; ++y) {
-        std::uint8_t* p = base + std::ptrdiff_t(y) * blendTarget_->pitch + std::ptrdiff_t(r.x) * 4;
-        const int n = r.w * 4;
-        for (int i = 0; i < n; i += 4) {
-            p[i] = std::uint8_t(Div255(std::uint16_t(inva * p[i])) + b);
-            p[i + 1] = std::uint8_t(Div255(std::uint16_t(inva * p[i + 1])) + g);
-            p[i + 2] = std::uint8_t(Div255(std::uint16_t(inva * p[i + 2])) + rr);
-            p[i + 3] = std::uint8_t(Div255(std::uint16_t(inva * p[i + 3])) + k.a);
-        }
-    }
+    surface_fill::BlendRows(blendTarget_, r, k);
     return true;
 }
 
@@ -534,12 +511,7 @@ void SdlRenderer::ClearUncovered(SDL_Color k, std::uint32_t pixel) {
 }
 
 void SdlRenderer::FillRows(const SDL_Rect& r, std::uint32_t pixel) {
-    auto* base = static_cast<std::uint8_t*>(blendTarget_->pixels);
-    for (int y = r.y; y < r.y + r.h; ++y) {
-        auto* row =
-            reinterpret_cast<std::uint32_t*>(base + std::ptrdiff_t(y) * blendTarget_->pitch) + r.x;
-        std::fill(row, row + r.w, pixel);
-    }
+    surface_fill::FillRows(blendTarget_, r, pixel);
 }
 
 void SdlRenderer::FillPolygon(Color color, bool feather) {
