@@ -5,11 +5,11 @@
 #   test   both, with the test tools and Chromium for the browser tests
 set -euo pipefail
 
-common=(cmake make g++ pkg-config nlohmann-json3-dev libsdl2-dev libfreetype-dev
+common=(cmake make g++ pkg-config python3 nlohmann-json3-dev libsdl2-dev libfreetype-dev
         libstb-dev fonts-comfortaa)
 testing=(libgtest-dev libgmock-dev libbenchmark-dev libsdl2-ttf-dev clang libclang-rt-14-dev)
 # Emscripten brings its prebuilt system libraries; the browser tests drive Debian's Chromium.
-web=(cmake make nlohmann-json3-dev libstb-dev fonts-comfortaa emscripten)
+web=(cmake make python3 nlohmann-json3-dev libstb-dev fonts-comfortaa emscripten)
 browser=(chromium)
 
 case "${1:-build}" in
