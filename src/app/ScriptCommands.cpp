@@ -46,9 +46,11 @@ void FrameTime(Session& s, std::span<const Word> a) {
     Arity(a, 1, "dt SECONDS");
     const double dt = Number(a[0], "dt");
     // The game clock cuts any frame to kMaxFrame: a longer dt would silently not be what ran.
-    if (dt <= 0 || dt > platform::Clock::kMaxFrame + 1e-9)
-        Fail("dt takes seconds above 0 and at most 0.1 (the game's longest frame), got " +
-             a[0].raw);
+    // Below kMinFrame a second is more frames than a command may run.
+    constexpr double kMin = platform::Clock::kMinFrame;
+    if (!(dt >= kMin - 1e-12) || dt > platform::Clock::kMaxFrame + 1e-9)
+        Fail("dt takes seconds from " + platform::FormatValue(kMin) +
+             " to 0.1 (the game's longest frame), got " + a[0].raw);
     s.engine().SetFrameTime(dt);
 }
 
@@ -65,22 +67,30 @@ void Load(Session& s, std::span<const Word> a) {
     s.world().LoadSceneNow(a[0].text);
 }
 
-// One command runs at most a day of game time (ScriptOptions::maxRunSeconds): more is a slip
-// of the keyboard, not a test.
+// One command runs at most a day of game time (ScriptOptions::maxRunSeconds) and a bounded
+// number of frames (maxFramesPerCommand): more is a slip of the keyboard, not a test.
 std::string Limit(const Session& s) {
     const double max = s.options().maxRunSeconds;
     return max == kDayOfGameTime ? std::string("a day") : platform::FormatValue(max) + " s";
 }
 
+void CheckFrames(const Session& s, std::int64_t frames, const std::string& what) {
+    const std::int64_t max = s.options().maxFramesPerCommand;
+    if (frames > max)
+        Fail(what + " is " + std::to_string(frames) + " frames; one command runs at most " +
+             std::to_string(max));
+}
+
 void Step(Session& s, std::span<const Word> a) {
     Arity(a, 1, "step N");
     const auto frames = Whole<std::int64_t>(a[0], 0, "step");
+    CheckFrames(s, frames, "step " + a[0].raw);
     const double max = s.options().maxRunSeconds, dt = s.engine().frameTime();
     if (static_cast<double>(frames) * dt > max)
         Fail("step runs at most " + Limit(s) + " of game time (" +
              std::to_string(platform::Engine::FramesFor(max, dt)) +
              " frames of the current dt), got " + a[0].raw);
-    s.engine().Step(static_cast<int>(frames));
+    s.engine().Step(frames);
 }
 
 void Run(Session& s, std::span<const Word> a) {
@@ -88,6 +98,9 @@ void Run(Session& s, std::span<const Word> a) {
     const double secs = Number(a[0], "run");
     if (!(secs >= 0 && secs <= s.options().maxRunSeconds))
         Fail("run takes seconds from 0 to " + Limit(s) + ", got " + a[0].raw);
+    const double dt = s.engine().frameTime();
+    CheckFrames(s, platform::Engine::FramesFor(secs, dt),
+                "run " + a[0].raw + " at dt " + platform::FormatValue(dt));
     s.engine().RunSeconds(secs);
 }
 

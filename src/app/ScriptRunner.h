@@ -4,9 +4,10 @@
 // One command a line; words split on spaces, "double quotes" group words (\r \n \" \\), a word
 // starting with # starts a comment. Names are the game's class, field and operation names, so
 // a script does not depend on how a scene is laid out.
-//   seed N | dt SECONDS (at most 0.1) | prefs clear | prefs set-int KEY V | prefs set-float KEY V
+//   seed N | dt SECONDS (0.0001 to 0.1) | prefs clear | prefs set-int KEY V | prefs set-float KEY V
 //   launch (the first scene of content/game.json, or --scene) | load SCENE
-//   step N | run SECONDS (frames of the current dt, rounded up; at most a day of game time)
+//   step N | run SECONDS (frames of the current dt, rounded up; each at most a day of game
+//   time and 5,184,000 frames)
 //   call CLASS.OP [ARGS...] | call CLASS@OBJECT.OP(ARGS) | set PATH VALUE
 //   touch down|up|move X Y (0..1 across the screen, y down) | key down|up NAME
 //   print EXPR | expect EXPR OP VALUE (== != < <= > >= ~=)
@@ -33,12 +34,16 @@ namespace app {
 struct CommandLine;
 
 inline constexpr double kDayOfGameTime = 24 * 60 * 60;
+// A day at 60 frames a second: a command of more frames would run for hours.
+inline constexpr std::int64_t kMaxFramesPerCommand = 24 * 60 * 60 * 60;
 
 struct ScriptOptions {
     std::filesystem::path contentDir;
     std::uint64_t seed = 1;
     // The most game time one step or run command may take (a fuzzer keeps its runs short).
     double maxRunSeconds = kDayOfGameTime;
+    // The most frames one step or run command may take, whatever the dt.
+    std::int64_t maxFramesPerCommand = kMaxFramesPerCommand;
     // Whether screenshot commands may write files.
     bool screenshots = true;
     // The durable store's file; empty: an in-memory store.

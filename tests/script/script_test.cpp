@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "ScratchDir.h"
 #include "ScriptTestKit.h"
 #include "platform/core/Random.h"
+#include "platform/engine/Engine.h"
 
 using scripttest::Result;
 using scripttest::ScriptFixture;
@@ -301,6 +303,24 @@ TEST_F(ScriptFixture, LaunchOpensTheSceneGivenOnTheCommandLineInstead) {
     EXPECT_EQ(r.code, 0) << r.out;
 }
 
+// The frames of a run: rounded up, never a conversion past the integer's range.
+struct FrameCount {
+    double seconds, frameTime;
+    std::int64_t frames;
+};
+
+TEST(FramesFor, RoundsUpAndSaturatesInsteadOfOverflowing) {
+    using platform::Engine;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const FrameCount& c :
+         {FrameCount{0.5, 1.0 / 60, 30}, FrameCount{0.11, 0.05, 3}, FrameCount{0, 0.05, 0},
+          FrameCount{-1, 0.05, 0}, FrameCount{1, 0, 0}, FrameCount{nan, 0.05, 0},
+          FrameCount{1, nan, 0}, FrameCount{86400, 0.00001, 8640000000},
+          FrameCount{1, 1e-300, Engine::kMaxFrames}, FrameCount{1e300, 0.05, Engine::kMaxFrames}})
+        EXPECT_EQ(Engine::FramesFor(c.seconds, c.frameTime), c.frames)
+            << c.seconds << " s of " << c.frameTime;
+}
+
 // A script fault stops the run: the message names the line, the tally shows what ran before.
 struct Fault {
     const char* name;
@@ -357,8 +377,20 @@ INSTANTIATE_TEST_SUITE_P(
               "localPosition and localScale can)"},
         Fault{"bad_step", "step -1", "line 3: step takes a whole number 0 or more, got -1"},
         Fault{"bad_dt", "dt 0.5",
-              "line 3: dt takes seconds above 0 and at most 0.1 (the game's longest frame), got "
-              "0.5"},
+              "line 3: dt takes seconds from 0.0001 to 0.1 (the game's longest frame), got 0.5"},
+        Fault{"dt_below_the_shortest_frame", "dt 0.00001",
+              "line 3: dt takes seconds from 0.0001 to 0.1 (the game's longest frame), got "
+              "0.00001"},
+        Fault{"dt_vanishingly_small", "dt 1e-300",
+              "line 3: dt takes seconds from 0.0001 to 0.1 (the game's longest frame), got "
+              "1e-300"},
+        Fault{"run_of_too_many_frames", "dt 0.0001\nrun 86400",
+              "line 4: run 86400 at dt 0.0001 is 864000000 frames; one command runs at most "
+              "5184000"},
+        Fault{"step_of_too_many_frames", "dt 0.0001\nstep 2147483647",
+              "line 4: step 2147483647 is 2147483647 frames; one command runs at most 5184000"},
+        Fault{"step_beyond_32_bits", "step 4294967297",
+              "line 3: step 4294967297 is 4294967297 frames; one command runs at most 5184000"},
         Fault{"touch_off_screen", "touch down 1.5 0",
               "line 3: usage: touch down|up|move X Y (X and Y from 0 to 1 across the screen)"},
         Fault{"expect_without_operator", "expect frame 0",
@@ -369,9 +401,9 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"unclosed_quote", "print count.name \"Row", "line 3: unclosed quote"},
         Fault{"unknown_escape", "print count.name \"Ro\\w\"",
               "line 3: unknown escape \\w in a quoted text"},
-        Fault{"step_beyond_a_day", "step 2147483647",
-              "line 3: step runs at most a day of game time (5184000 frames of the current dt), "
-              "got 2147483647"},
+        Fault{"step_beyond_a_day", "dt 0.1\nstep 864001",
+              "line 4: step runs at most a day of game time (864000 frames of the current dt), "
+              "got 864001"},
         Fault{"run_beyond_a_day", "run 1e300",
               "line 3: run takes seconds from 0 to a day, got 1e300"},
         Fault{"prefs_float_too_large", "prefs set-float Volume 1e39",

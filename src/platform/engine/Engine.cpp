@@ -30,19 +30,22 @@ void Engine::SetPrefs(PrefStore& p) {
     world_->SetPrefs(p);
 }
 
-void Engine::Step(int frames) {
-    for (int i = 0; i < frames; ++i) world_->Frame(options_.frameTime);
+void Engine::Step(std::int64_t frames) {
+    for (std::int64_t i = 0; i < frames; ++i) world_->Frame(options_.frameTime);
 }
 
-int Engine::FramesFor(double seconds, double frameTime) {
-    if (seconds <= 0 || frameTime <= 0) return 0;
+std::int64_t Engine::FramesFor(double seconds, double frameTime) {
+    if (!(seconds > 0) || !(frameTime > 0)) return 0;
     // A hair below the exact ratio still counts as that many frames: 0.5 s of 1/60 s frames is
     // 30 frames, not 31 because 1/60 is not exact.
-    return static_cast<int>(std::ceil(seconds / frameTime - 1e-9));
+    const double frames = std::ceil(seconds / frameTime - 1e-9);
+    // Compared before the conversion, which past the integer's range is undefined.
+    if (!(frames < static_cast<double>(kMaxFrames))) return kMaxFrames;
+    return static_cast<std::int64_t>(frames);
 }
 
-int Engine::RunSeconds(double seconds) {
-    const int frames = FramesFor(seconds, options_.frameTime);
+std::int64_t Engine::RunSeconds(double seconds) {
+    const std::int64_t frames = FramesFor(seconds, options_.frameTime);
     Step(frames);
     return frames;
 }

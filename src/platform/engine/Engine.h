@@ -53,10 +53,13 @@ public:
     double frameTime() const { return options_.frameTime; }
     void SetFrameTime(double seconds) { options_.frameTime = seconds; }
     // Frames of the fixed frame time.
-    void Step(int frames);
+    void Step(std::int64_t frames);
     // As many frames as make up the given seconds, rounded up; returns how many ran.
-    int RunSeconds(double seconds);
-    static int FramesFor(double seconds, double frameTime);
+    std::int64_t RunSeconds(double seconds);
+    // The frames of a run, rounded up; 0 for no time or a frame time that is not positive, and
+    // at most kMaxFrames (a ratio past it, or not a number, is that many).
+    static std::int64_t FramesFor(double seconds, double frameTime);
+    static constexpr std::int64_t kMaxFrames = std::int64_t{1} << 62;
 
     // The scene a launch of the game opens: "firstScene" of content/game.json. Throws LoadError.
     std::string FirstScene() const;

@@ -11,6 +11,9 @@ public:
     // Longest frame the game will simulate: a stall (a debugger, a dragged window) must not
     // teleport rows through the character.
     static constexpr float kMaxFrame = 0.1f;
+    // Shortest frame a script or a recording steps: 10,000 frames a second, well beyond any
+    // display, where a second is still a number of frames one command can run.
+    static constexpr double kMinFrame = 1e-4;
 
     void Advance(double realDt) {
         const float capped = static_cast<float>(std::clamp(realDt, 0.0, double{kMaxFrame}));

@@ -10,8 +10,8 @@ namespace platform {
 
 namespace {
 
-// What a script's dt may be: above 0 and at most the game's longest frame.
-constexpr double kMinDt = 1e-6;
+// What a script's dt may be: from the shortest frame a script steps to the game's longest.
+constexpr double kMinDt = Clock::kMinFrame;
 
 std::string Number(float v) {
     char buf[32];
