@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -23,6 +29,16 @@ struct PngTest : ::testing::Test {
                         {std::uint8_t(x * 40), std::uint8_t(y * 30), 200, std::uint8_t(255 - x)});
         return img;
     }
+    // Files in the folder other than the given ones: temporaries left behind.
+    std::vector<std::string> Others(const std::vector<std::string>& expected) const {
+        std::vector<std::string> others;
+        for (const auto& e : fs::directory_iterator(dir)) {
+            const std::string name = e.path().filename().string();
+            if (std::find(expected.begin(), expected.end(), name) == expected.end())
+                others.push_back(name);
+        }
+        return others;
+    }
 };
 
 TEST_F(PngTest, WriteThenReadGivesTheSamePixelsAndLeavesNoTempFile) {
@@ -30,7 +46,7 @@ TEST_F(PngTest, WriteThenReadGivesTheSamePixelsAndLeavesNoTempFile) {
     const std::string path = (dir / "g.png").string();
     const PngResult w = WritePng(path, img);
     ASSERT_TRUE(w) << w.error;
-    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_EQ(Others({"g.png"}), std::vector<std::string>{});
     RgbaImage back;
     const PngResult r = ReadPng(path, back);
     ASSERT_TRUE(r) << r.error;
@@ -47,15 +63,56 @@ TEST_F(PngTest, UnwritablePathIsAnErrorNamingThePath) {
     EXPECT_NE(r.error.find("No such file"), std::string::npos) << r.error;
 }
 
-TEST_F(PngTest, FailedWriteLeavesTheOldFileIntact) {
+TEST_F(PngTest, FailedWriteLeavesTheOldFileIntactAndNoTemporary) {
     const std::string path = (dir / "keep.png").string();
     ASSERT_TRUE(WritePng(path, Gradient(3, 3)));
-    // A directory where the temporary file would go makes the write fail.
-    fs::create_directory(path + ".tmp");
-    EXPECT_FALSE(WritePng(path, Gradient(4, 4)));
+    // A file size limit below the new picture's makes its write fail part way (EFBIG, with the
+    // signal the kernel sends for it ignored).
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit low = old;
+    low.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &low), 0);
+    const PngResult r = WritePng(path, Gradient(64, 64));
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(r);
+    EXPECT_NE(r.error.find(path), std::string::npos) << r.error;
     RgbaImage back;
     ASSERT_TRUE(ReadPng(path, back));
     EXPECT_EQ(back.width, 3);
+    EXPECT_EQ(Others({"keep.png"}), std::vector<std::string>{});
+}
+
+// Two processes writing one path (two screenshot runs pointed at one file): each write is whole
+// and succeeds, none writes into the other's temporary file, and what is left reads as one of
+// the two pictures.
+TEST_F(PngTest, TwoProcessesWritingOnePathEachWriteAWholeFile) {
+    const std::string path = (dir / "shot.png").string();
+    constexpr int kWrites = 150;
+    std::vector<pid_t> writers;
+    for (int side = 0; side < 2; ++side) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            const RgbaImage img = Gradient(40 + side * 8, 40);
+            int failed = 0;
+            for (int i = 0; i < kWrites; ++i) failed += WritePng(path, img) ? 0 : 1;
+            ::_exit(failed == 0 ? 0 : 1);
+        }
+        writers.push_back(pid);
+    }
+    for (const pid_t pid : writers) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write failed";
+    }
+    RgbaImage back;
+    const PngResult r = ReadPng(path, back);
+    ASSERT_TRUE(r) << r.error;
+    EXPECT_TRUE(back.width == 40 || back.width == 48) << back.width;
+    EXPECT_EQ(Others({"shot.png"}), std::vector<std::string>{});
 }
 
 TEST_F(PngTest, EmptyImageIsRefused) {

@@ -1,5 +1,9 @@
 #include "platform/render/Png.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -34,9 +38,27 @@ std::string Errno() {
     return std::strerror(errno);
 }
 
-PngResult WriteFile(const std::string& path, const RgbaImage& image) {
-    File file{std::fopen(path.c_str(), "wb")};
-    if (!file) return PngResult::Fail("cannot write PNG " + path + ": " + Errno());
+// A temporary file of this write's own next to `path`: two processes (or threads) writing one
+// screenshot each write their own and rename it over, never into each other's.
+File CreateTemporary(const std::string& path, std::string& temp) {
+    static std::atomic<unsigned> serial{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(serial++);
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            File file{::fdopen(fd, "wb")};
+            if (!file) {
+                ::close(fd);
+                ::unlink(temp.c_str());
+            }
+            return file;
+        }
+        if (errno != EEXIST) break;  // a leftover of an earlier process of the same id
+    }
+    return File{};
+}
+
+PngResult WriteFile(File file, const std::string& path, const RgbaImage& image) {
     PngSink sink{file.get()};
     const int ok = stbi_write_png_to_func(WriteChunk, &sink, image.width, image.height, 4,
                                           image.pixels.data(), image.width * 4);
@@ -52,8 +74,10 @@ PngResult WriteFile(const std::string& path, const RgbaImage& image) {
 PngResult WritePng(const std::string& path, const RgbaImage& image) {
     if (image.empty() || image.pixels.size() != std::size_t(image.width) * image.height * 4)
         return PngResult::Fail("cannot write PNG " + path + ": the image is empty");
-    const std::string temp = path + ".tmp";
-    if (PngResult r = WriteFile(temp, image); !r) {
+    std::string temp;
+    File file = CreateTemporary(path, temp);
+    if (!file) return PngResult::Fail("cannot write PNG " + path + ": " + Errno());
+    if (PngResult r = WriteFile(std::move(file), path, image); !r) {
         std::remove(temp.c_str());
         return r;
     }

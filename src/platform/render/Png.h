@@ -14,8 +14,9 @@ struct PngResult {
     static PngResult Fail(std::string message) { return {false, std::move(message)}; }
 };
 
-// Writes next to the target first and renames over it, so a reader (a test, a tool watching
-// for screenshots) never sees half a file and a failed write leaves an older file intact.
+// Writes a temporary file of its own next to the target first and renames it over, so a reader
+// (a test, a tool watching for screenshots) never sees half a file, a failed write leaves an
+// older file intact, and two writers of one path each leave a whole picture.
 PngResult WritePng(const std::string& path, const RgbaImage& image);
 // Any PNG, converted to 8-bit RGBA.
 PngResult ReadPng(const std::string& path, RgbaImage& out);
