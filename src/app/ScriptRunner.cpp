@@ -84,6 +84,9 @@ int RunLines(script::Session& s, std::string_view text) {
 }  // namespace
 
 int ScriptRunner::Run(std::string_view text, std::ostream& out) const {
+    // Editors on some systems begin a UTF-8 file with a byte-order mark; it is no command.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     std::unique_ptr<script::Session> session;
     int code = 2;
     try {

@@ -321,6 +321,12 @@ TEST(FramesFor, RoundsUpAndSaturatesInsteadOfOverflowing) {
             << c.seconds << " s of " << c.frameTime;
 }
 
+TEST_F(ScriptFixture, AByteOrderMarkBeforeTheFirstCommandIsSkipped) {
+    const Result r = Run("\xEF\xBB\xBFload script\nexpect scene == script\n");
+    EXPECT_EQ(r.out, "ok: line 2\n1 passed, 0 failed\n");
+    EXPECT_EQ(r.code, 0);
+}
+
 // A script fault stops the run: the message names the line, the tally shows what ran before.
 struct Fault {
     const char* name;
