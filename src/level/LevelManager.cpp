@@ -176,8 +176,7 @@ bool LevelManager::IsLevelUnlocked() {
 
 bool LevelManager::IsAchievement() {
     const auto key = progress::AchievementKey(ActualLevel);
-    if (world().prefs().GetInt(key) != 0 || Segundos < static_cast<float>(LevelAchievement))
-        return false;
+    if (world().prefs().GetInt(key) != 0 || !AchievementTimeReached()) return false;
     world().prefs().SetInt(key, 1);
     return true;
 }

@@ -58,6 +58,8 @@ public:
     bool IsNewRecord();
     bool IsLevelUnlocked();
     bool IsAchievement();
+    // The run's whole seconds have reached the level's achievement time.
+    bool AchievementTimeReached() const { return Segundos >= static_cast<float>(LevelAchievement); }
     int GetRealRandom(int From, int To);
     // The exit's screen transition has begun: the level is on its way out, and nothing may
     // start the run again under the closing cover.

@@ -229,13 +229,17 @@ void PersonajeController::OnContactBegin(platform::Object& other) {
     // character between two lanes meets both pieces of a row at once) are still delivered and
     // must not start a second sequence over the first.
     if (const auto* own = object().Get<platform::Collider>(); own && !own->enabled()) return;
-    // In level 4 the first contact after the achievement time plays the ending instead.
-    if (LvlScript->ActualLevel != 4 || world().prefs().GetInt(progress::AchievementKey(4)) != 0 ||
-        !LvlScript->IsAchievement()) {
-        StartRoutine(Morir());
-    } else {
+    // In level 4 a contact once the run has reached the achievement time plays the ending,
+    // while this save has not seen it ("Achievement5", which the ending stores first). It does
+    // not ask whether "Achievement4" is new: leaving a run past that time by the pause menu
+    // stores it, and the ending would then be lost for good.
+    if (LvlScript->ActualLevel == 4 && world().prefs().GetInt(progress::AchievementKey(5)) == 0 &&
+        LvlScript->AchievementTimeReached()) {
+        LvlScript->IsAchievement();  // stores "Achievement4" when this run is the first
         StartRoutine(EndGame());
         MostrandoTitulos = true;
+    } else {
+        StartRoutine(Morir());
     }
 }
 

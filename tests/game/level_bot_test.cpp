@@ -194,7 +194,7 @@ TEST_F(Level3Bot, DISABLED_ReachesTheAchievement) {
 
 using Level4Bot = BotTest<game::MapManager_4>;
 TEST_F(Level4Bot, DISABLED_ReachesTheAchievement) {
-    this->SetPref("Achievement4", 1);  // a contact is a death, not the ending
+    this->SetPref("Achievement5", 1);  // the ending was seen: a contact is a death
     Judge("Nivel 4", 25);
 }
 

@@ -298,6 +298,40 @@ TEST_F(DeathTest, LevelFourAchievementPlaysTheEndingOnce) {
     EXPECT_GE(StepUntil([&] { return Param("Canvas/DeathScreen", "Death"); }, 600), 0);
 }
 
+// Level 4, which of ending and death a contact plays: the ending while this save has not seen
+// it, whether or not "Achievement4" is new (leaving a run past the time by the pause menu
+// stores it); a death below the time or once the ending was seen.
+struct EndingCase {
+    const char* name;
+    int achievement4, achievement5;
+    float seconds;
+    bool ending;
+};
+
+class LevelFourContactTest : public DeathTest, public ::testing::WithParamInterface<EndingCase> {};
+
+TEST_P(LevelFourContactTest, PlaysTheEndingWhileThisSaveHasNotSeenIt) {
+    lvl().ActualLevel = 4;
+    lvl().LevelAchievement = 40;
+    SetPref("Achievement4", GetParam().achievement4);
+    SetPref("Achievement5", GetParam().achievement5);
+    engine.Step(8);
+    SetRun(GetParam().seconds, 0);
+    TouchCharacter();
+    EXPECT_EQ(pj().MostrandoTitulos, GetParam().ending);
+    EXPECT_EQ(Pref("Achievement5"), GetParam().ending ? 1 : GetParam().achievement5);
+    EXPECT_EQ(Pref("Achievement4"), GetParam().seconds >= 40 ? 1 : GetParam().achievement4);
+    const int death = StepUntil([&] { return Param("Canvas/DeathScreen", "Death"); }, 600);
+    EXPECT_EQ(death >= 0, !GetParam().ending);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LevelFourContactTest,
+                         ::testing::Values(EndingCase{"FirstRunPastTheTime", 0, 0, 41, true},
+                                           EndingCase{"AchievementStoredByAnExit", 1, 0, 41, true},
+                                           EndingCase{"EndingAlreadySeen", 1, 1, 41, false},
+                                           EndingCase{"BelowTheTime", 1, 0, 39, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 class RetryTest : public DeathTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(RetryTest, RetryPutsCharacterClockAndFieldBack) {
