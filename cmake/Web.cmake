@@ -24,7 +24,10 @@ include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/web/include)
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 # ld_web_page(TARGET): links TARGET as the page's script and wasm, next to its data package
-# (content/ and the font) and the HTML page, all in <build>/site.
+# (content/ and the font), and finishes the site around them (web/site.mjs: the page, the font),
+# all in <build>/site. The target TARGET_site builds the whole site; it runs again whenever
+# the game relinks or a file of the page changes.
+find_program(LD_NODE NAMES node nodejs REQUIRED)
 function(ld_web_page target)
   set(site ${CMAKE_BINARY_DIR}/site)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME lanedash SUFFIX ".js"
@@ -36,12 +39,16 @@ function(ld_web_page target)
     "SHELL:-s ENVIRONMENT=web"
     "SHELL:-s EXPORTED_RUNTIME_METHODS=ccall,FS,UTF8ToString,addRunDependency,removeRunDependency"
     "SHELL:-s EXPORTED_FUNCTIONS=_main,_malloc,_free")
-  # The content and the page are inputs of the link: a changed scene repackages the data.
+  # The content and the page's library are inputs of the link: a changed scene repackages the
+  # data.
   file(GLOB_RECURSE content_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${content_files}
     ${CMAKE_SOURCE_DIR}/web/lanedash.js)
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${site}/index.html
-    COMMAND ${CMAKE_COMMAND} -E copy ${LD_FONT_FILE} ${site}/font.ttf
+  add_custom_command(OUTPUT ${site}/index.html ${site}/font.ttf
+    COMMAND ${LD_NODE} ${CMAKE_SOURCE_DIR}/web/site.mjs ${site} ${LD_FONT_FILE}
+    DEPENDS ${target} ${CMAKE_SOURCE_DIR}/web/site.mjs ${CMAKE_SOURCE_DIR}/web/index.html
+      ${LD_FONT_FILE}
+    COMMENT "Finishing the web site"
     VERBATIM)
+  add_custom_target(${target}_site ALL DEPENDS ${site}/index.html)
 endfunction()

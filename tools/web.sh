@@ -32,7 +32,7 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 mkdir -p build
 log=build/web-build.log
 if ! { emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release &&
-       cmake --build build/web --target lanedash_web -j"${LD_JOBS:-$(nproc)}"; } >"$log" 2>&1; then
+       cmake --build build/web --target lanedash_web_site -j"${LD_JOBS:-$(nproc)}"; } >"$log" 2>&1; then
     tail -40 "$log"
     echo "tools/web.sh: the web build failed (full log: $log)" >&2
     exit 1

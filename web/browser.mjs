@@ -22,7 +22,8 @@ export function chromiumPath() {
   throw new Error('no chromium on PATH (install Debian\'s chromium, or set LD_CHROMIUM)');
 }
 
-// A browser and the site served on a free port of 127.0.0.1; close() ends both.
+// A browser and the site served on a free port of 127.0.0.1 (`server`, serve.mjs); close() ends
+// both.
 export async function open(siteDir) {
   const server = await serve(siteDir, 0);
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
@@ -33,6 +34,7 @@ export async function open(siteDir) {
                                          chromiumSandbox: !root});
   return {
     browser,
+    server,
     url: `http://127.0.0.1:${server.address().port}/`,
     async close() {
       await browser.close();

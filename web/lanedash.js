@@ -124,8 +124,9 @@ mergeInto(LibraryManager.library, {
       const mouse = e.pointerType === 'mouse';
       if (mouse && phase === 0 && e.button !== 0) return;
       e.preventDefault();
+      // A browser lets sound start from a mouse press, but from a touch only at its end.
+      if ((mouse && phase === 0) || phase === 2) LD.unlock();
       if (phase === 0) {
-        LD.unlock();
         try { canvas.setPointerCapture(e.pointerId); } catch (err) { /* already gone */ }
       }
       const r = canvas.getBoundingClientRect();
@@ -178,11 +179,11 @@ mergeInto(LibraryManager.library, {
     f.push(workMs);
   },
 
+  // The page tells the player in a line of their language; the reason goes to the console.
   ld_page_stopped: function(why) {
-    const box = document.createElement('div');
-    box.id = 'stopped';
-    box.textContent = 'Lane Dash stopped: ' + UTF8ToString(why) + '. Reload the page to try again.';
-    document.body.appendChild(box);
+    const reason = UTF8ToString(why);
+    if (Module['stopped']) Module['stopped'](reason);
+    else console.error('Lane Dash stopped: ' + reason);
   },
 
   ld_page_online: function() {
@@ -360,7 +361,8 @@ mergeInto(LibraryManager.library, {
     HEAPU32[serial >> 2] = v.serial;
     LD.voices[channel] = v;
     // Before sound is allowed, a song waits for it; a short sound would only come out late.
-    if (LD.audio.state !== 'running' && !v.loop) {
+    // Once a touch has asked for sound, the context is starting: what plays now is heard.
+    if (LD.audio.state !== 'running' && !LD.unlocked && !v.loop) {
       v.state = 0;
       return channel;
     }

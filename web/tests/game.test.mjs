@@ -78,12 +78,35 @@ test('the page loads without errors, shows the language screen, then the menu', 
   await shot(page, 'language-360x640.png');
   await tap(page, at.english);
   await until(page, 'scene', '"MainMenu"');
-  // Phones hold sound back until the first touch (headless Chromium does not): after it, the
-  // page's sound runs.
-  assert.equal(await page.evaluate(() => window.laneDash.audio()), 'running');
   await until(page, 'prefs.int Language', '0');
   await page.waitForTimeout(800);
   await shot(page, 'menu-360x640.png');
+  await finish(page);
+});
+
+test('sound runs from the end of the first touch, as a phone allows it', async () => {
+  const page = await phonePage(env.browser);
+  // Only raw CDP reads the page here: Playwright's own script calls count as a user's gesture,
+  // which would let sound start without any touch.
+  const cdp = await page.context().newCDPSession(page);
+  const read = async (expression) =>
+    (await cdp.send('Runtime.evaluate', {expression, returnByValue: true})).result.value;
+  const poll = async (expression, want) => {
+    let got;
+    for (const end = Date.now() + 20000; Date.now() < end; await page.waitForTimeout(50))
+      if ((got = await read(expression)) === want) return;
+    assert.fail(`${expression} is ${got}, waited for ${want}`);
+  };
+  await page.goto(env.url);
+  await poll('window.laneDash && window.laneDash.frameCount > 0 && window.laneDash.eval("scene")',
+             '"Language"');
+  await page.waitForTimeout(500);  // the screen's entrance
+  assert.equal(await read('window.laneDash.audio()'), 'suspended');
+  const [x, y] = at.english;
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x, y}]});
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+  await poll('window.laneDash.eval("scene")', '"MainMenu"');
+  await poll('window.laneDash.audio()', 'running');
   await finish(page);
 });
 
