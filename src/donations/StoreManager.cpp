@@ -9,9 +9,13 @@
 namespace game {
 
 void StoreManager::Describe(platform::Fields& f) {
-    f.ref("Donate_txt", Donate_txt).ref("Title", Title).ref("TitleShadow", TitleShadow);
-    f.ref("Explain2", Explain2).ref("ExitSound", ExitSound).ref("ButtonSound", ButtonSound);
-    f.ref("Transition", Transition).ref("CartelCompra", CartelCompra);
+    f.ref("Donate_txt", Donate_txt).count(3).required();  // the three buttons' captions
+    f.ref("Title", Title).required().ref("TitleShadow", TitleShadow).required();
+    f.ref("Explain2", Explain2)
+        .required()
+        .ref("ExitSound", ExitSound)
+        .ref("ButtonSound", ButtonSound);
+    f.ref("Transition", Transition).required().ref("CartelCompra", CartelCompra).required();
     f.op("OkButton", &StoreManager::OkButton).op("ExitButton", &StoreManager::ExitButton);
     f.op("DonationOne", &StoreManager::DonationOne);
     f.op("DonationFive", &StoreManager::DonationFive);

@@ -15,12 +15,12 @@ using rows::kFieldBottomY;
 using rows::kRows;
 
 void MapManager::Describe(platform::Fields& f) {
-    f.ref("TutoTxt", TutoTxt).required().ref("NextLvlAt", NextLvlAt);
+    f.ref("TutoTxt", TutoTxt).required().ref("NextLvlAt", NextLvlAt).required();
     f.ref("LvlManager", LvlManager).required().ref("DestroyerScript", DestroyerScript).required();
     // The draw picks among the first five templates.
     f.ref("Obstaculos", Obstaculos).minCount(5).required();
-    f.ref("SpeedUp", SpeedUp).ref("ScreenTransition", ScreenTransition).required();
-    f.ref("TutorialCartel", TutorialCartel).ref("LevelMusic", LevelMusic).required();
+    f.ref("SpeedUp", SpeedUp).required().ref("ScreenTransition", ScreenTransition).required();
+    f.ref("TutorialCartel", TutorialCartel).required().ref("LevelMusic", LevelMusic).required();
     f.ref("Effects", Effects).required().ref("OkSound", OkSound).ref("OpenTuto", OpenTuto);
     f.value("InitialSpeed", InitialSpeed).value("ActualSpeed", ActualSpeed);
     f.value("ObstacleSeparation", ObstacleSeparation);

@@ -11,7 +11,7 @@ namespace game {
 using progress::LevelSuffix;
 
 void LanguageManager::Describe(platform::Fields& f) {
-    f.ref("ScreenTransition", ScreenTransition);
+    f.ref("ScreenTransition", ScreenTransition).required();
     f.op("EnglishButton", &LanguageManager::EnglishButton);
     f.op("SpanishButton", &LanguageManager::SpanishButton);
 }

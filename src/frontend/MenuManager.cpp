@@ -43,15 +43,21 @@ void MenuManager::Describe(platform::Fields& f) {
     f.state("myRenderer", myRenderer).state("CarrilSprite", CarrilSprite);
     f.state("shaderGUItext", shaderGUItext).state("shaderSpritesDefault", shaderSpritesDefault);
     f.ref("OkSound", OkSound).ref("ErrorSound", ErrorSound).ref("ButtonTxt", ButtonTxt).required();
-    // A record per level, and a condition and a lock for each of levels 2 to 4.
-    f.ref("Records", Records).count(4).required().ref("Conditions", Conditions).count(3).required();
+    // A record per level (its time is the label on its first child), and a condition (a label)
+    // and a lock for each of levels 2 to 4.
+    f.ref("Records", Records).count(4).required().childCarries<platform::Label>(0);
+    f.ref("Conditions", Conditions).count(3).required().carries<platform::Label>();
     f.state("CarrilMenu", CarrilMenu).range(0, kLastLane);
     f.state("CameraMenuPosition", CameraMenuPosition).state("CameraChildMenu", CameraChildMenu);
     f.ref("ScreenTransition", ScreenTransition).required();
     f.ref("ButtonRight", ButtonRight).required().ref("ButtonLeft", ButtonLeft).required();
-    f.ref("Personaje", Personaje).required().ref("CameraPivot", CameraPivot).required();
-    f.ref("Mapa", Mapa).required();
-    f.ref("Candando", Candando).count(3).required().ref("LevelsName", LevelsName).required();
+    // The character flashes white through its sprite; each lane is a sprite the walk lights.
+    f.ref("Personaje", Personaje).required().carries<platform::Sprite>();
+    f.ref("CameraPivot", CameraPivot).required();
+    f.ref("Mapa", Mapa).required().childrenCarry<platform::Sprite>(kLastLane + 1);
+    // A name plate is a label and its shadow, its first two children.
+    f.ref("Candando", Candando).count(3).required();
+    f.ref("LevelsName", LevelsName).required().childrenCarry<platform::Label>(2);
     f.value("Carriles", Carriles).count(kLastLane + 1).value("Speed", Speed).range(0.01, 1000);
     f.state("CarrilActual", CarrilActual).range(0, kLastLane);
     f.state("Moving", Moving).state("Right", Right);

@@ -21,9 +21,10 @@ void LevelManager::Describe(Fields& f) {
     f.ref("AchievementTxt", AchievementTxt).required();
     f.ref("NewRecordTxt", NewRecordTxt).required().ref("SpeedUpTxt", SpeedUpTxt).required();
     f.ref("LevelUnlockedTxt", LevelUnlockedTxt).required();
-    f.ref("PauseTxt", PauseTxt).ref("PauseShadowTxt", PauseShadowTxt);
-    f.ref("ContinueTxt", ContinueTxt).ref("ContinueShadowTxt", ContinueShadowTxt);
-    f.ref("ExitTxt", ExitTxt).ref("ExitShadowTxt", ExitShadowTxt);
+    f.ref("PauseTxt", PauseTxt).required().ref("PauseShadowTxt", PauseShadowTxt).required();
+    f.ref("ContinueTxt", ContinueTxt).required();
+    f.ref("ContinueShadowTxt", ContinueShadowTxt).required();
+    f.ref("ExitTxt", ExitTxt).required().ref("ExitShadowTxt", ExitShadowTxt).required();
     f.ref("MapSprite", MapSprite).required();
     f.value("FromColor", FromColor).value("ToColor", ToColor);
     f.value("ActualLevel", ActualLevel).range(1, 4).value("LevelGoal", LevelGoal);

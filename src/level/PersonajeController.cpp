@@ -34,9 +34,10 @@ void PersonajeController::Describe(platform::Fields& f) {
     f.value("MaxStay", MaxStay).range(0, 3600);
     f.ref("DashParticles", DashParticles).required().ref("DeathEffect", DeathEffect).required();
     f.ref("PropulEffect", PropulEffect).required().ref("CameraAnim", CameraAnim).required();
-    f.ref("RecordTxt", RecordTxt).required().ref("PorcentajeTxt", PorcentajeTxt);
+    f.ref("RecordTxt", RecordTxt).required().ref("PorcentajeTxt", PorcentajeTxt).required();
     f.ref("DeathScreen", DeathScreen).required().ref("LvlUnlockText", LvlUnlockText).required();
-    f.ref("AchievementsUnlocked", AchievementsUnlocked).required().ref("NextLvlAt", NextLvlAt);
+    f.ref("AchievementsUnlocked", AchievementsUnlocked).required();
+    f.ref("NextLvlAt", NextLvlAt).required();
     f.state("DistX", DistX).state("TotalDesp", TotalDesp).state("StayTime", StayTime);
     f.state("TimePressed", TimePressed).state("VelTitles", VelTitles);
     f.state("IsReturning", IsReturning);
@@ -220,6 +221,8 @@ void PersonajeController::SetEndingSpeed(float speed) {
 }
 
 std::string PersonajeController::CheckContent() {
+    // The character flashes and vanishes through its own sprite.
+    if (!object().Get<platform::Sprite>()) return "needs a Sprite on its own object";
     return LvlScript ? CheckLevelGenerator(MapScript, LvlScript->ActualLevel) : "";
 }
 

@@ -8,7 +8,7 @@
 namespace game {
 
 void Reset::Describe(platform::Fields& f) {
-    f.ref("PjScript", PjScript);
+    f.ref("PjScript", PjScript).required();
     f.op("Resetear", &Reset::Resetear);
 }
 

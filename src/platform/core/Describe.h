@@ -25,6 +25,11 @@ public:
     virtual Object* Resolve(const std::string& ref, std::string& error) = 0;
 };
 
+template <class T>
+bool Carries(const Object& o) {
+    return o.template Get<T>() != nullptr;
+}
+
 // A field copied as it is (values, assets: nothing in them points into the template).
 template <class T>
 void CopySlot(void* p, const void* from, const CloneMap&) {

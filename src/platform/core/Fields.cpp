@@ -191,6 +191,34 @@ std::string CheckNumbers(const FieldMeta& rules, const Value& v) {
     return "";
 }
 
+// The object a reference value names: an object, or the one that carries a component.
+const Object* TargetOf(const Value& v) {
+    if (const auto* h = v.As<ObjectHandle>()) return h->get();
+    if (const auto* c = v.As<ComponentValue>())
+        if (const Component* comp = c->get()) return &comp->object();
+    return nullptr;
+}
+
+// Why the object a reference names lacks what the field needs of it, or "".
+std::string CheckTarget(const std::vector<TargetNeed>& needs, const Object& o) {
+    const std::string name = "\"" + o.Path() + "\"";
+    for (const TargetNeed& n : needs) {
+        if (n.first < 0) {
+            if (n.carries && !n.carries(o)) return name + " has no " + std::string(n.component);
+            continue;
+        }
+        const int want = n.first + n.count;
+        if (o.childCount() < want)
+            return name + " has " + std::to_string(o.childCount()) + " children, needs at least " +
+                   std::to_string(want);
+        for (int i = n.first; n.carries && i < want; ++i)
+            if (!n.carries(*o.child(i)))
+                return "child " + std::to_string(i) + " of " + name + " (\"" + o.child(i)->name() +
+                       "\") has no " + std::string(n.component);
+    }
+    return "";
+}
+
 }  // namespace
 
 std::string CheckRules(const FieldMeta& rules, const Value& v) {
@@ -207,6 +235,9 @@ std::string CheckRules(const FieldMeta& rules, const Value& v) {
         return "";
     }
     if (rules.required && IsNone(v)) return "required, but names nothing";
+    if (!rules.target.empty())
+        if (const Object* o = TargetOf(v))
+            if (auto e = CheckTarget(rules.target, *o); !e.empty()) return e;
     return CheckNumbers(rules, v);
 }
 

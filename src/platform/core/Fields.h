@@ -66,13 +66,29 @@ struct SlotOps {
 // The scene loader checks every field's rules once the object is filled (a field the content
 // leaves out too), and whatever writes a field by name (script mode's set, animation tracks)
 // is refused a value that breaks them. Every float must be finite, without a rule.
+// What a reference's target object must hold beyond being there, for code that reaches into it
+// (a label on it, a sprite on each of its first eight children): the component on the target
+// itself, or on each of its children from `first` to `first + count - 1`, which must exist.
+// Without a component class only the children's existence is asked.
+struct TargetNeed {
+    int first = -1;  // -1: the target itself
+    int count = 1;
+    std::string_view component;                // the class's name, for the message
+    bool (*carries)(const Object&) = nullptr;  // whether an object carries one
+};
+
 struct FieldMeta {
     bool required = false;     // a reference (or each one in a list) names something
     std::size_t minCount = 0;  // a list holds at least this many entries
     std::size_t maxCount = SIZE_MAX;
     double min = -HUGE_VAL;  // each number in it (the entries of a vector or list too)
     double max = HUGE_VAL;
+    std::vector<TargetNeed> target;  // what each object referred to holds (TargetNeed)
 };
+
+// Whether `o` carries a component of class T (defined in platform/core/Describe.h).
+template <class T>
+bool Carries(const Object& o);
 
 // Why `v` breaks the rules, or an empty string.
 std::string CheckRules(const FieldMeta& rules, const Value& v);
@@ -127,6 +143,21 @@ public:
     Fields& range(double min, double max) {
         return Rule([=](FieldMeta& m) { m.min = min, m.max = max; });
     }
+    // What a reference's target holds (see TargetNeed), for each object it names: a component
+    // of class T on it, on its child i, on each of its first n children; or n children at least.
+    template <class T>
+    Fields& carries() {
+        return Need({-1, 1, T::kTypeName, &Carries<T>});
+    }
+    template <class T>
+    Fields& childCarries(int i) {
+        return Need({i, 1, T::kTypeName, &Carries<T>});
+    }
+    template <class T>
+    Fields& childrenCarry(int n) {
+        return Need({0, n, T::kTypeName, &Carries<T>});
+    }
+    Fields& children(int n) { return Need({0, n, {}, nullptr}); }
 
     template <class C, class R, class... A>
     Fields& op(std::string_view name, R (C::*method)(A...)) {
@@ -148,6 +179,9 @@ private:
     Fields& Rule(Fn&& apply) {
         if (FieldMeta* m = LastField()) apply(*m);
         return *this;
+    }
+    Fields& Need(TargetNeed need) {
+        return Rule([&](FieldMeta& m) { m.target.push_back(need); });
     }
     template <class C, class R, class... A, class M>
     Fields& MakeOp(std::string_view name, M method);
