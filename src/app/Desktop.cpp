@@ -12,6 +12,7 @@
 #include "app/CommandLine.h"
 #include "app/GameRegistry.h"
 #include "app/Screenshot.h"
+#include "level/progress.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/FilePrefs.h"
@@ -75,7 +76,10 @@ bool OpenScene(Engine& engine, const CommandLine& cl) {
 
 int RunScreenshot(const CommandLine& cl) {
     std::unique_ptr<platform::FilePrefs> prefs;
-    if (cl.prefs) prefs = std::make_unique<platform::FilePrefs>(*cl.prefs);
+    if (cl.prefs)
+        prefs = std::make_unique<platform::FilePrefs>(*cl.prefs, platform::FilePrefs::Report{},
+                                                      platform::FilePrefs::WallClock{},
+                                                      game::progress::SaveRules());
     Engine engine(
         EngineOptionsFor(ContentDir(cl), prefs.get(), true, cl.seed.value_or(1), cl.offline));
     WireButtonSounds(engine.world());
@@ -126,7 +130,8 @@ int RunWindow(const CommandLine& cl) {
     const std::uint64_t seed = PickSeed(cl);
     // A dragged volume slider sets a value every frame: this store writes those behind the
     // frame, and everything else before its set returns.
-    platform::WriteBehindPrefs prefs(cl.prefs.value_or(platform::FilePrefs::DefaultPath()));
+    platform::WriteBehindPrefs prefs(cl.prefs.value_or(platform::FilePrefs::DefaultPath()), {},
+                                     game::progress::SaveRules());
     std::ofstream recording;
     std::optional<platform::InputRecorder> recorder;
     if (cl.record) {

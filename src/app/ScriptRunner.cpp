@@ -7,6 +7,7 @@
 #include "app/CommandLine.h"
 #include "app/GameRegistry.h"
 #include "app/ScriptSession.h"
+#include "level/progress.h"
 
 namespace app {
 
@@ -28,14 +29,18 @@ platform::EngineOptions EngineOptionsFor(const ScriptOptions& o, platform::PrefS
 void ReportPrefs(const std::string& message) {
     std::cerr << message << '\n';
 }
+
+std::unique_ptr<platform::FilePrefs> OpenPrefs(const std::string& path) {
+    if (path.empty()) return nullptr;
+    return std::make_unique<platform::FilePrefs>(
+        path, ReportPrefs, platform::FilePrefs::WallClock{}, game::progress::SaveRules());
+}
 }  // namespace
 
 Session::Session(const ScriptOptions& options, std::ostream& out)
     : options_(options),
       out_(out),
-      filePrefs_(options.prefsPath.empty()
-                     ? nullptr
-                     : std::make_unique<platform::FilePrefs>(options.prefsPath, ReportPrefs)),
+      filePrefs_(OpenPrefs(options.prefsPath)),
       engine_(std::make_unique<platform::Engine>(EngineOptionsFor(options, filePrefs_.get()))),
       eval_(*engine_) {}
 
@@ -54,7 +59,7 @@ void Session::ClearPrefs() {
         std::filesystem::remove(f, ec);
         if (ec) throw Error("prefs clear: cannot remove " + f + ": " + ec.message());
     }
-    auto fresh = std::make_unique<platform::FilePrefs>(options_.prefsPath, ReportPrefs);
+    auto fresh = OpenPrefs(options_.prefsPath);
     engine_->SetPrefs(*fresh);
     filePrefs_ = std::move(fresh);
 }

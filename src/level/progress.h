@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/prefs/PrefsMerge.h"
+
 namespace game::progress {
 
 inline constexpr std::string_view kLanguage = "Language";  // 0 English, otherwise Spanish
@@ -18,5 +20,22 @@ enum class LevelSuffix { Unlocked, SegRecord, MsRecord };
 std::string LevelKey(int level, LevelSuffix suffix);
 // "Achievement" + number, e.g. "Achievement4".
 std::string AchievementKey(int number);
+
+// How a save combines with another copy of the game's save to the same place (a second window,
+// a second browser tab): flags only go 0 -> 1, records only grow (the larger pair of a level's
+// seconds and sub-second count, compared as a pair), the settings take the latest write. One line
+// per key or family of keys ('#' is a level or achievement number); a key without a line takes
+// the latest write.
+using platform::prefs_merge::Keep;
+inline constexpr platform::prefs_merge::Rule kSaveRules[] = {
+    {kLanguage, Keep::Latest},      {kMusicVolume, Keep::Latest},
+    {kSfxVolume, Keep::Latest},     {kFirstTimePlaying, Keep::Larger},
+    {kTutorial, Keep::Larger},      {"Lvl#Unlocked", Keep::Larger},
+    {"Achievement#", Keep::Larger}, {"Lvl#SegRecord", Keep::LargerPair, "Lvl#MsRecord"},
+};
+
+inline platform::prefs_merge::Policy SaveRules() {
+    return platform::prefs_merge::Policy(kSaveRules);
+}
 
 }  // namespace game::progress

@@ -45,7 +45,7 @@ public:
     std::string operator/(const std::string& name) const { return path_ + "/" + name; }
 
     // Every file name in the directory and its contents (directories map to "<dir>", links to
-    // "<link to TARGET>").
+    // "<link to TARGET>"), but for the saves' lock file, which holds nothing.
     std::map<std::string, std::string> Snapshot() const;
 
 private:
@@ -73,6 +73,7 @@ inline std::map<std::string, std::string> TempDir::Snapshot() const {
     std::map<std::string, std::string> out;
     for (const auto& e : fs::directory_iterator(path_)) {
         const std::string name = e.path().filename().string();
+        if (name.ends_with(".lock")) continue;
         out[name] = e.is_symlink()     ? "<link to " + fs::read_symlink(e.path()).string() + ">"
                     : e.is_directory() ? "<dir>"
                                        : ReadAll(e.path().string());

@@ -2,6 +2,7 @@
 // and the backup is loaded; a failing disk keeps the value in memory and the old file intact.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <ctime>
@@ -421,6 +422,23 @@ private:
     void (*old_)(int);
 };
 
+// Lowers the open file limit to the descriptors open now: no file can be opened.
+class OpenFileLimit {
+public:
+    OpenFileLimit() {
+        ::getrlimit(RLIMIT_NOFILE, &saved_);
+        const int lowest = ::dup(0);  // the lowest free descriptor
+        ::close(lowest);
+        rlimit r = saved_;
+        r.rlim_cur = static_cast<rlim_t>(lowest);
+        ::setrlimit(RLIMIT_NOFILE, &r);
+    }
+    ~OpenFileLimit() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+
+private:
+    rlimit saved_{};
+};
+
 TEST(FilePrefsWriteFailure, DiskFullKeepsValueInMemoryAndOldFile) {
     TempDir dir;
     Messages m;
@@ -438,8 +456,8 @@ TEST(FilePrefsWriteFailure, DiskFullKeepsValueInMemoryAndOldFile) {
     EXPECT_FALSE(p.Saved());
     EXPECT_EQ(dir.Snapshot(), before);  // old file intact, no temporary left
     ASSERT_EQ(m.list.size(), 1u) << m.All();
-    EXPECT_EQ(m.list[0], "prefs: could not save " + dir / "prefs.json" + ": cannot write " +
-                             dir / "prefs.json.tmp" +
+    EXPECT_EQ(m.list[0], "prefs: could not save " + dir / "prefs.json" +
+                             ": cannot write a temporary file in " + dir.path() +
                              " (File too large); the file on disk is unchanged");
     EXPECT_EQ(FilePrefs(dir / "prefs.json").GetInt("Lvl1SegRecord"), 11);
 
@@ -487,23 +505,20 @@ TEST(FilePrefsWriteFailure, EachDistinctFailureIsReportedOnce) {
     FilePrefs p(dir / "prefs.json", m.Sink());
     p.SetInt("A", 1);
     const std::string good = ReadAll(dir / "prefs.json");
-    // A directory in the way of the temporary file: it cannot be created.
-    std::filesystem::create_directory(dir / "prefs.json.tmp");
-    for (int i = 2; i < 6; ++i) p.SetInt("A", i);
     {
-        FileSizeLimit full(1);  // the directory still fails first: the same failure
+        // No file descriptor left: the file cannot be read again to merge with.
+        OpenFileLimit none;
+        for (int i = 2; i < 6; ++i) p.SetInt("A", i);
+        FileSizeLimit full(1);  // reading still fails first: the same failure
         p.SetInt("A", 6);
     }
-    std::filesystem::remove(dir / "prefs.json.tmp");
     {
         FileSizeLimit full(1);
         for (int i = 7; i < 10; ++i) p.SetInt("A", i);
     }
     EXPECT_EQ(ReadAll(dir / "prefs.json"), good);
     ASSERT_EQ(m.list.size(), 2u) << m.All();
-    EXPECT_NE(m.list[0].find("cannot create " + dir / "prefs.json.tmp" + " (Is a directory)"),
-              std::string::npos)
-        << m.All();
+    EXPECT_NE(m.list[0].find("cannot read it (Too many open files)"), std::string::npos) << m.All();
     EXPECT_NE(m.list[1].find("(File too large)"), std::string::npos) << m.All();
     EXPECT_EQ(p.GetInt("A"), 9);
     EXPECT_TRUE(p.Save());
@@ -586,6 +601,34 @@ TEST(FilePrefsRecovery, DanglingLinkKeepsTheBackup) {
     p.SetInt("Lvl1SegRecord", 41);  // a second save keeps the first one as the backup
     EXPECT_EQ(FilePrefs(dir / "prefs.json.bak").GetInt("Lvl1SegRecord"), 40);
     EXPECT_EQ(FilePrefs(dir / "prefs.json").GetInt("Lvl1SegRecord"), 41);
+}
+
+// A prefs.json that links to a file elsewhere is read through the link. The backup is a copy in
+// the save folder, never a second name for the link's target, and the target is never written:
+// the first save puts a file of the folder's own in the link's place.
+TEST(FilePrefsRecovery, ALinkedFileIsBackedUpAsACopyOfTheFoldersOwn) {
+    TempDir dir, elsewhere;
+    const std::string target = elsewhere / "target.json";
+    WriteAll(target, kGood);
+    std::filesystem::create_symlink(target, dir / "prefs.json");
+    Messages m;
+    FilePrefs p(dir / "prefs.json", m.Sink());
+    EXPECT_TRUE(m.list.empty()) << m.All();
+    EXPECT_EQ(p.GetInt("Lvl1SegRecord"), 12);
+    p.SetInt("Lvl1SegRecord", 13);
+    ASSERT_TRUE(p.Saved()) << m.All();
+    struct stat bak {
+    }, linked{};
+    ASSERT_EQ(::lstat((dir / "prefs.json.bak").c_str(), &bak), 0);
+    ASSERT_EQ(::stat(target.c_str(), &linked), 0);
+    EXPECT_TRUE(S_ISREG(bak.st_mode));
+    EXPECT_NE(bak.st_ino, linked.st_ino);
+    EXPECT_EQ(linked.st_nlink, 1u);
+    EXPECT_EQ(ReadAll(dir / "prefs.json.bak"), kGood);
+    EXPECT_EQ(ReadAll(target), kGood);
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "prefs.json"));
+    EXPECT_EQ(FilePrefs(dir / "prefs.json").GetInt("Lvl1SegRecord"), 13);
+    EXPECT_TRUE(m.list.empty()) << m.All();
 }
 
 // What a store opened over an unreadable prefs.json did wrong; empty when it said "cannot

@@ -36,6 +36,7 @@
 #endif
 
 #include "app/GameRegistry.h"
+#include "level/progress.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/FilePrefs.h"
 #include "platform/render/DrawList.h"
@@ -90,7 +91,9 @@ public:
         : options_(o),
           rng_(o.seed),
           prefsDir_(PrefsDir()),
-          prefs_(prefsDir_ + "/prefs.json", [](const std::string&) {}),
+          prefs_(
+              prefsDir_ + "/prefs.json", [](const std::string&) {}, {},
+              game::progress::SaveRules()),
           engine_(EngineOptions()),
           scenes_(engine_.content().ListDir("scenes")) {
         world().log().SetEcho([this](const std::string&) { ++logLines_; });

@@ -1,16 +1,21 @@
 #include "platform/prefs/FilePrefs.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -36,8 +41,11 @@ bool WriteAll(int fd, const std::string& data) {
 
 }  // namespace
 
-FilePrefs::FilePrefs(std::string path, Report report, WallClock clock)
-    : path_(std::move(path)), report_(std::move(report)), clock_(std::move(clock)) {
+FilePrefs::FilePrefs(std::string path, Report report, WallClock clock, prefs_merge::Policy rules)
+    : path_(std::move(path)),
+      report_(std::move(report)),
+      clock_(std::move(clock)),
+      rules_(std::move(rules)) {
     const std::size_t slash = path_.rfind('/');
     if (slash == std::string::npos) {
         dir_ = ".";
@@ -49,9 +57,11 @@ FilePrefs::FilePrefs(std::string path, Report report, WallClock clock)
     std::string ignored;
     OpenDir(ignored);
     Load();
+    base_ = values_;
 }
 
 FilePrefs::~FilePrefs() {
+    if (lockFd_ >= 0) ::close(lockFd_);
     if (dirFd_ >= 0) ::close(dirFd_);
 }
 
@@ -85,8 +95,8 @@ bool FilePrefs::Fail(const std::string& message) {
 
 // --- loading ----------------------------------------------------------------------------------
 
-FilePrefs::Read FilePrefs::ReadFile(const std::string& name, fmt::Values& out,
-                                    std::string& problem) const {
+FilePrefs::Read FilePrefs::ReadFile(const std::string& name, fmt::Values& out, std::string& problem,
+                                    std::string* textOut) const {
     problem.clear();
     if (dirFd_ < 0) {
         if (dirErrno_ == ENOENT) return Read::kMissing;
@@ -137,6 +147,7 @@ FilePrefs::Read FilePrefs::ReadFile(const std::string& name, fmt::Values& out,
         return Read::kBad;
     }
     out = std::move(r.values);
+    if (textOut) *textOut = std::move(text);
     return Read::kOk;
 }
 
@@ -255,29 +266,50 @@ std::string FilePrefs::CannotSave() const {
 bool FilePrefs::Write() {
     if (blocked_) return false;  // told when loading
     TellUnstorable();
-    std::string text;
-    if (!Contents(text)) return false;
-    const std::string tmp = name_ + ".tmp";
-    // 1. The new contents, complete and flushed, under a temporary name.
-    if (!WriteTemporary(tmp, text)) return false;
-    // 2. The current file, which is good (it was loaded or written by us), becomes the backup.
-    bool movedMain = false;
-    const bool backedUp = KeepBackup(movedMain);
-    // 3. The new file replaces the old one in a single step.
-    if (!Replace(tmp, movedMain)) return false;
-    // 4. The renames reach the disk.
-    if (::fsync(dirFd_) != 0) {
-        return Fail("prefs: " + path_ + " was written, but its directory " + dir_ +
-                    " could not be flushed (" + ErrorText(errno) +
-                    "), so it may not survive a power loss");
-    }
-    dirty_ = false;
-    if (backedUp) {
-        if (failing_) Tell("prefs: " + path_ + " is saved again, with every change so far");
-        failing_ = false;
-        reported_.clear();
-    }
-    return true;
+    std::string error;
+    if (!OpenDir(error))
+        return Fail(CannotSave() + "cannot open the directory " + dir_ + " (" + error + ")");
+    // Another copy of the game may save at the same moment: it waits, then merges with this.
+    const int lock = Lock();
+    const bool saved = [&] {
+        // 1. What is on disk now, merged in by the game's rules.
+        OnDisk disk;
+        if (!ReadForMerge(disk)) return false;
+        fmt::Values base = base_;
+        prefs_merge::Merged merged =
+            prefs_merge::Merge(rules_, base, values_, changed_, disk.values);
+        const std::string text = fmt::Serialize(merged.saved);
+        if (text.size() > kMaxFileBytes) {
+            return Fail(CannotSave() + "the preferences would take " + std::to_string(text.size()) +
+                        " bytes, over the limit of " + std::to_string(kMaxFileBytes) + kUnchanged);
+        }
+        // 2. The new contents, complete and flushed, under a name no other write uses.
+        std::string tmp;
+        if (!WriteTemporary(text, tmp)) return false;
+        // 3. The current file, which is good (it was just read), becomes the backup.
+        const bool backedUp = KeepBackup(disk);
+        // 4. The new file replaces the old one in a single step.
+        if (!Replace(tmp)) return false;
+        // 5. The renames reach the disk.
+        if (::fsync(dirFd_) != 0) {
+            return Fail("prefs: " + path_ + " was written, but its directory " + dir_ +
+                        " could not be flushed (" + ErrorText(errno) +
+                        "), so it may not survive a power loss");
+        }
+        values_ = std::move(merged.memory);
+        base_ = std::move(base);
+        changed_.clear();
+        held_ = merged.held;
+        dirty_ = false;
+        if (backedUp) {
+            if (failing_) Tell("prefs: " + path_ + " is saved again, with every change so far");
+            failing_ = false;
+            reported_.clear();
+        }
+        return true;
+    }();
+    Unlock(lock);
+    return saved;
 }
 
 void FilePrefs::TellUnstorable() {
@@ -290,24 +322,97 @@ void FilePrefs::TellUnstorable() {
     }
 }
 
-bool FilePrefs::Contents(std::string& text) {
-    std::string error;
-    if (!OpenDir(error))
-        return Fail(CannotSave() + "cannot open the directory " + dir_ + " (" + error + ")");
-    text = fmt::Serialize(values_);
-    if (text.size() <= kMaxFileBytes) return true;
-    return Fail(CannotSave() + "the preferences would take " + std::to_string(text.size()) +
-                " bytes, over the limit of " + std::to_string(kMaxFileBytes) + kUnchanged);
+// The lock file is made by the first save (loading writes nothing) and never removed: removing
+// it would let two copies each hold a lock on a different file.
+int FilePrefs::Lock() {
+    const std::string name = name_ + ".lock";
+    if (lockFd_ < 0) {
+        lockFd_ = ::openat(dirFd_, name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+        // A directory that cannot be written fails the save itself, which says so.
+        if (lockFd_ < 0 && (errno == EACCES || errno == EROFS || errno == ENOSPC)) return -1;
+    }
+    int err = lockFd_ < 0 ? errno : 0;
+    while (!err && ::flock(lockFd_, LOCK_EX) != 0)
+        if (errno != EINTR) err = errno;
+    if (!err) {
+        RemoveLeftovers();
+        return lockFd_;
+    }
+    if (!std::exchange(lockTold_, true)) {
+        Tell("prefs: cannot lock " + Full(name) + " (" + ErrorText(err) + "); saving " + path_ +
+             " without it, so a second copy of the game saving at the same moment could undo a "
+             "change");
+    }
+    return -1;
 }
 
-bool FilePrefs::WriteTemporary(const std::string& tmp, const std::string& text) {
-    const int fd = ::openat(dirFd_, tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return Fail(CannotSave() + "cannot create " + Full(tmp) + " (" + ErrorText(errno) + ")" +
-                    kUnchanged);
+void FilePrefs::Unlock(int fd) {
+    if (fd >= 0) ::flock(fd, LOCK_UN);
+}
+
+// Temporary files of a save that a crash cut short. Every save makes its own under the lock, so
+// while this store holds it none is in use.
+void FilePrefs::RemoveLeftovers() {
+    if (std::exchange(tidied_, true)) return;
+    const int fd = ::dup(dirFd_);
+    if (fd < 0) return;
+    DIR* d = ::fdopendir(fd);
+    if (!d) {
+        ::close(fd);
+        return;
     }
-    const char* step = nullptr;
+    ::rewinddir(d);
+    const std::string tmp = name_ + ".tmp", bakTmp = name_ + ".bak.tmp";
+    std::vector<std::string> leftovers;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string_view n = e->d_name;
+        if (n.starts_with(tmp) || n.starts_with(bakTmp)) leftovers.emplace_back(n);
+    }
+    ::closedir(d);
+    for (const std::string& n : leftovers) ::unlinkat(dirFd_, n.c_str(), 0);
+}
+
+bool FilePrefs::ReadForMerge(OnDisk& disk) {
+    std::string problem;
+    const Read main = ReadFile(name_, disk.values, problem, &disk.text);
+    if (main == Read::kOk) {
+        disk.main = true;
+        return true;
+    }
+    if (main == Read::kUnreadable)
+        return Fail(CannotSave() + "cannot read it (" + problem + ")" + kUnchanged);
+    if (main == Read::kBad) {
+        // Not one of ours (every save writes a whole, checked file): kept, as loading keeps one.
+        std::string kept, error;
+        if (!MoveAside(name_, kept, error)) {
+            return Fail(CannotSave() + "it is not valid (" + problem +
+                        ") and could not be moved aside (" + error + ")" + kUnchanged);
+        }
+        Tell("prefs: " + path_ + " was not valid when saving (" + problem + "); kept it as " +
+             Full(kept));
+    }
+    // No file (a crash of a save that could not make a hard link leaves only the backup).
+    disk.values.clear();
+    if (ReadFile(name_ + ".bak", disk.values, problem) != Read::kOk) disk.values.clear();
+    return true;
+}
+
+int FilePrefs::CreateTemporary(const char* kind, const std::string& text, std::string& name,
+                               const char*& step) {
+    static std::atomic<unsigned> serial{0};  // unique among the stores of this process
+    const std::string stem = name_ + kind + std::to_string(::getpid()) + "-";
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        name = stem + std::to_string(++serial);
+        fd = ::openat(dirFd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        step = "create";
+        return errno;
+    }
     int err = 0;
+    step = nullptr;
     if (!WriteAll(fd, text)) {
         step = "write";
         err = errno;
@@ -319,39 +424,58 @@ bool FilePrefs::WriteTemporary(const std::string& tmp, const std::string& text) 
         step = "close";
         err = errno;
     }
-    if (!step) return true;
-    ::unlinkat(dirFd_, tmp.c_str(), 0);
-    return Fail(CannotSave() + "cannot " + step + " " + Full(tmp) + " (" + ErrorText(err) + ")" +
-                kUnchanged);
+    if (step) ::unlinkat(dirFd_, name.c_str(), 0);
+    return err;
 }
 
-// A hard link keeps the current file in place, so it is never missing; without hard links it is
-// renamed (`movedMain`), and a crash before the new file is in place leaves only the backup,
-// which loading then uses. False when the backup could not be updated.
-bool FilePrefs::KeepBackup(bool& movedMain) {
-    const std::string bak = name_ + ".bak", bakTmp = name_ + ".bak.tmp";
-    ::unlinkat(dirFd_, bakTmp.c_str(), 0);  // a leftover of a crash, if any
-    // Through a link to the file it names: a link itself kept as the backup would leave a
-    // backup that names nothing once the file is gone (and a dangling one is no file at all).
-    if (::linkat(dirFd_, name_.c_str(), dirFd_, bakTmp.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-        if (::renameat(dirFd_, bakTmp.c_str(), dirFd_, bak.c_str()) == 0) return true;
-        Fail("prefs: could not update the backup " + Full(bak) + " (" + ErrorText(errno) + ")");
-        ::unlinkat(dirFd_, bakTmp.c_str(), 0);
-        return false;
-    }
-    if (errno == ENOENT) return true;  // no file yet, nothing to keep
-    if (::renameat(dirFd_, name_.c_str(), dirFd_, bak.c_str()) == 0) {
-        movedMain = true;
-        return true;
-    }
-    Fail("prefs: could not update the backup " + Full(bak) + " (" + ErrorText(errno) + ")");
-    return false;
+bool FilePrefs::WriteTemporary(const std::string& text, std::string& tmp) {
+    const char* step = nullptr;
+    const int err = CreateTemporary(".tmp-", text, tmp, step);
+    if (!err) return true;
+    // The failure, not the name (each write has its own), so that it is told once.
+    return Fail(CannotSave() + "cannot " + step + " a temporary file in " + dir_ + " (" +
+                ErrorText(err) + ")" + kUnchanged);
 }
 
-bool FilePrefs::Replace(const std::string& tmp, bool movedMain) {
+// A regular file is kept by a hard link, which leaves it in place, so it is never missing.
+// Anything else that was read (a symbolic link) is kept as a copy of what was read: a link to a
+// link's target would make the backup another name for a file outside the save folder. A copy
+// is made too where hard links cannot be. False when the backup could not be updated.
+bool FilePrefs::KeepBackup(const OnDisk& disk) {
+    if (!disk.main) return true;  // no file to keep
+    const std::string bak = name_ + ".bak";
+    const auto failed = [&](int err) {
+        return Fail("prefs: could not update the backup " + Full(bak) + " (" + ErrorText(err) +
+                    ")");
+    };
+    static std::atomic<unsigned> serial{0};
+    struct stat st {};
+    if (::fstatat(dirFd_, name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
+        const std::string stem = name_ + ".bak.tmp-" + std::to_string(::getpid()) + "-";
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::string bakTmp = stem + std::to_string(++serial);
+            // Flags 0: the name itself, never what a link names.
+            if (::linkat(dirFd_, name_.c_str(), dirFd_, bakTmp.c_str(), 0) == 0) {
+                if (::renameat(dirFd_, bakTmp.c_str(), dirFd_, bak.c_str()) == 0) return true;
+                const int err = errno;
+                ::unlinkat(dirFd_, bakTmp.c_str(), 0);
+                return failed(err);
+            }
+            if (errno != EEXIST) break;
+        }
+    }
+    std::string copy;
+    const char* step = nullptr;
+    if (const int err = CreateTemporary(".bak.tmp-", disk.text, copy, step)) return failed(err);
+    if (::renameat(dirFd_, copy.c_str(), dirFd_, bak.c_str()) == 0) return true;
+    const int err = errno;
+    ::unlinkat(dirFd_, copy.c_str(), 0);
+    return failed(err);
+}
+
+bool FilePrefs::Replace(const std::string& tmp) {
     if (::renameat(dirFd_, tmp.c_str(), dirFd_, name_.c_str()) == 0) return true;
     const int err = errno;
-    if (movedMain) ::renameat(dirFd_, (name_ + ".bak").c_str(), dirFd_, name_.c_str());
     ::unlinkat(dirFd_, tmp.c_str(), 0);
     return Fail(CannotSave() + "cannot rename " + Full(tmp) + " to it (" + ErrorText(err) + ")" +
                 kUnchanged);
@@ -360,11 +484,12 @@ bool FilePrefs::Replace(const std::string& tmp, bool movedMain) {
 void FilePrefs::Store(std::string_view key, const fmt::Value& value) {
     const auto it = values_.find(key);
     if (it != values_.end()) {
-        if (fmt::SameValue(it->second, value) && !dirty_) return;
+        if (fmt::SameValue(it->second, value) && !dirty_ && !held_) return;
         it->second = value;
     } else {
         values_.emplace(std::string(key), value);
     }
+    changed_.emplace(key);
     dirty_ = true;
     Write();
 }

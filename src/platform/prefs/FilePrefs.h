@@ -2,11 +2,18 @@
 // The durable preference store the game uses: everything the player has earned lives here.
 //
 // One human-readable file (format in PrefsFormat.h). Promises:
-//  * Every Set is on disk when it returns: the whole store is written to `<file>.tmp` in the same
-//    directory, fsync'ed, the current file is hard-linked as the backup `<file>.bak`, the temporary
-//    file is renamed over `<file>`, and the directory is fsync'ed. A crash at any moment leaves
-//    either the old or the new complete file. Setting a value that is already stored (same type,
-//    same bits) writes nothing.
+//  * Every Set is on disk when it returns. Under an advisory lock (flock on `<file>.lock` beside
+//    it), the file is read again and the store merged with it by the game's rules (PrefsMerge.h),
+//    so that two copies of the game on one save keep each other's progress; the merged store is
+//    written to a temporary file of its own (`<file>.tmp-PID-N`) in the same directory and
+//    fsync'ed, the current file is kept as the backup `<file>.bak` (a hard link to it, or a copy
+//    when it is a symbolic link: the backup is always a file of the save folder's own), the
+//    temporary file is renamed over `<file>`, and the directory is fsync'ed. A crash at any
+//    moment leaves either the old or the new complete file, and a reader never sees anything
+//    else. The memory then holds the merged store. Setting a value that is already stored (same
+//    type, same bits) writes nothing (unless it completes a pair, see PrefsMerge.h).
+//  * A `<file>` that is a symbolic link is read through the link; the first save puts a regular
+//    file in its place, and the link's target is never written.
 //  * Loading: a missing file (or a link to nothing) gives an empty store, or the backup if there
 //    is one. A file that is not valid (bad JSON, duplicate keys, wrong types, integer outside 32
 //    bits, float too large, over 1 MiB, empty, not a regular file) is renamed to
@@ -14,7 +21,8 @@
 //    backup is loaded (a bad backup is moved aside the same way and the store starts empty). A
 //    file that cannot be read at all (permission denied, a loop of links, an I/O error) is said
 //    to be so and left where it is. A file that was not read is never written over: if it was
-//    left or cannot be moved aside, nothing is saved this run.
+//    left or cannot be moved aside, nothing is saved this run; one that cannot be read when a
+//    save reads it again is not written over by that save. Loading writes nothing.
 //  * If writing fails (read-only directory, disk full), the value is still set in memory for this
 //    run and the old file is left as it was; the next Set (or Save()) tries again.
 //
@@ -28,7 +36,7 @@
 // gives 0, as with MemoryPrefs. Keys are any strings; a key that is not valid UTF-8, or a float
 // that is not finite, is kept in memory only (reported once) since the file cannot hold it.
 //
-// Not thread-safe (like MemoryPrefs), and one process at a time per file. POSIX only.
+// Not thread-safe (like MemoryPrefs); any number of processes may share a file. POSIX only.
 #include <cstddef>
 #include <ctime>
 #include <functional>
@@ -37,6 +45,7 @@
 
 #include "platform/prefs/PrefStore.h"
 #include "platform/prefs/PrefsFormat.h"
+#include "platform/prefs/PrefsMerge.h"
 
 namespace platform {
 
@@ -47,8 +56,10 @@ public:
     // (tests set one, so the names do not depend on when they run).
     using WallClock = std::function<std::time_t()>;
 
-    // Loads `path` (see above). Never throws for a bad or missing file.
-    explicit FilePrefs(std::string path, Report report = {}, WallClock clock = {});
+    // Loads `path` (see above). Never throws for a bad or missing file. `rules` merge each save
+    // with the file as it is then (the default: every key takes the latest write).
+    explicit FilePrefs(std::string path, Report report = {}, WallClock clock = {},
+                       prefs_merge::Policy rules = {});
     ~FilePrefs() override;
     FilePrefs(const FilePrefs&) = delete;
     FilePrefs& operator=(const FilePrefs&) = delete;
@@ -72,22 +83,38 @@ public:
     bool Save();
     // Every entry, for tests and tools.
     const prefs_format::Values& Entries() const { return values_; }
+    // The memory holds a half-set pair that the file does not (PrefsMerge.h): the set that
+    // completes it must be written even if it sets the value held.
+    bool Holding() const { return held_; }
 
     static constexpr std::size_t kMaxFileBytes = prefs_format::kMaxBytes;
 
 private:
     enum class Read { kOk, kMissing, kBad, kUnreadable };
-    Read ReadFile(const std::string& name, prefs_format::Values& out, std::string& problem) const;
+    // The file as a save finds it: what to merge with, and the text of `<file>` when it was read.
+    struct OnDisk {
+        prefs_format::Values values;
+        std::string text;
+        bool main = false;  // `<file>` itself was read (else the backup, or nothing)
+    };
+    Read ReadFile(const std::string& name, prefs_format::Values& out, std::string& problem,
+                  std::string* text = nullptr) const;
     bool MoveAside(const std::string& name, std::string& newName, std::string& error);
     void Load();
     void Store(std::string_view key, const prefs_format::Value& value);
     // Writes the whole store safely, in the steps the promises above name; false on failure.
     bool Write();
     void TellUnstorable();
-    bool Contents(std::string& text);
-    bool WriteTemporary(const std::string& tmp, const std::string& text);
-    bool KeepBackup(bool& movedMain);
-    bool Replace(const std::string& tmp, bool movedMain);
+    int Lock();  // the locked lock file, or -1 when it cannot be had
+    void Unlock(int fd);
+    void RemoveLeftovers();
+    bool ReadForMerge(OnDisk& disk);
+    // A new file `<file><kind>PID-N` holding `text`, flushed; 0, or the errno with the failed step.
+    int CreateTemporary(const char* kind, const std::string& text, std::string& name,
+                        const char*& step);
+    bool WriteTemporary(const std::string& text, std::string& tmp);
+    bool KeepBackup(const OnDisk& disk);
+    bool Replace(const std::string& tmp);
     std::string CannotSave() const;
     bool OpenDir(std::string& error);
     void Tell(const std::string& message);
@@ -99,14 +126,21 @@ private:
     std::string name_;  // file name of path_ in dir_
     Report report_;
     WallClock clock_;
+    prefs_merge::Policy rules_;
     int dirFd_ = -1;
-    int dirErrno_ = 0;      // why dirFd_ could not be opened
-    bool blocked_ = false;  // a file that could not be read could not be moved aside: never write
-    bool dirty_ = false;    // memory holds changes the file does not
-    bool failing_ = false;  // the last write failed
+    int lockFd_ = -1;
+    int dirErrno_ = 0;       // why dirFd_ could not be opened
+    bool blocked_ = false;   // a file that could not be read could not be moved aside: never write
+    bool dirty_ = false;     // memory holds changes the file does not
+    bool failing_ = false;   // the last write failed
+    bool lockTold_ = false;  // that saving goes on without the lock was told
+    bool tidied_ = false;    // temporary files left by a crash were removed
     std::set<std::string> reported_;    // write failures told since the last clean save
     std::set<std::string> unstorable_;  // keys told to be kept in memory only
     prefs_format::Values values_;
+    prefs_format::Values base_;  // the file as this store last read or wrote it, for merging
+    prefs_merge::Keys changed_;  // keys set since the last write
+    bool held_ = false;          // memory holds a half-set pair the file does not (PrefsMerge.h)
 };
 
 }  // namespace platform

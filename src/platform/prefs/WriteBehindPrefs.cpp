@@ -7,8 +7,11 @@ namespace platform {
 
 namespace fmt = prefs_format;
 
-WriteBehindPrefs::WriteBehindPrefs(std::string path, FilePrefs::Report report)
-    : path_(path), file_(std::move(path), std::move(report)), values_(file_.Entries()) {
+WriteBehindPrefs::WriteBehindPrefs(std::string path, FilePrefs::Report report,
+                                   prefs_merge::Policy rules)
+    : path_(path),
+      file_(std::move(path), std::move(report), {}, std::move(rules)),
+      values_(file_.Entries()) {
     writer_ = std::thread([this] { Run(); });
 }
 
@@ -40,7 +43,7 @@ void WriteBehindPrefs::SetFloat(std::string_view key, float value) {
 
 void WriteBehindPrefs::Store(std::string_view key, const fmt::Value& value) {
     const auto it = values_.find(key);
-    if (it != values_.end() && fmt::SameValue(it->second, value)) return;
+    if (it != values_.end() && fmt::SameValue(it->second, value) && !holding_) return;
     if (it != values_.end()) {
         it->second = value;
     } else {
@@ -61,13 +64,24 @@ void WriteBehindPrefs::Store(std::string_view key, const fmt::Value& value) {
     }
     wake_.notify_one();
     if (!burst) WaitIdle(lock);
+    Adopt();
 }
 
 bool WriteBehindPrefs::Flush() {
     std::unique_lock lock(mutex_);
     retry_ = true;
     wake_.notify_one();
-    return WaitIdle(lock);
+    const bool saved = WaitIdle(lock);
+    Adopt();
+    return saved;
+}
+
+// Called with the lock held. Keys still waiting to be written keep the value the game set.
+void WriteBehindPrefs::Adopt() {
+    if (!std::exchange(fresh_, false)) return;
+    values_ = merged_;
+    holding_ = mergedHolding_;
+    for (const auto& [key, value] : pending_) values_.insert_or_assign(key, value);
 }
 
 // Only this thread queues work, so once the writer is idle everything queued is written.
@@ -99,6 +113,9 @@ void WriteBehindPrefs::Run() {
         lock.lock();
         writing_ = false;
         saved_ = saved;
+        merged_ = file_.Entries();
+        mergedHolding_ = file_.Holding();
+        fresh_ = true;
         if (pending_.empty() && !retry_) idle_.notify_all();
     }
 }

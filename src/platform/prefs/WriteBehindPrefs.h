@@ -16,6 +16,8 @@
 // reports. Later reports (a failed write) come from the writer thread, so the sink must be safe
 // to call from any thread (the default, stderr, is). Like every store it is used from one
 // thread; reads never touch the disk. Setting a value that is already stored writes nothing.
+// Each write merges with the file by the game's rules (FilePrefs); what another copy of the game
+// saved comes into memory with the next set or flush after a write.
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -35,7 +37,8 @@ public:
     // Sets of one key closer together than this are a burst (a drag sets one every frame).
     static constexpr std::chrono::milliseconds kBurst{1000};
 
-    explicit WriteBehindPrefs(std::string path, FilePrefs::Report report = {});
+    explicit WriteBehindPrefs(std::string path, FilePrefs::Report report = {},
+                              prefs_merge::Policy rules = {});
     // Flushes, then stops the writer.
     ~WriteBehindPrefs() override;
     WriteBehindPrefs(const WriteBehindPrefs&) = delete;
@@ -57,6 +60,7 @@ public:
 private:
     void Store(std::string_view key, const prefs_format::Value& value);
     bool WaitIdle(std::unique_lock<std::mutex>& lock);
+    void Adopt();  // the file's merged store, under the changes not yet written
     void Run();
 
     const std::string path_;
@@ -73,6 +77,10 @@ private:
     bool retry_ = false;  // Flush asks for a failed write to be tried again
     bool writing_ = false;
     bool saved_ = true;
+    prefs_format::Values merged_;  // the store as the last write left it
+    bool mergedHolding_ = false;   // and whether it holds a half-set pair (FilePrefs::Holding)
+    bool fresh_ = false;           // merged_ is newer than values_
+    bool holding_ = false;         // the game's side of mergedHolding_
     bool stop_ = false;
     std::thread writer_;  // last, so it starts once everything above exists
 };
