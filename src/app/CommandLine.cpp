@@ -4,6 +4,12 @@
 #include <functional>
 #include <vector>
 
+// Where `cmake --install` puts the content, relative to the installed program ("" in a build
+// that is never installed, as the web page's).
+#ifndef LD_INSTALLED_CONTENT
+#define LD_INSTALLED_CONTENT ""
+#endif
+
 namespace app {
 
 namespace {
@@ -87,8 +93,25 @@ const Flag* FindFlag(std::string_view name) {
 
 }  // namespace
 
+std::filesystem::path ProgramDir() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : exe.parent_path();
+}
+
+std::filesystem::path ContentDir(const CommandLine& c, const std::filesystem::path& programDir) {
+    if (c.content) return *c.content;
+    const std::filesystem::path beside(LD_INSTALLED_CONTENT);
+    if (!beside.empty() && !programDir.empty()) {
+        const std::filesystem::path installed = (programDir / beside).lexically_normal();
+        std::error_code ec;
+        if (std::filesystem::is_directory(installed / "scenes", ec)) return installed;
+    }
+    return LD_CONTENT_DIR;
+}
+
 std::filesystem::path ContentDir(const CommandLine& c) {
-    return c.content ? std::filesystem::path(*c.content) : std::filesystem::path(LD_CONTENT_DIR);
+    return ContentDir(c, ProgramDir());
 }
 
 ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {

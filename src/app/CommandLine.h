@@ -23,8 +23,14 @@ struct CommandLine {
     bool offline = false;                   // --offline: no network for the purchase service
 };
 
-// The content the game runs: --content DIR, else the game's own.
+// The content the game runs: --content DIR; else the content installed beside the program
+// (`cmake --install` puts it at the same place relative to the program, so an installed game can
+// be moved as a whole); else, for the program in its build tree, the source tree's content/.
 std::filesystem::path ContentDir(const CommandLine& c);
+// The same, with the program's directory given (empty when it cannot be told).
+std::filesystem::path ContentDir(const CommandLine& c, const std::filesystem::path& programDir);
+// The directory of the running program, read from the system; empty when it cannot be told.
+std::filesystem::path ProgramDir();
 
 struct ParsedCommandLine {
     CommandLine options;

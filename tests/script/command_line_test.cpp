@@ -1,8 +1,10 @@
 // The program's command line.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
+#include "ScratchDir.h"
 #include "app/CommandLine.h"
 
 namespace {
@@ -53,6 +55,25 @@ TEST(CommandLineTest, BadLinesAreRefusedWithAReason) {
         SCOPED_TRACE(c.error);
         EXPECT_EQ(Parse(c.args).error, c.error);
     }
+}
+
+// The installed game finds its content relative to itself, wherever the install was put; a
+// program without content beside it (the build tree's) plays the source tree's; --content wins.
+TEST(CommandLineTest, ContentIsFoundBesideTheInstalledProgram) {
+    namespace fs = std::filesystem;
+    const test_support::ScratchDir prefix;
+    const fs::path bin = prefix / "bin";
+    const fs::path installed = (bin / LD_INSTALLED_CONTENT).lexically_normal();
+    fs::create_directories(bin);
+    const app::CommandLine plain;
+    EXPECT_EQ(app::ContentDir(plain, bin), fs::path(LD_CONTENT_DIR)) << "no content installed";
+
+    fs::create_directories(installed / "scenes");
+    EXPECT_EQ(app::ContentDir(plain, bin), installed);
+    EXPECT_EQ(app::ContentDir(plain, fs::path()), fs::path(LD_CONTENT_DIR)) << "no program dir";
+    EXPECT_EQ(
+        app::ContentDir(Parse({"--content", LD_SOURCE_DIR "/tests/fixtures/content"}).options, bin),
+        fs::path(LD_SOURCE_DIR "/tests/fixtures/content"));
 }
 
 }  // namespace
