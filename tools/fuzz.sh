@@ -19,8 +19,9 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 case "$target" in
   prefs)   seeds=("$root/tests/fuzz/corpus/prefs"); args=(-max_len=8192 -dict="$root/tests/fuzz/prefs.dict") ;;
   script)  seeds=("$root/tests/scripts" "$root/tests/fuzz/corpus/script"); args=(-max_len=4096 -dict="$root/tests/fuzz/script.dict") ;;
-  content) seeds=("$root/tests/fixtures/content/scenes" "$root/tests/fuzz/corpus/content" "$root/content/particles" "$root/content/sprites" "$root/content/templates")
-           args=(-max_len=16384) ;;
+  content) seeds=("$root/content/scenes" "$root/tests/fixtures/content/scenes" "$root/tests/fuzz/corpus/content" "$root/content/particles" "$root/content/sprites" "$root/content/templates")
+           # Room for the largest shipped scene, which the mutations start from.
+           args=(-max_len=65536 -dict="$root/tests/fuzz/content.dict") ;;
   *) echo "usage: $0 prefs|script|content [seconds] [libFuzzer args...]" >&2; exit 2 ;;
 esac
 case "$secs" in

@@ -21,7 +21,9 @@ void ObstacleDestroyer::Start() {
 }
 
 std::string ObstacleDestroyer::CheckContent() {
-    return LvlManager ? CheckLevelGenerator(MapScriptObjet, LvlManager->ActualLevel) : "";
+    if (!LvlManager) return "";
+    const std::string e = CheckLevelGenerator(MapScriptObjet, LvlManager->ActualLevel);
+    return e.empty() ? e : "field \"MapScriptObjet\": " + e;
 }
 
 void ObstacleDestroyer::OnContactBegin(platform::Object& other) {

@@ -223,7 +223,9 @@ void PersonajeController::SetEndingSpeed(float speed) {
 std::string PersonajeController::CheckContent() {
     // The character flashes and vanishes through its own sprite.
     if (!object().Get<platform::Sprite>()) return "needs a Sprite on its own object";
-    return LvlScript ? CheckLevelGenerator(MapScript, LvlScript->ActualLevel) : "";
+    if (!LvlScript) return "";
+    const std::string e = CheckLevelGenerator(MapScript, LvlScript->ActualLevel);
+    return e.empty() ? e : "field \"MapScript\": " + e;
 }
 
 void PersonajeController::OnContactBegin(platform::Object& other) {

@@ -3,7 +3,9 @@
 // kind of asset (animation controller, particle effect, sound, pixel art) and as a template,
 // which an accepted one is cloned from and played. Bad content must be refused with a LoadError,
 // and content that is accepted must play without a crash: every check a component needs is
-// declared, and the loader enforces it.
+// declared, and the loader enforces it. The seeds are the game's own scenes (every shipped scene
+// among them), templates and assets, and the dictionary holds the references the scenes make, so
+// a mutation often points a reference at another object of the scene.
 // Run: tools/fuzz.sh content SECONDS
 #include <cstdint>
 #include <memory>

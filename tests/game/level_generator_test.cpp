@@ -187,8 +187,9 @@ TEST(LevelSceneStart, AGeneratorLackingAMemberTheLevelCallsStopsTheScene) {
     } catch (const platform::LoadError& e) {
         EXPECT_THAT(e.what(),
                     ::testing::EndsWith(
-                        "scenes/Nivel 1.json: Personaje: PersonajeController: MapManager has no "
-                        "operation \"BeginAgain\" taking 0 arguments, which level 1 uses"));
+                        "scenes/Nivel 1.json: Personaje: PersonajeController: field \"MapScript\": "
+                        "MapManager has no operation \"BeginAgain\" taking 0 arguments, which "
+                        "level 1 uses"));
     }
 }
 
