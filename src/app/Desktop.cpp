@@ -181,7 +181,6 @@ int RunWindow(const CommandLine& cl) {
     World& world = engine.world();
 
     DisplaySync display;
-    platform::DrawList list;
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     for (int frame = 0; !cl.frames || frame < *cl.frames; ++frame) {
@@ -195,8 +194,8 @@ int RunWindow(const CommandLine& cl) {
         if (recorder) dt = recorder->Frame(dt, world.input());
         world.Frame(dt);
         display.Apply(world, *window);
-        platform::BuildDrawList(world, list);
-        window->Present(list);
+        platform::BuildDrawList(world, window->NextList());
+        window->PresentNext();
         if (frame == 0)
             if (auto* audio = world.GetSystem<platform::AudioSystem>()) audio->device().Open();
     }

@@ -127,6 +127,65 @@ TEST_F(WindowTest, SoftwareRendererWritesRectanglesIntoTheWindowAsSdlWould) {
     EXPECT_EQ(differ, 0);
 }
 
+std::vector<std::uint8_t> Shown(SdlWindow& window) {
+    SDL_Renderer* r = SDL_GetRenderer(window.native());
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    std::vector<std::uint8_t> pixels(std::size_t(w * h * 4));
+    EXPECT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4), 0)
+        << SDL_GetError();
+    return pixels;
+}
+
+void Scene(DrawList& list, Color panel) {
+    list.Clear();
+    list.SetBackground(Color{0.1f, 0.1f, 0.2f, 1});
+    list.AddRect(DrawSpace::Ui, {540, 960}, {1080, 1920}, Color{0.02f, 0.03f, 0.1f, 0.6f});
+    list.AddRoundRect(DrawSpace::Ui, {540, 900}, {800, 600}, 40, panel);
+    list.AddText(DrawSpace::Ui, "Pausa", {540, 900}, {700, 200}, TextStyle{90}, Color::White());
+}
+
+TEST_F(WindowTest, KeepsAnUnchangedFrameOnScreenAndDrawsAChangedOne) {
+    SdlWindow window(Hidden());
+    window.SetTargetFps(0);
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    const Color blue{0.1f, 0.5f, 0.9f, 1}, red{0.9f, 0.2f, 0.1f, 1};
+    auto frame = [&](Color panel) {
+        Scene(window.NextList(), panel);
+        window.PresentNext();
+    };
+    for (int i = 0; i < 3; ++i) frame(blue);  // the first frames are always drawn
+    EXPECT_EQ(window.framesKept(), 0);
+    for (int i = 0; i < 3; ++i) frame(blue);
+    EXPECT_EQ(window.framesKept(), 3);
+    const std::vector<std::uint8_t> kept = Shown(window);
+    // The kept picture is the one drawing the frame again gives.
+    DrawList again;
+    Scene(again, blue);
+    window.Present(again);
+    EXPECT_EQ(Shown(window), kept);
+
+    frame(red);  // changed: drawn
+    EXPECT_EQ(window.framesKept(), 3);
+    EXPECT_NE(Shown(window), kept);
+    frame(red);
+    EXPECT_EQ(window.framesKept(), 4);
+
+    // The window's pixels lost: the same frame is drawn anew.
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    exposed.window.windowID = SDL_GetWindowID(window.native());
+    Push(exposed);
+    InputQueue input;
+    EXPECT_TRUE(window.PollEvents(input).exposed);
+    frame(red);
+    EXPECT_EQ(window.framesKept(), 4);
+    frame(red);
+    EXPECT_EQ(window.framesKept(), 5);
+}
+
 TEST(WindowIcon, IsARoundedBrightSquareWithClearCorners) {
     const RgbaImage icon = MakeWindowIcon(64);
     ASSERT_EQ(icon.width, 64);

@@ -92,6 +92,12 @@ DrawCommand& DrawList::AddText(DrawSpace space, std::string_view text, Vec2 cent
     return c;
 }
 
+bool DrawList::SameDrawing(const DrawList& other) const {
+    return camera_ == other.camera_ && background_ == other.background_ &&
+           std::equal(commands().begin(), commands().end(), other.commands().begin(),
+                      other.commands().end());
+}
+
 void DrawList::DrawOrder(std::vector<std::uint32_t>& out) const {
     // One number a command, read once: world before UI, then the sorting order, then the
     // insertion index, which makes an unstable sort keep insertion order (without the buffer

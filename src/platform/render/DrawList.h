@@ -47,6 +47,7 @@ struct TextStyle {
     HAlign hAlign = HAlign::Center;
     VAlign vAlign = VAlign::Middle;
     bool wrap = false;  // also break lines at spaces so that each fits the box width
+    friend bool operator==(const TextStyle&, const TextStyle&) = default;
 };
 
 // (A field added here is reset in DrawList::Add.)
@@ -73,6 +74,9 @@ struct DrawCommand {
         rotation = degrees;
         return *this;
     }
+    // The same drawing: every field alike, texts by their characters, art by its grid (a grid
+    // never changes once shared).
+    friend bool operator==(const DrawCommand&, const DrawCommand&) = default;
 };
 
 class DrawList {
@@ -117,6 +121,10 @@ public:
     std::span<const DrawCommand> commands() const { return {commands_.data(), used_}; }
     std::size_t size() const { return used_; }
     bool empty() const { return used_ == 0; }
+
+    // Whether `other` draws the very same picture: the same camera, background and commands in
+    // the same order. A backend given the same list twice in a row may keep what it showed.
+    bool SameDrawing(const DrawList& other) const;
 
     // Indices into commands() in draw order. Fills a caller-owned vector so a backend reuses
     // its storage frame after frame.

@@ -126,6 +126,12 @@ void EventTranslator::Window(const SDL_Event& e, InputQueue& out, WindowSignals&
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
             signals.resized = true;
             return;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            signals.exposed = true;
+            return;
         default:
             return;
     }

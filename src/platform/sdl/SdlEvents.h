@@ -28,6 +28,7 @@ struct WindowSignals {
     bool focusLost = false;
     bool focusGained = false;
     bool resized = false;  // the output size may have changed: refresh the viewport
+    bool exposed = false;  // the window's pixels may be lost: draw the next frame anew
 };
 
 class EventTranslator {

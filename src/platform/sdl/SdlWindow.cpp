@@ -77,7 +77,9 @@ WindowSignals SdlWindow::PollEvents(InputQueue& out) {
         signals.focusLost |= these.focusLost;
         signals.focusGained |= these.focusGained;
         signals.resized |= these.resized;
+        signals.exposed |= these.exposed;
     }
+    if (signals.resized || signals.exposed) redraw_ = true;
     return signals;
 }
 
@@ -89,7 +91,50 @@ void SdlWindow::Present(const DrawList& list) {
     if (software_) draw_.SetBlendTarget(SDL_GetWindowSurface(window_.get()));
     draw_.Draw(list, viewport_);
     SDL_RenderPresent(renderer_.get());
+    shownViewport_ = viewport_;
+    ++framesDrawn_;
+    redraw_ = false;
     Pace();
+}
+
+DrawList& SdlWindow::NextList() {
+    next_ ^= 1;
+    return lists_[next_];
+}
+
+void SdlWindow::PresentNext() {
+    const DrawList& list = lists_[next_];
+    RefreshViewport();
+    if (CanKeep(list, lists_[next_ ^ 1])) return Rest();
+    Present(list);
+}
+
+// The first frames are always drawn: the renderer makes its discs and text atlas after them.
+bool SdlWindow::CanKeep(const DrawList& list, const DrawList& shown) const {
+    constexpr int kSettleFrames = 3;
+    return !redraw_ && framesDrawn_ >= kSettleFrames && viewport_ == shownViewport_ &&
+           list.SameDrawing(shown);
+}
+
+// A frame kept on screen takes as long as a shown one: the limiter's next start when it is in
+// charge, else a period of the display (or of the target rate) after the last present.
+void SdlWindow::Rest() {
+    ++framesKept_;
+    rested_ = true;
+    const auto now = FramePacer::Clock::now();
+    if (LimiterInCharge()) {
+        const auto next = pacer_.NextFrameStart(now);
+        if (next > now) std::this_thread::sleep_until(next);
+    } else {
+        const int hz = refreshRate_ > 0 ? refreshRate_ : 60;
+        const auto period =
+            pacer_.period() > FramePacer::Clock::duration::zero()
+                ? pacer_.period()
+                : std::chrono::duration_cast<FramePacer::Clock::duration>(std::chrono::seconds(1)) /
+                      hz;
+        std::this_thread::sleep_until(lastPresent_ + period);
+    }
+    lastPresent_ = FramePacer::Clock::now();
 }
 
 bool SdlWindow::LimiterInCharge() const {
@@ -100,13 +145,15 @@ bool SdlWindow::LimiterInCharge() const {
 
 void SdlWindow::Pace() {
     const auto now = FramePacer::Clock::now();
-    if (vsync_ && pacer_.period() > FramePacer::Clock::duration::zero()) {
+    // A present after a kept frame may find the display's next refresh near: it is not timed.
+    if (vsync_ && pacer_.period() > FramePacer::Clock::duration::zero() && !rested_) {
         // A present that returns well inside a refresh period did not wait for the display.
         // Several in a row mean vsync is not happening here, and the limiter takes over.
         const bool tooSoon = now - lastPresent_ < pacer_.period() / 2;
         fastPresents_ = tooSoon ? fastPresents_ + 1 : 0;
         if (fastPresents_ >= 30) vsync_ = false;
     }
+    rested_ = false;
     lastPresent_ = now;
     if (!LimiterInCharge()) return;
     const auto next = pacer_.NextFrameStart(now);

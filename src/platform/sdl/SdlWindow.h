@@ -39,6 +39,14 @@ public:
     WindowSignals PollEvents(InputQueue& out);
     // Draws the list, shows it, then waits as the frame limiter says (when it is in charge).
     void Present(const DrawList& list);
+    // The game loop's way: the list to fill for this frame (the window keeps the one shown
+    // before it), then PresentNext. A frame that draws the very same picture as the one on
+    // screen, at the same size, is not drawn again: the window keeps showing it and the frame
+    // waits out its period instead, as a present would have.
+    DrawList& NextList();
+    void PresentNext();
+    // Frames PresentNext kept on screen rather than drew.
+    long framesKept() const { return framesKept_; }
 
     void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
     // Fullscreen at the desktop's resolution: no mode switch, instant to toggle.
@@ -64,6 +72,8 @@ public:
 
 private:
     void RefreshViewport();
+    bool CanKeep(const DrawList& list, const DrawList& shown) const;
+    void Rest();
     void Pace();
     bool LimiterInCharge() const;
 
@@ -81,6 +91,14 @@ private:
     bool software_ = false;  // SDL's software renderer, drawing into the window's surface
     bool fullscreen_ = false;
     Orientation orientation_ = Orientation::Portrait;
+    // NextList's two lists: this frame's and the one on screen.
+    DrawList lists_[2];
+    int next_ = 0;
+    Viewport shownViewport_;  // the size the picture on screen was drawn at
+    int framesDrawn_ = 0;
+    long framesKept_ = 0;
+    bool redraw_ = true;   // the window's pixels may be lost (exposed, resized): draw anew
+    bool rested_ = false;  // the frame before kept its picture: the next present is not timed
 };
 
 }  // namespace platform
