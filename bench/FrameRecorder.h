@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "extra/CallLog.h"
+#include "platform/sdl/SdlRenderer.h"
 
 extern "C" {
 int __real_SDL_SetRenderDrawBlendMode(SDL_Renderer*, SDL_BlendMode);
@@ -62,6 +63,12 @@ inline void Begin(int width, int height) {
     s.on = true;
 }
 
+// Closes a frame of a recording of many.
+inline void NextFrame() {
+    State& s = The();
+    if (s.on) s.rec.calls.emplace_back().op = calllog::Op::EndFrame;
+}
+
 inline calllog::Recording End() {
     State& s = The();
     s.on = false;
@@ -85,6 +92,41 @@ inline calllog::Call& Add(calllog::Op op) {
     calllog::Call& c = The().rec.calls.emplace_back();
     c.op = op;
     return c;
+}
+
+// The SDL calls a replay makes in this program: straight to SDL, past the recording wrappers.
+inline calllog::Sdl Unwrapped() {
+    return {&__real_SDL_SetRenderDrawBlendMode,
+            &__real_SDL_SetRenderDrawColor,
+            &__real_SDL_RenderClear,
+            &__real_SDL_RenderSetClipRect,
+            &__real_SDL_RenderFillRect,
+            &__real_SDL_RenderGeometry,
+            &__real_SDL_SetTextureColorMod,
+            &__real_SDL_SetTextureAlphaMod,
+            &__real_SDL_SetTextureBlendMode,
+            &__real_SDL_SetTextureScaleMode,
+            &__real_SDL_RenderCopy,
+            &__real_SDL_RenderCopyEx,
+            &__real_SDL_RenderCopyExF,
+            &__real_SDL_RenderFlush,
+            &__real_SDL_CreateTexture,
+            &__real_SDL_UpdateTexture,
+            &__real_SDL_DestroyTexture};
+}
+
+// Records what the engine writes into its target surface itself as the Direct calls the bare
+// replay repeats.
+inline void RecordDirect(platform::SdlRenderer& renderer) {
+    using Direct = platform::SdlRenderer::Direct;
+    renderer.OnDirect([](Direct what, const SDL_Rect& r, SDL_Color k) {
+        if (!The().on) return;
+        auto& c = Add(what == Direct::Blend  ? calllog::Op::DirectBlend
+                      : what == Direct::Fill ? calllog::Op::DirectFill
+                                             : calllog::Op::DirectClear);
+        c.a[0] = k.r, c.a[1] = k.g, c.a[2] = k.b, c.a[3] = k.a;
+        c.dst = r;
+    });
 }
 
 }  // namespace recorder
@@ -253,6 +295,7 @@ int __wrap_SDL_UpdateTexture(SDL_Texture* t, const SDL_Rect* rect, const void* p
 }
 void __wrap_SDL_DestroyTexture(SDL_Texture* t) {
     recorder::The().live.erase(t);
+    recorder::The().ids.erase(t);  // a texture made later at the same address is another
     __real_SDL_DestroyTexture(t);
 }
 }

@@ -132,6 +132,23 @@ private:
     int frame_ = 0;
 };
 
+// The moments of a level the drawing figures take besides its play: the death screen (the
+// character let die after 3 s; it meets a row within the next 15) and the pause menu (paused at
+// 10 s, its entry animation over 2 s later).
+enum class Moment { Screen, Heaviest, Death, Pause };
+
+inline void PlayTo(Play& play, Moment m) {
+    if (m == Moment::Death) {
+        play.Frames(kFps * 3);
+        play.Untouchable(false);  // the next row it meets ends the run
+        play.Frames(kFps * 15);
+    } else if (m == Moment::Pause) {
+        play.Frames(kFps * 10);
+        Call(play.world(), "LevelManager", "PauseSystem");
+        play.Frames(kFps * 2);
+    }
+}
+
 // Registers one benchmark a level, named prefix/<scene>, run once per repetition.
 template <class Fn>
 int RegisterPerLevel(const std::string& prefix, Fn fn) {

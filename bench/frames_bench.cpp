@@ -31,28 +31,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The replay goes straight to SDL, past this program's recording wrappers.
-calllog::Sdl Unwrapped() {
-    return {&__real_SDL_SetRenderDrawBlendMode,
-            &__real_SDL_SetRenderDrawColor,
-            &__real_SDL_RenderClear,
-            &__real_SDL_RenderSetClipRect,
-            &__real_SDL_RenderFillRect,
-            &__real_SDL_RenderGeometry,
-            &__real_SDL_SetTextureColorMod,
-            &__real_SDL_SetTextureAlphaMod,
-            &__real_SDL_SetTextureBlendMode,
-            &__real_SDL_SetTextureScaleMode,
-            &__real_SDL_RenderCopy,
-            &__real_SDL_RenderCopyEx,
-            &__real_SDL_RenderCopyExF,
-            &__real_SDL_RenderFlush,
-            &__real_SDL_CreateTexture,
-            &__real_SDL_UpdateTexture,
-            &__real_SDL_DestroyTexture};
-}
-
-enum class Moment { Screen, Heaviest, Death, Pause };
+using realbench::Moment;
 
 struct Shot {
     std::string scene;
@@ -100,22 +79,9 @@ int HeaviestFrame(const std::string& scene) {
 // The scene played up to its shot.
 std::unique_ptr<realbench::Play> PlayTo(const Shot& s) {
     auto play = std::make_unique<realbench::Play>(s.scene);
-    switch (s.moment) {
-        case Moment::Screen:
-        case Moment::Heaviest:
-            play->Frames(s.frames - play->frame());
-            break;
-        case Moment::Death:
-            play->Frames(realbench::kFps * 3);
-            play->Untouchable(false);  // the next row it meets ends the run
-            play->Frames(realbench::kFps * 15);
-            break;
-        case Moment::Pause:
-            play->Frames(realbench::kFps * 10);
-            realbench::Call(play->world(), "LevelManager", "PauseSystem");
-            play->Frames(realbench::kFps * 2);
-            break;
-    }
+    if (s.moment == Moment::Screen || s.moment == Moment::Heaviest)
+        play->Frames(s.frames - play->frame());
+    realbench::PlayTo(*play, s.moment);
     return play;
 }
 
@@ -139,20 +105,9 @@ struct SurfaceFree {
 void BM_EngineOverBare(benchmark::State& state, Shot shot) {
     auto play = PlayTo(shot);
     platform::OffscreenRenderer out(540, 960);
-    // What the engine draws into the surface itself is written down as the SDL call that draws
-    // the same pixels: what a hand-written SDL program would call.
-    using Direct = platform::SdlRenderer::Direct;
     // What the engine draws into the surface itself is written down as such: the bare replay
     // does the same, with the same loops, into its own surface.
-    using Direct = platform::SdlRenderer::Direct;
-    out.renderer().OnDirect([](Direct what, const SDL_Rect& r, SDL_Color k) {
-        if (!recorder::The().on) return;
-        auto& c = recorder::Add(what == Direct::Blend  ? calllog::Op::DirectBlend
-                                : what == Direct::Fill ? calllog::Op::DirectFill
-                                                       : calllog::Op::DirectClear);
-        c.a[0] = k.r, c.a[1] = k.g, c.a[2] = k.b, c.a[3] = k.a;
-        c.dst = r;
-    });
+    recorder::RecordDirect(out.renderer());
     platform::DrawList list;
     // Texts and art are made in the first frame, discs and the rest of the text atlas after
     // the second: the frame recorded is the third, a steady one.
@@ -166,7 +121,7 @@ void BM_EngineOverBare(benchmark::State& state, Shot shot) {
     std::unique_ptr<SDL_Surface, SurfaceFree> surface(
         SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888));
     std::unique_ptr<SDL_Renderer, SurfaceFree> renderer(SDL_CreateSoftwareRenderer(surface.get()));
-    calllog::Replay bare(rec, renderer.get(), Unwrapped(), surface.get());
+    calllog::Replay bare(rec, renderer.get(), recorder::Unwrapped(), surface.get());
     bare.Frame();
     DrawMs(out, play->world(), list);
     // The engine's own surface, to compare pixels with the replay's.

@@ -45,6 +45,8 @@ enum class Op : std::uint8_t {
     DirectBlend,
     DirectFill,
     DirectClear,
+    // The end of a frame, in a recording of many (FrameRecorder's NextFrame).
+    EndFrame,
 };
 
 struct Call {
@@ -262,9 +264,32 @@ public:
     Replay(const Replay&) = delete;
     Replay& operator=(const Replay&) = delete;
 
-    void Frame() {
+    void Frame() { Play(0, rec_.calls.size()); }
+
+    // A recording of many frames: how many, and the calls of frame `i` alone (false when that
+    // frame drew nothing: its picture was kept on screen).
+    std::size_t Frames() {
+        Split();
+        return ends_.size();
+    }
+    bool Frame(std::size_t i) {
+        Split();
+        const std::size_t from = i == 0 ? 0 : ends_[i - 1] + 1, to = ends_[i];
+        Play(from, to);
+        return to > from;
+    }
+
+private:
+    void Split() {
+        if (!ends_.empty()) return;
+        for (std::size_t i = 0; i < rec_.calls.size(); ++i)
+            if (rec_.calls[i].op == Op::EndFrame) ends_.push_back(i);
+    }
+
+    void Play(std::size_t from, std::size_t to) {
         SDL_Renderer* r = renderer_;
-        for (const Call& c : rec_.calls) {
+        for (std::size_t i = from; i < to; ++i) {
+            const Call& c = rec_.calls[i];
             SDL_Texture* t = c.tex >= 0 ? textures_[std::size_t(c.tex)] : nullptr;
             const SDL_Rect* src = c.hasSrc ? &c.src : nullptr;
             const SDL_Rect* dst = c.hasDst ? &c.dst : nullptr;
@@ -322,11 +347,12 @@ public:
                 case Op::DirectClear:
                     Direct(c);
                     break;
+                case Op::EndFrame:
+                    break;
             }
         }
     }
 
-private:
     void Direct(const Call& c) {
         const SDL_Color k{Uint8(c.a[0]), Uint8(c.a[1]), Uint8(c.a[2]), Uint8(c.a[3])};
         if (!target_) {
@@ -358,6 +384,7 @@ private:
     bool clipped_ = false;
     SDL_Rect clip_{};
     std::vector<SDL_Texture*> textures_;
+    std::vector<std::size_t> ends_;  // where each frame's EndFrame is
 };
 
 }  // namespace calllog
