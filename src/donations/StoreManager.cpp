@@ -25,7 +25,7 @@ void StoreManager::Describe(platform::Fields& f) {
 void StoreManager::Start() {
     SetLanguage();
     if (auto* own = object().Get<platform::AudioPlayer>())
-        own->SetVolume(world().prefs().GetFloat(progress::kSfxVolume));
+        own->SetVolume(progress::Volume(world().prefs(), progress::kSfxVolume));
 }
 
 void StoreManager::SetLanguage() {

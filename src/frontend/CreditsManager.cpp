@@ -27,7 +27,7 @@ void CreditsManager::Start() {
 
 void CreditsManager::SetLanguage() {
     if (auto* own = object().Get<platform::AudioPlayer>())
-        own->SetVolume(world().prefs().GetFloat(progress::kSfxVolume));
+        own->SetVolume(progress::Volume(world().prefs(), progress::kSfxVolume));
     const bool en = world().prefs().GetInt(progress::kLanguage) == 0;
     for (int i : {0, 1}) Title[i]->SetText(en ? "Credits" : "Creditos");
     Title[2]->SetText(en ? "Game made by\r\ntarquel" : "Juego hecho por\r\nTarquel");

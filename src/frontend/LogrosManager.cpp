@@ -48,7 +48,7 @@ void LogrosManager::Describe(platform::Fields& f) {
 void LogrosManager::Start() {
     SetLanguage();
     if (auto* own = object().Get<platform::AudioPlayer>())
-        own->SetVolume(world().prefs().GetFloat(progress::kSfxVolume));
+        own->SetVolume(progress::Volume(world().prefs(), progress::kSfxVolume));
     const platform::PrefStore& prefs = world().prefs();
     for (std::size_t i = 0; i < Candados.size(); ++i) {
         // Only a flag of exactly 1 is an earned achievement.

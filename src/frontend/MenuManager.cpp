@@ -73,7 +73,7 @@ void MenuManager::Start() {
     clock().SetTimeScale(1);
     SetLanguage();
     SetRecord();
-    const float sfx = world().prefs().GetFloat(progress::kSfxVolume);
+    const float sfx = progress::Volume(world().prefs(), progress::kSfxVolume);
     if (auto* own = object().Get<platform::AudioPlayer>()) own->SetVolume(sfx);
     if (auto* steps = Personaje->Get<platform::AudioPlayer>()) steps->SetVolume(sfx);
     CarrilActual = CarrilMenu;

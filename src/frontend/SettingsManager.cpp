@@ -34,8 +34,8 @@ void SettingsManager::Describe(platform::Fields& f) {
 void SettingsManager::Start() {
     SetLanguage();
     const platform::PrefStore& prefs = world().prefs();
-    const float music = prefs.GetFloat(progress::kMusicVolume);
-    const float sfx = prefs.GetFloat(progress::kSfxVolume);
+    const float music = progress::Volume(prefs, progress::kMusicVolume);
+    const float sfx = progress::Volume(prefs, progress::kSfxVolume);
     // Showing the stored values is not a change: no sample plays and nothing is written.
     MusicBar->SetValueWithoutNotify(music);
     SfxBar->SetValueWithoutNotify(sfx);
@@ -56,14 +56,14 @@ void SettingsManager::SetLanguage() {
 void SettingsManager::SetMusicVolume() {
     platform::PrefStore& prefs = world().prefs();
     prefs.SetFloat(progress::kMusicVolume, MusicBar->value);
-    TickMusic->SetVolume(prefs.GetFloat(progress::kMusicVolume));
+    TickMusic->SetVolume(progress::Volume(prefs, progress::kMusicVolume));
     TickMusic->Play();
 }
 
 void SettingsManager::SetSfxVolume() {
     platform::PrefStore& prefs = world().prefs();
     prefs.SetFloat(progress::kSfxVolume, SfxBar->value);
-    const float sfx = prefs.GetFloat(progress::kSfxVolume);
+    const float sfx = progress::Volume(prefs, progress::kSfxVolume);
     if (auto* own = object().Get<platform::AudioPlayer>()) own->SetVolume(sfx);
     Tick->SetVolume(sfx);
     Tick->Play();

@@ -51,8 +51,9 @@ void LevelManager::Start() {
     LevelMusic = platform::MakeRef(music ? music->Get<platform::AudioPlayer>() : nullptr);
     SetLanguage();
     if (auto* own = object().Get<platform::AudioPlayer>())
-        own->SetVolume(world().prefs().GetFloat(progress::kSfxVolume));
-    if (LevelMusic) LevelMusic->SetVolume(world().prefs().GetFloat(progress::kMusicVolume));
+        own->SetVolume(progress::Volume(world().prefs(), progress::kSfxVolume));
+    if (LevelMusic)
+        LevelMusic->SetVolume(progress::Volume(world().prefs(), progress::kMusicVolume));
 }
 
 platform::Routine LevelManager::Init() {

@@ -60,7 +60,7 @@ void PersonajeController::Describe(platform::Fields& f) {
 
 void PersonajeController::Start() {
     if (auto* own = object().Get<platform::AudioPlayer>())
-        own->SetVolume(world().prefs().GetFloat(progress::kSfxVolume));
+        own->SetVolume(progress::Volume(world().prefs(), progress::kSfxVolume));
     // Never started: stopping it before the first dash does nothing.
     CambiarCarril = CreateRoutine(MoverPersonaje(10, -1));
     myRenderer = object().GetRef<platform::Sprite>();

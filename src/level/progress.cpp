@@ -1,5 +1,7 @@
 #include "level/progress.h"
 
+#include <cmath>
+
 namespace game::progress {
 
 std::string LevelKey(int level, LevelSuffix suffix) {
@@ -11,6 +13,12 @@ std::string LevelKey(int level, LevelSuffix suffix) {
 
 std::string AchievementKey(int number) {
     return "Achievement" + std::to_string(number);
+}
+
+float Volume(const platform::PrefStore& prefs, std::string_view key) {
+    const float v = prefs.GetFloat(key);
+    if (!(v > 0.0f)) return 0.0f;  // a NaN too
+    return std::fmin(v, 1.0f);
 }
 
 }  // namespace game::progress

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/prefs/PrefStore.h"
 #include "platform/prefs/PrefsMerge.h"
 
 namespace game::progress {
@@ -20,6 +21,10 @@ enum class LevelSuffix { Unlocked, SegRecord, MsRecord };
 std::string LevelKey(int level, LevelSuffix suffix);
 // "Achievement" + number, e.g. "Achievement4".
 std::string AchievementKey(int number);
+
+// A stored volume (kMusicVolume, kSfxVolume) as the game uses it: 0 to 1 whatever the store
+// holds (a save edited by hand, or written by another build).
+float Volume(const platform::PrefStore& prefs, std::string_view key);
 
 // How a save combines with another copy of the game's save to the same place (a second window,
 // a second browser tab): flags only go 0 -> 1, records only grow (the larger pair of a level's

@@ -109,5 +109,32 @@ TEST_F(LevelTest, EveryPlayerStartsAtItsStoredVolume) {
     }
 }
 
+// A save edited by hand (or by another build) may hold volumes outside 0..1: the level plays
+// them at 0..1, the retry button's click too.
+TEST_F(LevelTest, StoredVolumesOutsideZeroToOneAreHeardWithin) {
+    auto* device = dynamic_cast<platform::HeadlessAudioDevice*>(
+        &world().GetSystem<platform::AudioSystem>()->device());
+    ASSERT_NE(device, nullptr);
+    const std::pair<float, float> stored[] = {{5.0f, -1.0f}, {-1.0f, 5.0f}};
+    for (const auto& [music, sfx] : stored) {
+        OpenLevel1();
+        prefs().SetFloat("MusicVolume", music);
+        prefs().SetFloat("SfxVolume", sfx);
+        LoadLevel1();
+        engine.Step(1);
+        ASSERT_TRUE(lvl().LevelMusic->IsPlaying());
+        EXPECT_EQ(device->Find(lvl().LevelMusic->voice())->volume, music > 1 ? 1.0f : 0.0f);
+        TouchCharacter();
+        engine.Step(Frames(3));  // the death screen is up
+        const std::size_t before = device->ActiveVoices().size();
+        TapKey("Return");  // retry, with its click
+        EXPECT_GT(device->ActiveVoices().size(), before) << "the click plays";
+        for (const platform::Voice v : device->ActiveVoices()) {
+            const float volume = device->Find(v)->volume;
+            EXPECT_TRUE(volume >= 0.0f && volume <= 1.0f) << volume;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace level_test

@@ -1,12 +1,15 @@
-// The save's own rules for two copies of the game on one save: which keys merge how, and a
-// second copy's stale save, as the issue found it, keeping the first copy's progress.
+// The save's own rules for two copies of the game on one save: which keys merge how, and an
+// older copy's save keeping the other copy's progress; and volumes read within 0..1.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "level/progress.h"
 #include "platform/prefs/FilePrefs.h"
+#include "platform/prefs/MemoryPrefs.h"
 #include "prefs/PrefsTestUtil.h"
 
 namespace {
@@ -68,6 +71,19 @@ TEST(ProgressMerge, AnOlderCopyMovingASliderKeepsTheOthersRecordAndFlags) {
     EXPECT_EQ(saved.GetInt("Tutorial"), 1);
     EXPECT_EQ(saved.GetInt("Language"), 1);
     EXPECT_EQ(saved.GetFloat("MusicVolume"), 0.4f);
+}
+
+// A volume is read as 0 to 1 whatever the store holds.
+TEST(ProgressVolume, IsReadWithinZeroToOne) {
+    const std::pair<float, float> cases[] = {{5.0f, 1.0f},  {-1.0f, 0.0f},        {0.5f, 0.5f},
+                                             {1.0f, 1.0f},  {0.0f, 0.0f},         {-0.0f, 0.0f},
+                                             {1e30f, 1.0f}, {std::nanf(""), 0.0f}};
+    platform::MemoryPrefs prefs;
+    EXPECT_EQ(game::progress::Volume(prefs, "MusicVolume"), 0.0f) << "missing";
+    for (const auto& [stored, read] : cases) {
+        prefs.SetFloat("SfxVolume", stored);
+        EXPECT_EQ(game::progress::Volume(prefs, "SfxVolume"), read) << stored;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/ui/Button.h"
 
+#include <algorithm>
+
 #include "platform/core/Describe.h"
 #include "platform/core/World.h"
 #include "platform/ui/Image.h"
@@ -45,7 +47,8 @@ void Button::PlaySound() {
     if (!sound) return;
     // A scene names the preference that holds its effects volume, so a muted player stays
     // muted; without one the click plays at full volume.
-    const float volume = soundVolumeKey.empty() ? 1.0f : world().prefs().GetFloat(soundVolumeKey);
+    const float stored = soundVolumeKey.empty() ? 1.0f : world().prefs().GetFloat(soundVolumeKey);
+    const float volume = stored > 0.0f ? std::min(stored, 1.0f) : 0.0f;  // a hand-edited save too
     if (auto* ui = world().GetSystem<UiSystem>()) ui->PlaySound(sound.ptr, volume);
 }
 
