@@ -17,6 +17,7 @@
 #include "platform/core/World.h"
 #include "platform/engine/Engine.h"
 #include "platform/purchasing/PurchasingSystem.h"
+#include "platform/purchasing/SandboxPurchaseDialog.h"
 #include "platform/purchasing/SandboxStore.h"
 #include "platform/render/EnumSlot.h"
 #include "platform/ui/Label.h"
@@ -342,6 +343,124 @@ TEST_P(ConnectionError, AfterASuccessShowsTheErrorAndOkStillHidesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, ConnectionError, ::testing::Values(0, 1));
+
+// --- Modal layers: the sandbox's dialogue and the result banner take every key and touch -----
+
+using Type = platform::InputEvent::Type;
+struct KeyEvent {
+    Type type;
+    const char* key;
+};
+
+class StoreModalTest : public StoreTest {
+public:
+    // Key events, all in one frame.
+    void Keys(std::initializer_list<KeyEvent> events) {
+        for (const KeyEvent& e : events) Key(e.type, e.key);
+        engine.Step(1);
+    }
+    void Press(const char* key) { Keys({{Type::KeyDown, key}, {Type::KeyUp, key}}); }
+    int Dialogues() { return Count<platform::SandboxPurchaseDialog>(); }
+};
+
+// Keys 2 and then 3 while the dialogue asks about the second donation, then Return: the 3 is
+// the dialogue's (it binds none), so the player who paid is thanked, not told of an error.
+TEST_F(StoreModalTest, KeysBehindThePurchaseDialogueReachNothing) {
+    Open("Tienda");
+    sandbox().QueueAnswer(SandboxStore::Answer::Dialogue());
+    Press("2");
+    ASSERT_EQ(Dialogues(), 1);
+    engine.RunSeconds(0.5);
+    for (const char* key : {"3", "1", "Space"}) Press(key);
+    EXPECT_EQ(sandbox().purchasesStarted(), 1);
+    EXPECT_EQ(client().product_id, kFive);
+    Press("Return");
+    engine.Step(1);
+    EXPECT_EQ(world().log().lines().back(), "COMPRA REALIZADA = fivedollarsdonation");
+    EXPECT_EQ(message(), kThanksEnglish);
+    EXPECT_TRUE(banner().GetBool("Entrar"));
+    EXPECT_FALSE(banner().GetBool("Entrando"));
+}
+
+// The banner takes the keys from the frame it is told to show until it has popped out: donate
+// keys behind it start nothing, Escape is its OK, not the exit.
+TEST_F(StoreModalTest, KeysBehindTheResultBannerReachNothingUntilItHasGone) {
+    Open("Tienda");
+    Press("1");  // completes in the next frame, which shows the banner
+    Press("2");  // that frame: the banner is up before its animation runs
+    EXPECT_TRUE(banner().GetBool("Entrar"));
+    engine.RunSeconds(1);
+    Press("3");
+    EXPECT_EQ(sandbox().purchasesStarted(), 1);
+    Press("Escape");
+    EXPECT_FALSE(banner().GetBool("Entrar"));
+    EXPECT_FALSE(store().Transition->GetBool("Transition"));
+    Press("2");  // popping out: still the banner's
+    EXPECT_EQ(sandbox().purchasesStarted(), 1);
+    engine.RunSeconds(1);
+    ASSERT_EQ(banner().stateName(), "Hidden");
+    Press("2");
+    EXPECT_EQ(sandbox().purchasesStarted(), 2);
+}
+
+// A donate key and Escape in one frame, in every order a player's two fingers give: the
+// dialogue never opens over the menu. It opens with the purchase, so an Escape after the
+// donation's release is the dialogue's; an Escape released first leaves, and the store then
+// starts no purchase.
+struct SameFrame {
+    const char* name;
+    std::vector<KeyEvent> events;
+    const char* scene;
+    int dialogues, started;
+};
+
+class OneAndEscape : public StoreModalTest, public ::testing::WithParamInterface<SameFrame> {};
+
+TEST_P(OneAndEscape, NeverOpenTheDialogueOverTheMenu) {
+    Open("Tienda");
+    sandbox().QueueAnswer(SandboxStore::Answer::Dialogue());
+    for (const KeyEvent& e : GetParam().events) Key(e.type, e.key);
+    engine.RunSeconds(2);
+    EXPECT_EQ(world().ActiveScene(), GetParam().scene);
+    EXPECT_EQ(Dialogues(), GetParam().dialogues);
+    EXPECT_EQ(sandbox().purchasesStarted(), GetParam().started);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, OneAndEscape,
+                         ::testing::Values(SameFrame{"OneThenEscape",
+                                                     {{Type::KeyDown, "1"},
+                                                      {Type::KeyUp, "1"},
+                                                      {Type::KeyDown, "Escape"},
+                                                      {Type::KeyUp, "Escape"}},
+                                                     "Tienda",
+                                                     0,
+                                                     1},  // the Escape cancels the dialogue
+                                           SameFrame{
+                                               "EscapeHeldAcrossTheOne",
+                                               {{Type::KeyDown, "1"},
+                                                {Type::KeyDown, "Escape"},
+                                                {Type::KeyUp, "1"},
+                                                {Type::KeyUp, "Escape"}},
+                                               "Tienda",
+                                               1,
+                                               1},  // the exit's press is let go under the dialogue
+                                           SameFrame{"EscapeReleasedFirst",
+                                                     {{Type::KeyDown, "1"},
+                                                      {Type::KeyDown, "Escape"},
+                                                      {Type::KeyUp, "Escape"},
+                                                      {Type::KeyUp, "1"}},
+                                                     "MainMenu",
+                                                     0,
+                                                     0},
+                                           SameFrame{"EscapeThenOne",
+                                                     {{Type::KeyDown, "Escape"},
+                                                      {Type::KeyUp, "Escape"},
+                                                      {Type::KeyDown, "1"},
+                                                      {Type::KeyUp, "1"}},
+                                                     "MainMenu",
+                                                     0,
+                                                     0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Outcomes that show nothing and only write a line to the log: refusals of the sandbox store
 // (as a platform store refuses), and purchases reported where there is no banner to show them

@@ -48,6 +48,9 @@ public:
 
     // The current state ("" before the first frame) and the seconds spent in it.
     const std::string& stateName() const;
+    // Before its first frame, or still in the controller's entry state: it has taken no
+    // transition yet (a parameter set now is read at its next frame at the earliest).
+    bool AtEntry() const { return state_ < 0 || (controller_ && state_ == controller_->entry); }
     float stateTime() const { return stateTime_; }
     // Faults seen: unknown parameters, missing track targets, failed events.
     int faults() const { return faults_; }

@@ -33,7 +33,15 @@ void SandboxPurchaseDialog::Answer(bool confirmed) {
     // One answer per purchase: a second tap while it closes is nobody's.
     if (!open_) return;
     open_ = false;
-    if (auto* anim = object().Get<Animator>()) anim->SetBool("Open", false);
+    auto* anim = object().Get<Animator>();
+    // Answered before its animator has taken "Open" (a key in the frame that opened it or the
+    // next), it never showed: "Open" true and false again before the animator read it leaves it
+    // resting in its entry pose, and its closing animation, whose end removes it, never plays.
+    // It goes now.
+    if (!anim || anim->AtEntry())
+        world().Destroy(object());
+    else
+        anim->SetBool("Open", false);
     if (auto answered = std::move(answered_)) answered(confirmed);
 }
 

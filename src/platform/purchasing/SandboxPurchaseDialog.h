@@ -1,8 +1,10 @@
 #pragma once
 // The sandbox store's purchase dialogue, shown over the game (content/templates/
 // SandboxPurchase.json): the product and its price, "Confirm" and "Cancel". It lives outside
-// every scene until it is answered, then closes through its animation ("Open" false) and goes.
-// Real time, so it works the same while the game is paused.
+// every scene until it is answered, then closes through its animation ("Open" false) and goes;
+// answered before its animation ever ran, it goes at once. A modal layer (platform/ui/Modal.h)
+// on its root keeps every key and touch off the game until it has gone. Real time, so it works
+// the same while the game is paused.
 #include <functional>
 
 #include "platform/core/Component.h"

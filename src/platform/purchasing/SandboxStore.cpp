@@ -64,7 +64,6 @@ void SandboxStore::DeliverNotices() {
 }
 
 void SandboxStore::Deliver(const Notice& n) {
-    if (n.kind == Notice::Kind::AskPlayer) return OpenDialogue(n.product);
     if (!listener_) return;
     switch (n.kind) {
         case Notice::Kind::Initialized:
@@ -79,8 +78,6 @@ void SandboxStore::Deliver(const Notice& n) {
             break;
         case Notice::Kind::PurchaseFailed:
             listener_->OnPurchaseFailed(n.product, n.failure);
-            break;
-        case Notice::Kind::AskPlayer:
             break;
     }
 }
@@ -150,10 +147,12 @@ void SandboxStore::StartPurchase(const Product& product) {
         notices_.push_back({Notice::Kind::Purchased, *listed});
         return;
     }
-    // Dialogue: one purchase at a time, as a platform store has it.
+    // Dialogue: one purchase at a time, as a platform store has it. It opens at once, as a
+    // platform store's sheet covers the game as soon as it is asked: a key or a touch later in
+    // the same frame belongs to the dialogue, not to the screen behind it.
     if (dialogue_) return Fail(product, PurchaseFailure::ExistingPurchasePending);
     dialogue_ = *listed;
-    notices_.push_back({Notice::Kind::AskPlayer, *listed});
+    OpenDialogue(*listed);
 }
 
 void SandboxStore::ConfirmPendingPurchase(const Product& product) {

@@ -2,8 +2,9 @@
 // The sandbox store: the purchase service of the desktop game, tests and script mode. It
 // answers like a platform store would (one frame later, never inside the call), lists the
 // products of its own listing (content/purchasing/sandbox.json: store identifiers, titles,
-// prices), shows its own purchase dialogue over the game ("Confirm" / "Cancel"; a cancel fails
-// the purchase with UserCancelled), and can be told how to answer:
+// prices), shows its own purchase dialogue over the game as soon as a purchase starts ("Confirm"
+// / "Cancel"; a cancel fails the purchase with UserCancelled; a modal layer, so nothing behind it
+// takes input until it has gone), and can be told how to answer:
 //   - every later initialisation: succeed, or fail with a reason;
 //   - each product: available, listed but unavailable, or missing from the store;
 //   - the next purchases, one answer each, in order: complete, complete with another product,
@@ -80,7 +81,7 @@ public:
 
 private:
     struct Notice {
-        enum class Kind { Initialized, InitFailed, Purchased, PurchaseFailed, AskPlayer } kind;
+        enum class Kind { Initialized, InitFailed, Purchased, PurchaseFailed } kind;
         Product product;
         InitFailure initFailure = InitFailure::PurchasingUnavailable;
         PurchaseFailure failure = PurchaseFailure::Unknown;

@@ -8,6 +8,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiSystem.h"
 
@@ -32,6 +33,7 @@ void InstallUi(Registry& registry, World& world) {
     AddOnce<Image>(registry);
     AddOnce<Button>(registry);
     AddOnce<Slider>(registry);
+    AddOnce<Modal>(registry);
     if (!world.GetSystem<UiSystem>()) world.AddSystem(std::make_unique<UiSystem>());
 }
 

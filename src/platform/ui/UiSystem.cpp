@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/Slider.h"
 
 namespace platform {
@@ -34,8 +35,9 @@ int StepDirection(std::string_view key) {
     return 0;
 }
 
-bool TakesKeys(const Slider& s) {
-    return s.Reachable() && PlaceOnCanvas(s.object()).has_value();
+bool TakesKeys(const Slider& s, const Modal* layer) {
+    return s.Reachable() && PlaceOnCanvas(s.object()).has_value() &&
+           (!layer || layer->Holds(s.object()));
 }
 
 std::optional<CanvasRect> RectOf(const Object& o, Vec2 size) {
@@ -46,13 +48,27 @@ std::optional<CanvasRect> RectOf(const Object& o, Vec2 size) {
 
 }  // namespace
 
+const Modal* UiSystem::InputLayer(const World& world) const {
+    const Modal* top = nullptr;
+    // Later in scene order wins ties, as for controls.
+    world.ForEach<Modal>([&](const Modal& m) {
+        if (m.Up() && (!top || m.order >= top->order)) top = &m;
+    });
+    return top;
+}
+
+bool UiSystem::Admits(const Modal* layer, const Object& o) {
+    return !layer || layer->Holds(o);
+}
+
 UiSystem::Hit UiSystem::ControlAt(const World& world, Vec2 p) const {
     Hit best;
     int bestOrder = 0;
     bool bestReachable = false;
+    const Modal* layer = InputLayer(world);
     // Later in scene order wins ties, so a plain forward scan keeps the last of equal orders.
     for (const auto& obj : world.objects()) {
-        if (obj->pendingDestroy() || !obj->activeInHierarchy()) continue;
+        if (obj->pendingDestroy() || !obj->activeInHierarchy() || !Admits(layer, *obj)) continue;
         for (const auto& c : obj->components()) {
             Hit h;
             int order = 0;
@@ -123,7 +139,7 @@ void UiSystem::Route(World& world, const InputEvent& e) {
             KeyDown(world, e);
             break;
         case T::KeyUp:
-            KeyUp(e);
+            KeyUp(world, e);
             break;
         case T::FocusLost:
             LoseFocus(world);
@@ -155,9 +171,10 @@ void UiSystem::PointerDown(World& world, const InputEvent& e) {
     }
 }
 
-void UiSystem::PointerMove(World&, const InputEvent& e) {
+void UiSystem::PointerMove(World& world, const InputEvent& e) {
     for (auto& f : fingers_)
-        if (f.finger == e.finger && f.slider) Drag(*f.slider, PointerToCanvas(e.x, e.y));
+        if (f.finger == e.finger && f.slider && Admits(InputLayer(world), f.slider->object()))
+            Drag(*f.slider, PointerToCanvas(e.x, e.y));
 }
 
 void UiSystem::PointerUp(World& world, const InputEvent& e) {
@@ -170,12 +187,13 @@ void UiSystem::EndFinger(World& world, int finger, std::optional<Vec2> at) {
     if (it == fingers_.end()) return;
     const FingerHold hold = *it;
     fingers_.erase(it);
+    const Modal* layer = InputLayer(world);
     if (Slider* s = hold.slider.get()) {
-        if (at) Drag(*s, *at);
+        if (at && Admits(layer, s->object())) Drag(*s, *at);
         s->SetDragging(false);
     }
     if (Button* b = hold.button.get()) {
-        if (!b->Reachable()) return b->Drop();
+        if (!b->Reachable() || !Admits(layer, b->object())) return b->Drop();
         b->Release(at && ControlAt(world, *at).button == b);
     }
 }
@@ -198,7 +216,7 @@ bool UiSystem::SliderKeyDown(World& world, std::string_view key) {
     if (SameKey(key, "Down") || SameKey(key, "Tab")) return MoveFocus(world, 1);
     const int direction = StepDirection(key);
     if (direction == 0) return false;
-    if (focus_ && !TakesKeys(*focus_)) Focus(nullptr);  // it went away
+    if (focus_ && !TakesKeys(*focus_, InputLayer(world))) Focus(nullptr);  // it went away
     if (!focus_ && !MoveFocus(world, 1)) return false;
     focus_->StepBy(direction);
     stepping_ = StepHold{std::string(key), direction, world.clock().RealTime() + kRepeatDelay};
@@ -209,10 +227,12 @@ bool UiSystem::SliderKeyDown(World& world, std::string_view key) {
 // from no focus, the first (or the last).
 bool UiSystem::MoveFocus(World& world, int direction) {
     std::vector<Slider*> order;
+    const Modal* layer = InputLayer(world);
     for (const auto& obj : world.objects()) {
         if (obj->pendingDestroy() || !obj->activeInHierarchy()) continue;
         for (const auto& c : obj->components())
-            if (auto* s = dynamic_cast<Slider*>(c.get()); s && TakesKeys(*s)) order.push_back(s);
+            if (auto* s = dynamic_cast<Slider*>(c.get()); s && TakesKeys(*s, layer))
+                order.push_back(s);
     }
     if (order.empty()) {
         Focus(nullptr);
@@ -235,7 +255,7 @@ void UiSystem::Focus(Slider* s) {
 
 void UiSystem::RepeatHeldStep(World& world) {
     if (!stepping_) return;
-    if (!focus_ || !TakesKeys(*focus_)) {
+    if (!focus_ || !TakesKeys(*focus_, InputLayer(world))) {
         stepping_.reset();
         return;
     }
@@ -248,8 +268,9 @@ void UiSystem::RepeatHeldStep(World& world) {
 Button* UiSystem::ButtonForKey(const World& world, std::string_view key) const {
     Button* best = nullptr;
     int bestOrder = 0;
+    const Modal* layer = InputLayer(world);
     for (const auto& obj : world.objects()) {
-        if (obj->pendingDestroy() || !obj->activeInHierarchy()) continue;
+        if (obj->pendingDestroy() || !obj->activeInHierarchy() || !Admits(layer, *obj)) continue;
         for (const auto& c : obj->components()) {
             auto* b = dynamic_cast<Button*>(c.get());
             if (!b || !b->Reachable()) continue;
@@ -265,18 +286,23 @@ Button* UiSystem::ButtonForKey(const World& world, std::string_view key) const {
     return best;
 }
 
-void UiSystem::KeyUp(const InputEvent& e) {
+void UiSystem::KeyUp(World& world, const InputEvent& e) {
     if (stepping_ && SameKey(stepping_->key, e.key)) stepping_.reset();
     auto it = std::find_if(keys_.begin(), keys_.end(),
                            [&](const KeyHold& k) { return SameKey(k.key, e.key); });
     if (it == keys_.end()) return;
     const Ref<Button> button = it->button;
     keys_.erase(it);
-    if (Button* b = button.get()) b->Reachable() ? b->Release(true) : b->Drop();
+    Button* b = button.get();
+    if (!b) return;
+    if (b->Reachable() && Admits(InputLayer(world), b->object()))
+        b->Release(true);
+    else
+        b->Drop();
 }
 
 void UiSystem::LoseFocus(World& world) {
-    ReleaseAll();
+    ReleaseAll(InputLayer(world));
     // The player is gone; a control bound to focus loss (a pause button) acts at once, quietly.
     if (Button* b = ButtonForKey(world, kFocusLostKey)) {
         b->Press(false);
@@ -284,18 +310,21 @@ void UiSystem::LoseFocus(World& world) {
     }
 }
 
-void UiSystem::ReleaseAll() {
+void UiSystem::ReleaseAll(const Modal* layer) {
     stepping_.reset();
     auto fingers = std::move(fingers_);
     auto keys = std::move(keys_);
     fingers_.clear();
     keys_.clear();
+    const auto release = [layer](Button& b) {
+        b.Reachable() && Admits(layer, b.object()) ? b.Release(false) : b.Drop();
+    };
     for (auto& f : fingers) {
         if (Slider* s = f.slider.get()) s->SetDragging(false);
-        if (Button* b = f.button.get()) b->Reachable() ? b->Release(false) : b->Drop();
+        if (Button* b = f.button.get()) release(*b);
     }
     for (auto& k : keys)
-        if (Button* b = k.button.get()) b->Reachable() ? b->Release(false) : b->Drop();
+        if (Button* b = k.button.get()) release(*b);
 }
 
 }  // namespace platform

@@ -16,6 +16,11 @@
 // next reachable slider in scene order, Up to the previous. Left and Right move the focused
 // slider one step; with none focused they focus the first slider and step it. A held Left or
 // Right repeats after kRepeatDelay, every kRepeatEvery (real time).
+//
+// Modal layers (platform/ui/Modal.h): while one is up, everything above applies only to the
+// controls beneath the topmost layer up, and nothing else gets anything: a touch elsewhere, a
+// key no control of the layer is bound to, a finger or key held on a control outside it (let go
+// without a call), the focus-loss click of a pause button behind it. InputLayer is that one rule.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -30,6 +35,8 @@
 namespace platform {
 
 class Button;
+class Modal;
+class Object;
 class Slider;
 struct AudioClip;
 
@@ -54,6 +61,8 @@ public:
         explicit operator bool() const { return button || slider; }
     };
     Hit ControlAt(const World& world, Vec2 canvasPoint) const;
+    // The modal layer that has the input now: the topmost one up; null when none is.
+    const Modal* InputLayer(const World& world) const;
 
     // Buttons' press sounds go through this; the engine points it at its audio system (this
     // library does not link audio, and a silent world simply leaves it unset).
@@ -86,10 +95,13 @@ private:
     // Ends a finger's hold; `at` is where it went up, empty when the up was lost.
     void EndFinger(World& world, int finger, std::optional<Vec2> at);
     void KeyDown(World& world, const InputEvent& e);
-    void KeyUp(const InputEvent& e);
+    void KeyUp(World& world, const InputEvent& e);
     Button* ButtonForKey(const World& world, std::string_view key) const;
+    // Whether input may reach a control on `o` under the layer that has the input.
+    static bool Admits(const Modal* layer, const Object& o);
     void LoseFocus(World& world);
-    void ReleaseAll();
+    // Lets every press go without a click; a control outside `layer` gets no call at all.
+    void ReleaseAll(const Modal* layer);
     void Drag(Slider& s, Vec2 canvasPoint) const;
     // Slider keys; each returns whether it took the key.
     bool SliderKeyDown(World& world, std::string_view key);
