@@ -24,8 +24,8 @@ include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/web/include)
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 # ld_web_page(TARGET): links TARGET as the page's script and wasm, next to its data package
-# (content/ and the font), and finishes the site around them (web/site.mjs: the page, the font),
-# all in <build>/site. The target TARGET_site builds the whole site; it runs again whenever
+# (content/ and the font), and finishes the site around them (web/site.mjs: the page, the font,
+# the icons, the manifest and the service worker), all in <build>/site. The target TARGET_site builds the whole site; it runs again whenever
 # the game relinks or a file of the page changes.
 find_program(LD_NODE NAMES node nodejs REQUIRED)
 function(ld_web_page target)
@@ -44,10 +44,23 @@ function(ld_web_page target)
   file(GLOB_RECURSE content_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${content_files}
     ${CMAKE_SOURCE_DIR}/web/lanedash.js)
-  add_custom_command(OUTPUT ${site}/index.html ${site}/font.ttf
-    COMMAND ${LD_NODE} ${CMAKE_SOURCE_DIR}/web/site.mjs ${site} ${LD_FONT_FILE}
-    DEPENDS ${target} ${CMAKE_SOURCE_DIR}/web/site.mjs ${CMAKE_SOURCE_DIR}/web/index.html
-      ${LD_FONT_FILE}
+  # The icons from the game's own art, by the one renderer the desktop install uses too.
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  set(icons ${CMAKE_BINARY_DIR}/icons)
+  set(icon_files ${icons}/lanedash-192.png ${icons}/lanedash-512.png
+    ${icons}/lanedash-maskable-512.png ${icons}/lanedash.svg)
+  add_custom_command(OUTPUT ${icon_files}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/make-icons.py ${icons}
+      --content ${CMAKE_SOURCE_DIR}/content
+    DEPENDS ${CMAKE_SOURCE_DIR}/tools/make-icons.py ${CMAKE_SOURCE_DIR}/content/sprites/runner.json
+      ${CMAKE_SOURCE_DIR}/content/scenes/MainMenu.json
+    COMMENT "Drawing the web build's icons"
+    VERBATIM)
+  set(page_files index.html sw.js manifest.webmanifest site.mjs)
+  list(TRANSFORM page_files PREPEND ${CMAKE_SOURCE_DIR}/web/)
+  add_custom_command(OUTPUT ${site}/index.html ${site}/sw.js ${site}/font.ttf
+    COMMAND ${LD_NODE} ${CMAKE_SOURCE_DIR}/web/site.mjs ${site} ${LD_FONT_FILE} ${icons}
+    DEPENDS ${target} ${page_files} ${icon_files} ${LD_FONT_FILE}
     COMMENT "Finishing the web site"
     VERBATIM)
   add_custom_target(${target}_site ALL DEPENDS ${site}/index.html)

@@ -22,16 +22,18 @@ export function chromiumPath() {
   throw new Error('no chromium on PATH (install Debian\'s chromium, or set LD_CHROMIUM)');
 }
 
+const launchArgs = ['--disable-gpu', '--disable-quic', '--no-first-run',
+                    '--disable-background-networking', '--disable-component-update',
+                    '--disable-sync'];
+// Chromium will not start as root inside its sandbox (CI runs as root); a user keeps it.
+const sandbox = () => process.getuid?.() !== 0;
+
 // A browser and the site served on a free port of 127.0.0.1 (`server`, serve.mjs); close() ends
 // both.
 export async function open(siteDir) {
   const server = await serve(siteDir, 0);
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
-                '--disable-background-networking', '--disable-component-update', '--disable-sync'];
-  // Chromium will not start as root inside its sandbox (CI runs as root); a user keeps it.
-  const root = process.getuid?.() === 0;
-  const browser = await chromium.launch({executablePath: chromiumPath(), args,
-                                         chromiumSandbox: !root});
+  const browser = await chromium.launch({executablePath: chromiumPath(), args: launchArgs,
+                                         chromiumSandbox: sandbox()});
   return {
     browser,
     server,
@@ -41,6 +43,13 @@ export async function open(siteDir) {
       await new Promise((ok) => server.close(ok));
     },
   };
+}
+
+// A phone browser with a profile in `dir` (not a private window, which installs nothing); its
+// context's close() ends it.
+export function persistentPhone(dir) {
+  return chromium.launchPersistentContext(dir, {executablePath: chromiumPath(), args: launchArgs,
+                                                chromiumSandbox: sandbox(), ...phone});
 }
 
 // A page of a new phone context (fresh storage unless `storageState` is given), with every

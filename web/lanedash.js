@@ -137,7 +137,10 @@ mergeInto(LibraryManager.library, {
     canvas.addEventListener('pointerup', pointer(2));
     canvas.addEventListener('pointercancel', pointer(3));
     // No scrolling, pinching, double-tap zoom or long-press menu: the whole page is the game.
-    const block = (e) => e.preventDefault();
+    // The page's own buttons (the update note, Retry) keep their taps.
+    const block = (e) => {
+      if (!(e.target instanceof Element && e.target.closest('button'))) e.preventDefault();
+    };
     for (const type of ['touchstart', 'touchmove', 'touchend', 'gesturestart', 'dblclick',
                         'contextmenu'])
       document.addEventListener(type, block, {passive: false});

@@ -1,25 +1,50 @@
 // Finishes the web build's site after the link has put lanedash.js, .wasm and .data there: the
-// font, and the page with the size of every file it downloads (for its one progress bar).
-// The build runs it whenever the page, the font or the linked game changes.
-//   node web/site.mjs SITE FONT
-import {copyFileSync, readFileSync, statSync, writeFileSync} from 'node:fs';
+// font; the icons (drawn by tools/make-icons.py) and the web app manifest; the page with the
+// size of every file it downloads (for its one progress bar); and the service worker with the
+// list of the build's files and a version that is a hash of them, so that a changed file makes
+// a new version and an unchanged build none. The build runs it whenever any of these or the
+// linked game changes.
+//   node web/site.mjs SITE FONT ICONS   (ICONS: the folder make-icons.py wrote)
+import {createHash} from 'node:crypto';
+import {copyFileSync, mkdirSync, readFileSync, statSync, writeFileSync} from 'node:fs';
 import {dirname, join} from 'node:path';
 import {fileURLToPath} from 'node:url';
 
 const web = dirname(fileURLToPath(import.meta.url));
-const [site, font] = process.argv.slice(2);
-if (!site || !font) {
-  console.error('usage: node web/site.mjs SITE FONT');
+const [site, font, icons] = process.argv.slice(2);
+if (!site || !font || !icons) {
+  console.error('usage: node web/site.mjs SITE FONT ICONS');
   process.exit(2);
 }
 
+// `source` (a file of web/) with each mark replaced by its text, written to the site.
+function fill(source, marks) {
+  let body = readFileSync(join(web, source), 'utf8');
+  for (const [mark, text] of Object.entries(marks)) {
+    if (!body.includes(mark)) {
+      console.error(`web/${source}: no ${mark} to fill in`);
+      process.exit(1);
+    }
+    body = body.replace(mark, text);
+  }
+  writeFileSync(join(site, source), body);
+}
+
 copyFileSync(font, join(site, 'font.ttf'));
+copyFileSync(join(web, 'manifest.webmanifest'), join(site, 'manifest.webmanifest'));
+mkdirSync(join(site, 'icons'), {recursive: true});
+const iconFiles = ['lanedash-192.png', 'lanedash-512.png', 'lanedash-maskable-512.png',
+                   'lanedash.svg'];
+for (const f of iconFiles) copyFileSync(join(icons, f), join(site, 'icons', f));
 
 const downloads = ['lanedash.wasm', 'lanedash.data', 'font.ttf', 'lanedash.js'];
 const sizes = downloads.map((f) => `'${f}': ${statSync(join(site, f)).size}`).join(', ');
-const page = readFileSync(join(web, 'index.html'), 'utf8');
-if (!page.includes('{/*files*/}')) {
-  console.error('web/index.html: no {/*files*/} for the sizes of the downloads');
-  process.exit(1);
-}
-writeFileSync(join(site, 'index.html'), page.replace('{/*files*/}', `{${sizes}}`));
+fill('index.html', {'{/*files*/}': `{${sizes}}`});
+
+// Everything the game needs to start offline; "./" is the page, as the browser asks for it.
+const kept = [...downloads, 'manifest.webmanifest', ...iconFiles.map((f) => `icons/${f}`)];
+const hash = createHash('sha256');
+for (const f of ['index.html', ...kept]) hash.update(`${f}\0`).update(readFileSync(join(site, f)));
+const version = hash.digest('hex').slice(0, 16);
+const list = ['./', ...kept].map((f) => `'${f}'`).join(', ');
+fill('sw.js', {'/*version*/': version, '[/*files*/]': `[${list}]`});
