@@ -5,6 +5,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/web.sh --build-only
+# An edited page reaches the site at the next build: the page is an input of the site's own
+# step, not only of the link.
+touch web/index.html
+tools/web.sh --build-only >/dev/null
+if ! [[ build/web/site/index.html -nt web/index.html ]]; then
+    echo "web: FAILED: tools/web.sh --build-only left the site's page as it was before the edit" >&2
+    exit 1
+fi
+echo "web: an edited page reaches the site at the next build"
 (cd web && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error)
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
