@@ -5,6 +5,7 @@
 #include "platform/audio/AudioPlayer.h"
 #include "platform/core/Describe.h"
 #include "platform/core/World.h"
+#include "platform/purchasing/PurchasingSystem.h"
 
 namespace game {
 
@@ -40,6 +41,9 @@ void StoreManager::SetLanguage() {
                             "apoyanos\r\nhaciendo una donacion.\r\n\r\nCualquier ayuda "
                             "es\r\nbienvenida!");
     for (auto& caption : Donate_txt) caption->SetText(english ? "Donate" : "Donar");
+    // The purchase service's own words (the sandbox's dialogue) follow the game's language.
+    if (auto* purchasing = platform::FindPurchasing(world()))
+        purchasing->service().SetLanguage(english ? "en" : "es");
 }
 
 IAP_Purchase* StoreManager::Client() {

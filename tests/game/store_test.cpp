@@ -462,6 +462,52 @@ INSTANTIATE_TEST_SUITE_P(Orders, OneAndEscape,
                                                      0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The sandbox's dialogue speaks the game's language, which the store screen tells the service;
+// the words come from the sandbox's listing. A language switched between two visits follows.
+struct DialogueWords {
+    int language;
+    const char* title;
+    const char* product;
+    const char* note;
+    const char* confirm;
+    const char* cancel;
+};
+
+class DialogueLanguage : public StoreModalTest,
+                         public ::testing::WithParamInterface<DialogueWords> {
+public:
+    std::string Text(const platform::Ref<platform::Label>& label) {
+        return label ? label->text : "(none)";
+    }
+};
+
+TEST_P(DialogueLanguage, TheDialogueSaysItInTheGamesLanguage) {
+    const DialogueWords& w = GetParam();
+    Language(1 - w.language);  // the first visit in the other language
+    Open("Tienda");
+    Press("Escape");
+    ASSERT_GE(StepUntil([&] { return world().ActiveScene() == "MainMenu"; }), 0);
+    Language(w.language);
+    Open("Tienda");
+    sandbox().QueueAnswer(SandboxStore::Answer::Dialogue());
+    Press("2");
+    auto& dialogue = Only<platform::SandboxPurchaseDialog>();
+    EXPECT_EQ(Text(dialogue.TitleTxt), w.title);
+    EXPECT_EQ(Text(dialogue.ProductTxt), w.product);
+    EXPECT_EQ(Text(dialogue.PriceTxt), "$4.99");
+    EXPECT_EQ(Text(dialogue.NoteTxt), w.note);
+    EXPECT_EQ(Text(dialogue.ConfirmTxt), w.confirm);
+    EXPECT_EQ(Text(dialogue.CancelTxt), w.cancel);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, DialogueLanguage,
+                         ::testing::Values(DialogueWords{0, "Sandbox store", "Big donation",
+                                                         "Test purchase: nothing is charged",
+                                                         "Confirm", "Cancel"},
+                                           DialogueWords{1, "Tienda de prueba", "Donacion grande",
+                                                         "Compra de prueba: no se cobra nada",
+                                                         "Confirmar", "Cancelar"}));
+
 // Outcomes that show nothing and only write a line to the log: refusals of the sandbox store
 // (as a platform store refuses), and purchases reported where there is no banner to show them
 // on. Each purchase is still completed, and nothing breaks.

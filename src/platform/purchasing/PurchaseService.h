@@ -148,6 +148,10 @@ public:
     // Hands every notice that has arrived since the last call to its listener. The engine calls
     // it on the main thread at the start of each frame.
     virtual void DeliverNotices() = 0;
+    // The language the game is shown in, as a code the game chooses ("en", "es"): a service that
+    // shows texts of its own (the sandbox's dialogue) shows them in it. A platform store's own
+    // sheets follow the device's language and may ignore it.
+    virtual void SetLanguage(std::string_view /*code*/) {}
 };
 
 }  // namespace platform

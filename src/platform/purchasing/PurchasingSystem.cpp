@@ -17,6 +17,25 @@ std::string Text(const Json& entry, const char* key, const std::string& where) {
     return entry[key].get<std::string>();
 }
 
+// A text, or an object of texts by language code.
+SandboxText Texts(const Json& entry, const char* key, const std::string& where) {
+    SandboxText t;
+    if (!entry.contains(key)) return t;
+    const Json& v = entry[key];
+    if (v.is_string()) {
+        t.byLanguage.emplace_back("", v.get<std::string>());
+        return t;
+    }
+    if (!v.is_object() || v.empty())
+        throw LoadError(where + "." + key + ": expected a text or texts by language");
+    for (const auto& [language, text] : v.items()) {
+        if (!text.is_string())
+            throw LoadError(where + "." + key + "." + language + ": expected a text");
+        t.byLanguage.emplace_back(language, text.get<std::string>());
+    }
+    return t;
+}
+
 std::shared_ptr<const SandboxListing> ParseListing(const Json& j, const std::string& file,
                                                    const std::string&) {
     if (!j.is_object() || !j.contains("products") || !j["products"].is_array())
@@ -28,7 +47,16 @@ std::shared_ptr<const SandboxListing> ParseListing(const Json& j, const std::str
         if (!e.is_object() || !e.contains("id") || !e["id"].is_string())
             throw LoadError(where + ": a product needs an \"id\" text");
         listing->products.push_back({e["id"].get<std::string>(), Text(e, "storeId", where),
-                                     Text(e, "title", where), Text(e, "price", where)});
+                                     Texts(e, "title", where), Text(e, "price", where)});
+    }
+    if (j.contains("dialogue")) {
+        const Json& d = j["dialogue"];
+        const std::string where = file + ": dialogue";
+        if (!d.is_object()) throw LoadError(where + ": expected an object of texts");
+        listing->dialogueTitle = Texts(d, "title", where);
+        listing->dialogueNote = Texts(d, "note", where);
+        listing->confirm = Texts(d, "confirm", where);
+        listing->cancel = Texts(d, "cancel", where);
     }
     return listing;
 }

@@ -8,14 +8,27 @@ namespace platform {
 
 void SandboxPurchaseDialog::Describe(Fields& f) {
     f.ref("ProductTxt", ProductTxt).ref("PriceTxt", PriceTxt);
+    f.ref("TitleTxt", TitleTxt).ref("NoteTxt", NoteTxt);
+    f.ref("ConfirmTxt", ConfirmTxt).ref("CancelTxt", CancelTxt);
     f.state("open", open_);
     f.op("Confirm", &SandboxPurchaseDialog::Confirm).op("Cancel", &SandboxPurchaseDialog::Cancel);
     f.op("Closed", &SandboxPurchaseDialog::Closed);
 }
 
-void SandboxPurchaseDialog::Ask(const Product& product, std::function<void(bool)> answered) {
+namespace {
+void Say(const Ref<Label>& label, const std::string& text) {
+    if (label && !text.empty()) label->SetText(text);
+}
+}  // namespace
+
+void SandboxPurchaseDialog::Ask(const Product& product, const Texts& texts,
+                                std::function<void(bool)> answered) {
     if (ProductTxt) ProductTxt->SetText(product.title.empty() ? product.id : product.title);
     if (PriceTxt) PriceTxt->SetText(product.price);
+    Say(TitleTxt, texts.title);
+    Say(NoteTxt, texts.note);
+    Say(ConfirmTxt, texts.confirm);
+    Say(CancelTxt, texts.cancel);
     answered_ = std::move(answered);
     open_ = true;
     if (auto* anim = object().Get<Animator>()) anim->SetBool("Open", true);

@@ -19,11 +19,19 @@ public:
 
     Ref<Label> ProductTxt;
     Ref<Label> PriceTxt;
+    // The sheet's own words, set from the listing in the game's language.
+    Ref<Label> TitleTxt, NoteTxt, ConfirmTxt, CancelTxt;
+
+    // What it says besides the product; an empty text keeps the template's.
+    struct Texts {
+        std::string title, note, confirm, cancel;
+    };
 
     void Describe(Fields& f) override;
 
     // Opens on this product; `answered` hears the player's choice once (true: confirmed).
-    void Ask(const Product& product, std::function<void(bool confirmed)> answered);
+    void Ask(const Product& product, const Texts& texts,
+             std::function<void(bool confirmed)> answered);
 
     void Confirm();
     void Cancel();

@@ -13,6 +13,13 @@ constexpr const char* kListing = "sandbox";
 constexpr const char* kDialogueTemplate = "SandboxPurchase";
 }  // namespace
 
+const std::string& SandboxText::In(std::string_view language) const {
+    static const std::string none;
+    for (const auto& [code, text] : byLanguage)
+        if (code == language) return text;
+    return byLanguage.empty() ? none : byLanguage.front().second;
+}
+
 SandboxStore::SandboxStore(World& world, std::function<NetworkReachability()> network,
                            Answer standing)
     : world_(world), network_(std::move(network)), standing_(std::move(standing)) {}
@@ -104,7 +111,7 @@ std::optional<Product> SandboxStore::Lookup(std::string_view id) const {
     p.id = def->id;
     p.kind = def->kind;
     p.storeSpecificId = entry && !entry->storeId.empty() ? entry->storeId : def->id;
-    p.title = entry ? entry->title : "";
+    p.title = entry ? entry->title.In(language_) : "";
     p.price = entry ? entry->price : "";
     p.availableToPurchase = s == ProductState::Available;
     return p;
@@ -175,7 +182,12 @@ void SandboxStore::OpenDialogue(const Product& product) {
         world_.DontDestroyOnLoad(o);
         auto* d = o.Get<SandboxPurchaseDialog>();
         if (!d) throw LoadError(t->file + ": the dialogue needs a SandboxPurchaseDialog");
-        d->Ask(product, [this](bool confirmed) { DialogueAnswered(confirmed); });
+        SandboxPurchaseDialog::Texts texts;
+        if (listing_) {
+            texts = {listing_->dialogueTitle.In(language_), listing_->dialogueNote.In(language_),
+                     listing_->confirm.In(language_), listing_->cancel.In(language_)};
+        }
+        d->Ask(product, texts, [this](bool confirmed) { DialogueAnswered(confirmed); });
     } catch (const LoadError& e) {
         world_.log().Write(std::string("sandbox store: no purchase dialogue: ") + e.what());
         dialogue_.reset();

@@ -15,6 +15,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/purchasing/PurchaseService.h"
@@ -24,16 +26,28 @@ namespace platform {
 
 class World;
 
+// A text in each language the content gives it in, by language code; the first given stands
+// for a language it lacks.
+struct SandboxText {
+    std::vector<std::pair<std::string, std::string>> byLanguage;
+    const std::string& In(std::string_view language) const;
+};
+
 // The sandbox store's own listing (content/purchasing/NAME.json):
-//   {"products": [{"id": "bigdonation", "storeId": "sandbox.big", "title": "Big donation",
-//                  "price": "$9.99"}]}
-// A product the game asks for that the listing leaves out is missing from the store.
+//   {"dialogue": {"title": T, "note": T, "confirm": T, "cancel": T},
+//    "products": [{"id": "bigdonation", "storeId": "sandbox.big", "title": T, "price": "$9.99"}]}
+// where each text T is a text or an object of texts by language code ({"en": .., "es": ..}).
+// A product the game asks for that the listing leaves out is missing from the store; a dialogue
+// text left out keeps the dialogue template's own.
 struct SandboxListing {
     static constexpr const char* kKind = "purchasing";
     struct Entry {
-        std::string id, storeId, title, price;
+        std::string id, storeId;
+        SandboxText title;
+        std::string price;
     };
     std::vector<Entry> products;
+    SandboxText dialogueTitle, dialogueNote, confirm, cancel;
 };
 
 class SandboxStore final : public PurchaseService, public StoreController, public StoreExtensions {
@@ -59,6 +73,7 @@ public:
     void Initialize(PurchaseListener& listener, const CatalogueConfig& config) override;
     void Forget(PurchaseListener& listener) override;
     void DeliverNotices() override;
+    void SetLanguage(std::string_view code) override { language_ = code; }
 
     // StoreController
     std::optional<Product> FindProduct(std::string_view id) const override;
@@ -108,6 +123,7 @@ private:
     std::vector<Notice> notices_;
     std::vector<Product> pending_;
     std::optional<Product> dialogue_;  // the purchase the dialogue asks about
+    std::string language_;             // what the game says it is shown in
     int initialisations_ = 0;
     int purchasesStarted_ = 0;
 };
