@@ -53,10 +53,12 @@ protected:
         Pointer(InputEvent::Type::PointerDown, BarPoint(s, fraction), finger);
         engine.Step(1);
     }
+    // Where the knob's centre is at that fraction of the bar.
     static platform::Vec2 BarPoint(const platform::Slider& s, float fraction) {
         const auto at = platform::PlaceOnCanvas(s.object());
-        const float width = s.size.x * at->scale.x;
-        return {at->position.x - width / 2 + fraction * width, at->position.y};
+        const auto travel = platform::Slider::KnobTravel(
+            {at->position, {s.size.x * at->scale.x, s.size.y * at->scale.y}});
+        return {travel.left + fraction * (travel.right - travel.left), at->position.y};
     }
 };
 

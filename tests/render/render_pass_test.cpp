@@ -244,12 +244,24 @@ TEST_F(PassFixture, SliderDrawsTrackFillAndKnobAtItsValue) {
     s.SetValueWithoutNotify(1);
     const auto& cmds = Build();
     ASSERT_EQ(cmds.size(), 3u);
-    EXPECT_EQ(cmds[0].size.x, 600);                // track
-    EXPECT_FLOAT_EQ(cmds[1].size.x, 150);          // fill to a quarter
-    EXPECT_FLOAT_EQ(cmds[2].centre.x, 240 + 150);  // knob at the value
+    EXPECT_EQ(cmds[0].size.x, 600);  // track
+    // The knob's centre travels 240 + 38 .. 840 - 38 (half the dragged knob in from each end).
+    EXPECT_FLOAT_EQ(cmds[2].centre.x, 278 + 524 / 4.0f);      // knob a quarter along
+    EXPECT_FLOAT_EQ(cmds[1].size.x, cmds[2].centre.x - 240);  // fill up to the knob
     s.SetValueWithoutNotify(0);
     EXPECT_EQ(Build().size(), 2u);  // nothing to fill
-    s.SetFocused(true);             // the keyboard's slider: a halo under the knob, at the knob
+    // At either end, resting or dragged, the knob stays on the track.
+    for (float v : {0.0f, 4.0f})
+        for (bool dragged : {false, true}) {
+            s.SetValueWithoutNotify(v);
+            s.SetDragging(dragged);
+            const auto& knob = Build().back();
+            EXPECT_GE(knob.centre.x - knob.size.x / 2, 240 - 1e-3f) << v << dragged;
+            EXPECT_LE(knob.centre.x + knob.size.x / 2, 840 + 1e-3f) << v << dragged;
+        }
+    s.SetDragging(false);
+    s.SetValueWithoutNotify(0);
+    s.SetFocused(true);  // the keyboard's slider: a halo under the knob, at the knob
     const auto& focused = Build();
     ASSERT_EQ(focused.size(), 3u);
     EXPECT_GT(focused[1].size.x, focused[2].size.x);

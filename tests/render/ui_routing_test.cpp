@@ -339,9 +339,10 @@ TEST_F(UiFixture, SliderFollowsItsFingerAndReportsEachChange) {
     auto& s = AddSlider("Volume", {0, -300}, {600, 80}, 0, 10);  // canvas x -300..300
     const float y = 0.5f + 300.0f / 1920;
     auto x = [](float cx) { return 0.5f + cx / 1080; };
+    // The knob's centre travels -262..262 (half the dragged knob in from each end).
     Down(1, x(0), y);           // middle: 5
-    Move(1, x(150), y + 0.2f);  // off the track vertically still drags: 7.5
-    Move(1, x(150), y);         // no change, no call
+    Move(1, x(131), y + 0.2f);  // off the track vertically still drags: 7.5
+    Move(1, x(131), y);         // no change, no call
     Move(1, x(900), y);         // past the end: clamped to 10
     Up(1, x(-300), y);          // released at the left end: 0
     Step();
@@ -355,6 +356,48 @@ TEST_F(UiFixture, SliderFollowsItsFingerAndReportsEachChange) {
     Up(2, x(100), y);
     Step();
     EXPECT_EQ(probe->pings, 4);
+}
+
+// The settings screen's volume bar (780 x 110, its knob 88 across at rest): the whole knob and a
+// band round the bar take a press, and a press on the knob at an end stores exactly that end.
+TEST_F(UiFixture, SliderTakesPressesOnItsWholeKnobAndStoresItsEndsExactly) {
+    auto& s = AddSlider("Music", {0, 345}, {780, 110}, 0, 1);
+    const float y = 0.5f - 345.0f / 1920;
+    auto x = [](float cx) { return 0.5f + cx / 1080; };
+    struct Case {
+        float from, cx, dy;  // value before, canvas x, pixels off the bar's centre line
+        bool taken;
+        float value;
+    } cases[] = {
+        {1, 390 - 10, 0, true, 1},  // the knob's outer half at volume 1
+        {1, 381, 0, true, 1},       // its outer edge
+        {0.5f, 390, 0, true, 1},    // the track's right end: 1, not a hair under it
+        {0.5f, 420, 0, true, 1},    // just past it, in the band
+        {0.5f, -390, 0, true, 0},   // the left end
+        {0.5f, -345, 0, true, 0},   // the outer half of the knob at volume 0
+        {0.5f, 0, 90, true, 0.5f},  // in the band above the bar
+        {0.5f, 200, -90, true, 200.0f / (390 - 52.25f) / 2 + 0.5f},  // below it
+        {0.5f, 440, 0, false, 0.5f},                                 // beyond the band
+        {0.5f, 0, 100, false, 0.5f},
+    };
+    for (const auto& c : cases) {
+        s.SetValueWithoutNotify(c.from);
+        probe->levels.clear();
+        Down(1, x(c.cx), y - c.dy / 1920);
+        Step();
+        EXPECT_EQ(s.dragging(), c.taken) << c.cx << ", " << c.dy;
+        Up(1, x(c.cx), y - c.dy / 1920);
+        Step();
+        EXPECT_FLOAT_EQ(s.value, c.value) << c.cx << ", " << c.dy;
+    }
+    s.SetValueWithoutNotify(0.5f);
+    Down(1, x(388), y);
+    Step();
+    EXPECT_EQ(s.value, 1.0f);  // exactly
+    Move(1, x(-388), y);
+    Up(1, x(-388), y);
+    Step();
+    EXPECT_EQ(s.value, 0.0f);
 }
 
 TEST_F(UiFixture, SliderSetValueClampsAndNotifiesOnlyOnChange) {

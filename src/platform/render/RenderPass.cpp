@@ -161,29 +161,31 @@ void AddLabel(DrawList& list, const Label& label, const CanvasPlacement& at) {
         .Rotated(at.rotation);
 }
 
-// A track, the part of it up to the value, and a knob on top.
+// A track, the part of it up to the knob, and the knob on top, inside the track's ends.
 void AddSlider(DrawList& list, const Slider& s, const CanvasPlacement& at) {
     const Vec2 size = Mul(s.size, at.scale);
     const Vec2 centre = CanvasToDrawSpace(at.position);
     const float trackH = size.y * 0.3f;
     const float left = centre.x - size.x / 2;
-    const float filled = size.x * s.Fraction();
+    const auto travel = Slider::KnobTravel({centre, size});
+    const float knobX = travel.left + (travel.right - travel.left) * s.Fraction();
+    const float filled = knobX - left;
     Color fill = s.color;
     if (!s.interactable) fill.a *= kDisabledAlpha;
     constexpr auto U = DrawSpace::Ui;
     list.AddRoundRect(U, centre, {size.x, trackH}, trackH / 2, s.trackColor, s.order);
-    if (filled > 0)
+    if (s.Fraction() > 0)
         list.AddRoundRect(U, {left + filled / 2, centre.y}, {filled, trackH}, trackH / 2, fill,
                           s.order);
-    const float knob = size.y * (s.dragging() ? 0.95f : 0.8f);
+    const float knob = size.y * (s.dragging() ? Slider::kDraggedKnobShare : Slider::kKnobShare);
     // The keyboard's slider: a soft halo round the knob, in the knob's own colour.
     if (s.focused()) {
         Color halo = fill;
         halo.a *= 0.35f;
         const float ring = size.y * 1.25f;
-        list.AddEllipse(U, {left + filled, centre.y}, {ring, ring}, halo, s.order);
+        list.AddEllipse(U, {knobX, centre.y}, {ring, ring}, halo, s.order);
     }
-    list.AddEllipse(U, {left + filled, centre.y}, {knob, knob}, fill, s.order);
+    list.AddEllipse(U, {knobX, centre.y}, {knob, knob}, fill, s.order);
 }
 
 // The engine part a component is, by its script-mode name: one virtual call where a chain of

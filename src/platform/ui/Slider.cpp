@@ -28,7 +28,7 @@ std::string InvokeWith(const OpCalls& calls, float arg) {
 void Slider::Describe(Fields& f) {
     f.value("value", value).value("min", min).value("max", max).value("step", step);
     f.ref("onChange", onChange);
-    f.value("size", size).value("color", color).value("trackColor", trackColor);
+    f.value("size", size).value("grab", grab).value("color", color).value("trackColor", trackColor);
     f.value("order", order).value("interactable", interactable);
     f.state("dragging", dragging_).state("focused", focused_);
     f.op("SetValue", &Slider::SetValue);
@@ -49,10 +49,27 @@ void Slider::SetValue(float v) {
     if (value != before) Notify();
 }
 
-float Slider::ValueAt(float canvasX, float centerX, float width) const {
-    if (width <= 0) return value;
-    const float t = std::clamp((canvasX - (centerX - width / 2)) / width, 0.0f, 1.0f);
+Slider::Travel Slider::KnobTravel(const CanvasRect& drawn) {
+    // Inset by the largest knob, so the knob a finger holds stays on the track too; a slider
+    // taller than wide still keeps half its width to travel.
+    const float inset = std::min(drawn.size.y * kDraggedKnobShare, drawn.size.x / 2) / 2;
+    return {drawn.center.x - drawn.size.x / 2 + inset, drawn.center.x + drawn.size.x / 2 - inset};
+}
+
+float Slider::ValueAt(float canvasX, const CanvasRect& drawn) const {
+    const Travel travel = KnobTravel(drawn);
+    const float span = travel.right - travel.left;
+    if (span <= 0) return value;
+    const float t = (canvasX - travel.left) / span;
+    // The ends are the exact bounds, not min plus the whole range, which can round off max.
+    if (t <= 0) return min;
+    if (t >= 1) return max;
     return min + t * (max - min);
+}
+
+CanvasRect Slider::HitRect(const CanvasRect& drawn) const {
+    const float g = std::max(grab, 0.0f);
+    return {drawn.center, {drawn.size.x + 2 * g, drawn.size.y + 2 * g}};
 }
 
 float Slider::StepSize() const {

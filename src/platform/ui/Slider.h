@@ -5,15 +5,18 @@
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/ui/Canvas.h"
 
 namespace platform {
 
 // A horizontal slider, `size` reference pixels centred on the object: a finger (or the mouse)
-// that goes down anywhere on it moves the value there and drags it between min (left end) and
-// max (right end). The keyboard reaches it through focus (see UiSystem): Left and Right move a
-// focused slider by `step`. Each change calls onChange; a bound operation that takes one number
-// receives the new value. Drawn as a track, a fill up to the value and a knob, ringed while it
-// has the focus.
+// that goes down anywhere on it, or within `grab` reference pixels around it, moves the value
+// there and drags it between min and max. The knob's centre travels between the track's ends
+// inset by the knob's radius, so the knob never shows past the track, and a press anywhere on
+// the knob at an end stores exactly that end. The keyboard reaches it through focus (see UiSystem):
+// Left and Right move a focused slider by `step`. Each change calls onChange; a bound operation
+// that takes one number receives the new value. Drawn as a track, a fill up to the value and a
+// knob, ringed while it has the focus.
 class Slider : public Component {
 public:
     LD_COMPONENT(Slider)
@@ -25,8 +28,18 @@ public:
     void SetValue(float v);
     // The same without onChange: for showing a stored setting.
     void SetValueWithoutNotify(float v);
-    // The value under a canvas x coordinate, given the slider's centre and width on the canvas.
-    float ValueAt(float canvasX, float centerX, float width) const;
+    // The knob's diameter, a share of the slider's height: larger while a finger drags it.
+    static constexpr float kKnobShare = 0.8f, kDraggedKnobShare = 0.95f;
+    // Where the knob's centre can go (x on the canvas) for a slider drawn over `drawn`.
+    struct Travel {
+        float left, right;
+    };
+    static Travel KnobTravel(const CanvasRect& drawn);
+    // The value under a canvas x coordinate for a slider drawn over `drawn`: exactly min or max
+    // from the knob's centre at an end outwards.
+    float ValueAt(float canvasX, const CanvasRect& drawn) const;
+    // The area that takes a press: `drawn` grown by `grab` on every side.
+    CanvasRect HitRect(const CanvasRect& drawn) const;
     // One key press: to the next multiple of the step (counted from min) in that direction
     // (+1 right, -1 left), so a value set by a finger comes back onto the steps. Notifies.
     void StepBy(int direction);
@@ -46,6 +59,8 @@ public:
     float step = 0;  // one key press; 0: a tenth of the range
     OpCalls onChange;
     Vec2 size{600, 80};
+    float grab =
+        40;  // about a fingertip with the height: a press just off the track still takes it
     Color color{0.0f, 0.9f, 1.0f, 1.0f};  // fill and knob
     Color trackColor{1.0f, 1.0f, 1.0f, 0.18f};
     int order = 0;

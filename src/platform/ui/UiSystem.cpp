@@ -83,6 +83,7 @@ UiSystem::Hit UiSystem::ControlAt(const World& world, Vec2 p) const {
             } else if (auto* s = dynamic_cast<Slider*>(c.get())) {
                 if (!s->Present()) continue;
                 rect = RectOf(*obj, s->size);
+                if (rect) rect = s->HitRect(*rect);
                 h.slider = s;
                 order = s->order;
                 reachable = s->Reachable();
@@ -151,7 +152,7 @@ void UiSystem::Drag(Slider& s, Vec2 p) const {
     if (!s.Reachable()) return;
     auto rect = RectOf(s.object(), s.size);
     if (!rect) return;
-    s.SetValue(s.ValueAt(p.x, rect->center.x, rect->size.x));
+    s.SetValue(s.ValueAt(p.x, *rect));
 }
 
 void UiSystem::PointerDown(World& world, const InputEvent& e) {
