@@ -166,7 +166,6 @@ TEST_F(Level4Test, InvertersScrollAtTheFieldSpeedThroughATransitionAndStopAtDeat
     NextTimerCall();
     Object& inv = *Inverter();
     // Whatever the map's scale, the inverter moves exactly at the field's speed.
-    gen().Mapa->Get<platform::Animator>()->SetEnabled(false);
     gen().Mapa->SetLocalScale({1.5f, 2, 1});
     gen().ActualSpeed = 10;
     float y = inv.position().y;
@@ -189,6 +188,44 @@ TEST_F(Level4Test, InvertersScrollAtTheFieldSpeedThroughATransitionAndStopAtDeat
     y = inv.position().y;
     engine.Step(30);
     EXPECT_EQ(inv.position().y, y) << "a dead field stands still, the inverter with it";
+}
+
+// The background swells for 0.3 s at each stage change; the inverters' node does not, so an
+// inverter placed during the swell, or scrolling through it, keeps its formula's size and place.
+TEST_F(Level4Test, AnInverterKeepsItsPlacementThroughTheBackgroundPulse) {
+    Freeze();
+    gen().InvertProb = 0;
+    NextTimerCall();
+    ASSERT_TRUE(gen().InverterExist);
+    world().Destroy(*Inverter());
+    gen().InverterExist = false;
+    Object& background = At("Mapa");
+    // The next call of the timer comes during the swell.
+    engine.Step(Frames(1.0) - 6);
+    Part<platform::Animator>("Mapa").SetBool("Burst", true);
+    ASSERT_GE(StepUntil([&] { return gen().InverterExist; }, 12), 0);
+    ASSERT_GT(background.localScale().x, 1.01f) << "placed while the background is swollen";
+    Object& inv = *Inverter();
+    const float s = inv.localScale().y;
+    for (int frame = 0; frame < Frames(0.3); ++frame) {
+        EXPECT_NEAR(inv.lossyScale().x, 1, 1e-5) << frame;
+        EXPECT_NEAR(inv.lossyScale().y, s, 1e-5) << frame;
+        EXPECT_NEAR(inv.position().x, 0, 1e-5) << frame;
+        EXPECT_NEAR(inv.position().y, 12 + (s - 0.2f) * 10, 1e-4) << frame;
+        engine.Step(1);
+    }
+    // Scrolling through a swell: it moves at the field's speed and keeps its size.
+    Part<platform::Animator>("Mapa").SetBool("Burst", false);
+    engine.Step(1);
+    gen().ActualSpeed = 10;
+    Part<platform::Animator>("Mapa").SetBool("Burst", true);
+    float y = inv.position().y;
+    for (int frame = 0; frame < Frames(0.3); ++frame) {
+        engine.Step(1);
+        EXPECT_NEAR(inv.position().y, y - 10 * static_cast<float>(kFrame), 1e-4) << frame;
+        EXPECT_NEAR(inv.lossyScale().x, 1, 1e-5) << frame;
+        y = inv.position().y;
+    }
 }
 
 TEST_F(Level4Test, InsideAZoneTheControlsAreMirrored) {
