@@ -257,6 +257,39 @@ TEST(Offscreen, RectanglesWrittenStraightIntoTheSurfaceAreSdlsPixels) {
     }
 }
 
+TEST(Offscreen, WhatAnOpaqueCardHidesIsNotFilledAndThePictureIsTheSame) {
+    // A paused level: lanes, a full-screen dim, an opaque rounded card with a translucent
+    // backdrop and text on it, a small opaque button. Under the card neither the dim nor the
+    // lanes are filled; the pixels are the ones of drawing everything, with the engine's own
+    // fills and with SDL's (as on a GPU).
+    DrawList list = On(Color{0.05f, 0.05f, 0.1f, 1});
+    for (float x : {180.0f, 540.0f, 900.0f})
+        list.AddRect(DrawSpace::Ui, {x, 960}, {340, 1920}, Color{0.08f, 0.1f, 0.24f, 1}, -10);
+    list.AddRect(DrawSpace::Ui, {540, 960}, {1080, 1920}, Color{0.02f, 0.03f, 0.1f, 0.6f}, 70);
+    list.AddRoundRect(DrawSpace::Ui, {540, 820}, {820, 840}, 55, kCyan, 71);
+    list.AddRoundRect(DrawSpace::Ui, {540, 820}, {800, 820}, 45, Color{0.04f, 0.06f, 0.16f, 0.94f},
+                      72);
+    list.AddText(DrawSpace::Ui, "Pausa", {540, 700}, {700, 200}, TextStyle{90}, Color::White(), 73);
+    list.AddRect(DrawSpace::Ui, {540, 1500}, {200, 100}, kLime, 74);
+    for (bool direct : {true, false}) {
+        SCOPED_TRACE(direct ? "engine's fills" : "SDL's fills");
+        OffscreenRenderer culled(540, 960), whole(540, 960);
+        whole.renderer().SetCullHidden(false);
+        long written[2] = {0, 0};
+        for (auto [out, n] : {std::pair{&culled, &written[0]}, {&whole, &written[1]}}) {
+            if (!direct) out->renderer().SetBlendTarget(nullptr);
+            out->renderer().OnDirect(
+                [n](auto, const SDL_Rect& r, SDL_Color) { *n += long(r.w) * long(r.h); });
+            out->Render(list);
+        }
+        EXPECT_TRUE(culled.ReadPixels().pixels == whole.ReadPixels().pixels);
+        // The card hides about a third of the screen from the dim.
+        if (direct) {
+            EXPECT_LT(written[0], written[1] - 540L * 960 / 4);
+        }
+    }
+}
+
 TEST(Offscreen, OutlineLeavesItsInsideEmpty) {
     for (float rotation : {0.0f, 10.0f}) {
         DrawList list = On(Color::Black());

@@ -113,11 +113,13 @@ void SdlRenderer::Draw(const DrawList& list, const Viewport& viewport) {
         clip_ = {Px(area.x), Px(area.y), Px(area.w), Px(area.h)};
         list.DrawOrder(order_);
         CoverOpaqueStart(list);
+        FindOccluders(list);
     }
     Clear(ToSdl(list.background()));  // the bars, and the game area's background
     if (!viewport.empty()) {
         SDL_RenderSetClipRect(renderer_, &clip_);
-        for (std::uint32_t i : order_) DrawOne(list.commands()[i]);
+        for (drawing_ = 0; drawing_ < order_.size(); ++drawing_)
+            DrawOne(list.commands()[order_[drawing_]]);
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
     text_.EndFrame();
@@ -153,7 +155,7 @@ void SdlRenderer::DrawOne(const DrawCommand& c) {
 }
 
 void SdlRenderer::DrawRect(const DrawCommand& c) {
-    if (Unrotated(c.rotation)) return FillRect(AxisRectPixels(c), c.color);
+    if (Unrotated(c.rotation)) return FillUnhidden(AxisRectPixels(c), c.color, 0);
     RectPolygon(map_.Point(c, c.centre), Mul(c.size, map_.Scale(c)), c.rotation, polygon_);
     FillPolygon(c.color, antiAlias_);
 }
@@ -169,7 +171,6 @@ SDL_Rect SdlRenderer::AxisRectPixels(const DrawCommand& c) const {
 // The opaque rectangles a frame starts with (a level's lanes) replace whatever lies below them,
 // so the clear need not write there: noted in coverCount_, cut to the game area.
 void SdlRenderer::CoverOpaqueStart(const DrawList& list) {
-    if (!blendTarget_) return;
     for (std::uint32_t i : order_) {
         const DrawCommand& c = list.commands()[i];
         if (coverCount_ == cover_.size() || c.shape != DrawShape::Rect || !Unrotated(c.rotation) ||
@@ -183,6 +184,51 @@ void SdlRenderer::CoverOpaqueStart(const DrawList& list) {
         for (; at > 0 && cover_[at - 1].x > seen.x; --at) cover_[at] = cover_[at - 1];
         cover_[at] = seen;
     }
+}
+
+// The opaque rectangles of the frame big enough to hide much (a menu's card, a full-screen cover),
+// with where each comes in the draw order: every pixel under one is written by it whatever was
+// drawn there before, so the rectangles drawn before it need not fill those pixels (a dim under
+// the pause card). A rounded one hides its rectangle between the corners' rows.
+void SdlRenderer::FindOccluders(const DrawList& list) {
+    occluderCount_ = 0;
+    if (!cullHidden_) return;
+    const long big = long(clip_.w) * long(clip_.h) / kOccluderShare;
+    for (std::size_t at = 0; at < order_.size() && occluderCount_ < occluders_.size(); ++at) {
+        const DrawCommand& c = list.commands()[order_[at]];
+        if (c.color.a < 1.0f || !Unrotated(c.rotation)) continue;
+        SDL_Rect r;
+        if (c.shape == DrawShape::Rect) {
+            r = AxisRectPixels(c);
+        } else if (c.shape == DrawShape::RoundRect) {
+            r = AxisRectPixels(c);
+            const int k = std::min(Px(c.radius * map_.Scale(c)), std::min(r.w, r.h) / 2);
+            if (k > 0) r = {r.x, r.y + k, r.w, r.h - 2 * k};
+        } else {
+            continue;
+        }
+        SDL_Rect seen;
+        if (!SDL_IntersectRect(&r, &clip_, &seen) || long(seen.w) * long(seen.h) < big) continue;
+        occluders_[occluderCount_++] = {at, seen};
+    }
+}
+
+// Fills what of `r` no opaque rectangle drawn later (from the `from`-th occluder on) covers.
+void SdlRenderer::FillUnhidden(const SDL_Rect& r, Color color, std::size_t from) {
+    for (std::size_t i = from; i < occluderCount_; ++i) {
+        const Occluder& o = occluders_[i];
+        SDL_Rect hidden;
+        if (o.at <= drawing_ || !SDL_IntersectRect(&r, &o.rect, &hidden)) continue;
+        // What is left: the bands above and below the hidden part, and beside it.
+        const int right = r.x + r.w, bottom = r.y + r.h;
+        const int hr = hidden.x + hidden.w, hb = hidden.y + hidden.h;
+        if (hidden.y > r.y) FillUnhidden({r.x, r.y, r.w, hidden.y - r.y}, color, i + 1);
+        if (hidden.x > r.x) FillUnhidden({r.x, hidden.y, hidden.x - r.x, hidden.h}, color, i + 1);
+        if (hr < right) FillUnhidden({hr, hidden.y, right - hr, hidden.h}, color, i + 1);
+        if (hb < bottom) FillUnhidden({r.x, hb, r.w, bottom - hb}, color, i + 1);
+        return;
+    }
+    FillRect(r, color);
 }
 
 void SdlRenderer::DrawRoundRect(const DrawCommand& c) {
@@ -466,6 +512,9 @@ bool SdlRenderer::FillDirect(const SDL_Rect& rect, SDL_Color k) {
 }
 
 void SdlRenderer::Clear(SDL_Color k) {
+    const std::uint32_t pixel =
+        blendTarget_ ? SDL_MapRGBA(blendTarget_->format, k.r, k.g, k.b, k.a) : 0;
+    if (coverCount_ > 0) return ClearUncovered(k, pixel);
     if (!blendTarget_) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
@@ -473,15 +522,24 @@ void SdlRenderer::Clear(SDL_Color k) {
         return;
     }
     SDL_RenderFlush(renderer_);
-    const std::uint32_t pixel = SDL_MapRGBA(blendTarget_->format, k.r, k.g, k.b, k.a);
     const SDL_Rect all{0, 0, blendTarget_->w, blendTarget_->h};
-    if (coverCount_ > 0) return ClearUncovered(k, pixel);
     if (onDirect_) onDirect_(Direct::Clear, all, k);
     FillRows(all, pixel);
 }
 
+// What the opaque start leaves, written in the background colour: into the target directly,
+// or with SDL's opaque fill (the same pixels as its clear).
 void SdlRenderer::ClearUncovered(SDL_Color k, std::uint32_t pixel) {
-    const SDL_Rect all{0, 0, blendTarget_->w, blendTarget_->h};
+    int w = 0, h = 0;
+    if (blendTarget_) {
+        SDL_RenderFlush(renderer_);
+        w = blendTarget_->w, h = blendTarget_->h;
+    } else {
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
+    }
+    const SDL_Rect all{0, 0, w, h};
     // What the opaque start leaves: in each band between the covered rectangles' top and bottom
     // edges, the runs that no rectangle spanning the whole band covers.
     std::array<int, 2 * kMaxCovered + 2> edges{0, all.h};
@@ -494,6 +552,10 @@ void SdlRenderer::ClearUncovered(SDL_Color k, std::uint32_t pixel) {
     n = std::size_t(std::unique(edges.begin(), edges.begin() + std::ptrdiff_t(n)) - edges.begin());
     const auto gap = [&](int x0, int y0, int x1, int y1) {
         const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+        if (!blendTarget_) {
+            SDL_RenderFillRect(renderer_, &r);
+            return;
+        }
         if (onDirect_) onDirect_(Direct::Fill, r, k);
         FillRows(r, pixel);
     };

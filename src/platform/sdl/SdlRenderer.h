@@ -45,6 +45,9 @@ public:
         onDirect_ = std::move(f);
     }
     bool antiAlias() const { return antiAlias_; }
+    // Whether rectangles leave out what a later opaque rectangle hides (on by default; off to
+    // compare, in tests and benchmarks: the picture is the same).
+    void SetCullHidden(bool on) { cullHidden_ = on; }
     // Textures of pixel art unused for this many frames are freed.
     void SetMaxIdleFrames(int frames);
 
@@ -78,6 +81,8 @@ private:
     void FillRect(const SDL_Rect& r, Color color);  // output pixels
     SDL_Rect AxisRectPixels(const DrawCommand& c) const;
     void CoverOpaqueStart(const DrawList& list);
+    void FindOccluders(const DrawList& list);
+    void FillUnhidden(const SDL_Rect& r, Color color, std::size_t from);
     void FillAxisRoundRect(Vec2 centre, Vec2 size, float radius, Color color);
     // Part `from` of the disc of `radius` (2 * radius square), tinted, into `to`.
     void CopyDisc(int radius, SDL_Rect from, SDL_Rect to, Color color);
@@ -99,6 +104,7 @@ private:
     PixelArtCache pixels_;
     DiscCache discs_;
     bool antiAlias_ = true;
+    bool cullHidden_ = true;
     int maxIdleFrames_ = 120;
     int framesDrawn_ = 0;
     static constexpr int kDiscsAfterFrames = 2;
@@ -111,6 +117,16 @@ private:
     static constexpr std::size_t kMaxCovered = 8;
     std::array<SDL_Rect, kMaxCovered> cover_{};
     std::size_t coverCount_ = 0;
+    // Opaque rectangles covering at least 1/kOccluderShare of the game area, by their place in
+    // the draw order (FindOccluders), and the place of the command being drawn.
+    struct Occluder {
+        std::size_t at;
+        SDL_Rect rect;
+    };
+    static constexpr long kOccluderShare = 16;
+    std::array<Occluder, 8> occluders_{};
+    std::size_t occluderCount_ = 0;
+    std::size_t drawing_ = 0;
     // Reused frame to frame so a steady scene allocates nothing.
     std::vector<std::uint32_t> order_;
     std::vector<Vec2> polygon_, inner_, offsets_;
