@@ -8,24 +8,13 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "GameFixture.h"
-#include "app/GameRegistry.h"
+#include "LevelFixture.h"
 #include "frontend/MenuManager.h"
 #include "platform/core/Content.h"
 
 namespace {
 
 using platform::Json;
-
-platform::EngineOptions Options() {
-    platform::EngineOptions o;
-    o.contentDir = LD_SOURCE_DIR "/content";
-    o.seed = 3;
-    o.frameTime = 1.0 / 60.0;
-    o.headless = true;
-    o.registerGame = game::RegisterGameComponents;
-    return o;
-}
 
 // The object at a path ("Canvas/Jugar") in a scene's JSON, or nullptr.
 Json* ObjectAt(Json& scene, const std::string& path) {
@@ -66,7 +55,9 @@ void PrintTo(const Edit& e, std::ostream* os) {
 
 class ContentContractTest : public game_test::GameTest, public ::testing::WithParamInterface<Edit> {
 public:
-    ContentContractTest() : GameTest(Options()) { game::MenuManager::ResetClassState(); }
+    ContentContractTest() : GameTest(level_test::LevelOptions(3)) {
+        game::MenuManager::ResetClassState();
+    }
     ~ContentContractTest() override { game::MenuManager::ResetClassState(); }
 };
 
@@ -86,11 +77,15 @@ void AddBare(Json& s) {
     s["objects"].push_back({{"name", "Bare"}});
 }
 
+// A required reference the scene leaves out.
+Edit Missing(const char* scene, const char* name, const std::string& path, const std::string& type,
+             const std::string& field) {
+    return {scene, name, Drop(path, type, field),
+            path + ": " + type + ": field \"" + field + "\": required, but names nothing"};
+}
+
 const std::string kMenu = "MenuManager: MenuManager: field ";
-const std::string kPj = "Personaje: PersonajeController: field ";
-const std::string kLvl = "LevelManager: LevelManager: field ";
 const std::string kStore = "StoreManager: StoreManager: field ";
-const std::string kNothing = ": required, but names nothing";
 
 TEST_P(ContentContractTest, TheSceneIsRefusedNamingTheField) {
     const Edit& c = GetParam();
@@ -131,23 +126,14 @@ INSTANTIATE_TEST_SUITE_P(
              Set("MenuManager", "MenuManager", "Personaje", "@CameraPivot"),
              kMenu + "\"Personaje\": \"CameraPivot\" has no Sprite"},
         // References the code used without declaring them.
-        Edit{"Nivel 1", "NoPauseTitle", Drop("LevelManager", "LevelManager", "PauseTxt"),
-             kLvl + "\"PauseTxt\"" + kNothing},
-        Edit{"Nivel 2", "NoPauseShadow", Drop("LevelManager", "LevelManager", "PauseShadowTxt"),
-             kLvl + "\"PauseShadowTxt\"" + kNothing},
-        Edit{"Nivel 3", "NoContinue", Drop("LevelManager", "LevelManager", "ContinueTxt"),
-             kLvl + "\"ContinueTxt\"" + kNothing},
-        Edit{"Nivel 4", "NoContinueShadow",
-             Drop("LevelManager", "LevelManager", "ContinueShadowTxt"),
-             kLvl + "\"ContinueShadowTxt\"" + kNothing},
-        Edit{"Nivel 1", "NoExit", Drop("LevelManager", "LevelManager", "ExitTxt"),
-             kLvl + "\"ExitTxt\"" + kNothing},
-        Edit{"Nivel 1", "NoExitShadow", Drop("LevelManager", "LevelManager", "ExitShadowTxt"),
-             kLvl + "\"ExitShadowTxt\"" + kNothing},
-        Edit{"Nivel 1", "NoRecordTime", Drop("Personaje", "PersonajeController", "PorcentajeTxt"),
-             kPj + "\"PorcentajeTxt\"" + kNothing},
-        Edit{"Nivel 2", "NoGoalBanner", Drop("Personaje", "PersonajeController", "NextLvlAt"),
-             kPj + "\"NextLvlAt\"" + kNothing},
+        Missing("Nivel 1", "NoPauseTitle", "LevelManager", "LevelManager", "PauseTxt"),
+        Missing("Nivel 2", "NoPauseShadow", "LevelManager", "LevelManager", "PauseShadowTxt"),
+        Missing("Nivel 3", "NoContinue", "LevelManager", "LevelManager", "ContinueTxt"),
+        Missing("Nivel 4", "NoContinueShadow", "LevelManager", "LevelManager", "ContinueShadowTxt"),
+        Missing("Nivel 1", "NoExit", "LevelManager", "LevelManager", "ExitTxt"),
+        Missing("Nivel 1", "NoExitShadow", "LevelManager", "LevelManager", "ExitShadowTxt"),
+        Missing("Nivel 1", "NoRecordTime", "Personaje", "PersonajeController", "PorcentajeTxt"),
+        Missing("Nivel 2", "NoGoalBanner", "Personaje", "PersonajeController", "NextLvlAt"),
         Edit{"Nivel 1", "CharacterWithoutItsSprite",
              [](Json& s) {
                  Json& list = (*ObjectAt(s, "Personaje"))["components"];
@@ -158,28 +144,18 @@ INSTANTIATE_TEST_SUITE_P(
                      }
              },
              "Personaje: PersonajeController: needs a Sprite on its own object"},
-        Edit{"Nivel 1", "NoRetryTarget",
-             Drop("Canvas/DeathScreen/Panel/RetryButton", "Reset", "PjScript"),
-             "Canvas/DeathScreen/Panel/RetryButton: Reset: field \"PjScript\"" + kNothing},
-        Edit{"Nivel 1", "NoGoalLabel", Drop("MapManager", "MapManager", "NextLvlAt"),
-             "MapManager: MapManager: field \"NextLvlAt\"" + kNothing},
-        Edit{"Nivel 1", "NoSpeedUpBanner", Drop("MapManager", "MapManager", "SpeedUp"),
-             "MapManager: MapManager: field \"SpeedUp\"" + kNothing},
-        Edit{"Nivel 1", "NoTutorialPanel", Drop("MapManager", "MapManager", "TutorialCartel"),
-             "MapManager: MapManager: field \"TutorialCartel\"" + kNothing},
-        Edit{"Language", "NoTransition",
-             Drop("LanguageManager", "LanguageManager", "ScreenTransition"),
-             "LanguageManager: LanguageManager: field \"ScreenTransition\"" + kNothing},
-        Edit{"Tienda", "NoTitle", Drop("StoreManager", "StoreManager", "Title"),
-             kStore + "\"Title\"" + kNothing},
-        Edit{"Tienda", "NoTitleShadow", Drop("StoreManager", "StoreManager", "TitleShadow"),
-             kStore + "\"TitleShadow\"" + kNothing},
-        Edit{"Tienda", "NoExplanation", Drop("StoreManager", "StoreManager", "Explain2"),
-             kStore + "\"Explain2\"" + kNothing},
-        Edit{"Tienda", "NoStoreTransition", Drop("StoreManager", "StoreManager", "Transition"),
-             kStore + "\"Transition\"" + kNothing},
-        Edit{"Tienda", "NoResultBanner", Drop("StoreManager", "StoreManager", "CartelCompra"),
-             kStore + "\"CartelCompra\"" + kNothing},
+        Missing("Nivel 1", "NoRetryTarget", "Canvas/DeathScreen/Panel/RetryButton", "Reset",
+                "PjScript"),
+        Missing("Nivel 1", "NoGoalLabel", "MapManager", "MapManager", "NextLvlAt"),
+        Missing("Nivel 1", "NoSpeedUpBanner", "MapManager", "MapManager", "SpeedUp"),
+        Missing("Nivel 1", "NoTutorialPanel", "MapManager", "MapManager", "TutorialCartel"),
+        Missing("Language", "NoTransition", "LanguageManager", "LanguageManager",
+                "ScreenTransition"),
+        Missing("Tienda", "NoTitle", "StoreManager", "StoreManager", "Title"),
+        Missing("Tienda", "NoTitleShadow", "StoreManager", "StoreManager", "TitleShadow"),
+        Missing("Tienda", "NoExplanation", "StoreManager", "StoreManager", "Explain2"),
+        Missing("Tienda", "NoStoreTransition", "StoreManager", "StoreManager", "Transition"),
+        Missing("Tienda", "NoResultBanner", "StoreManager", "StoreManager", "CartelCompra"),
         Edit{"Tienda", "NoCaptions", Drop("StoreManager", "StoreManager", "Donate_txt"),
              kStore + "\"Donate_txt\": needs 3 entries, got 0"},
         Edit{"Tienda", "NullCaption",
@@ -191,7 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
 // needs as the scene's content.
 class ContractSetTest : public game_test::GameTest {
 public:
-    ContractSetTest() : GameTest(Options()) { game::MenuManager::ResetClassState(); }
+    ContractSetTest() : GameTest(level_test::LevelOptions(3)) {
+        game::MenuManager::ResetClassState();
+    }
     ~ContractSetTest() override { game::MenuManager::ResetClassState(); }
 };
 

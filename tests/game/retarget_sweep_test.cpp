@@ -17,8 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "GameFixture.h"
-#include "app/GameRegistry.h"
+#include "LevelFixture.h"
 #include "frontend/MenuManager.h"
 #include "level/progress.h"
 #include "platform/core/Content.h"
@@ -43,13 +42,8 @@ platform::MemoryPrefs& Save() {
 }
 
 platform::EngineOptions Options() {
-    platform::EngineOptions o;
+    platform::EngineOptions o = level_test::LevelOptions(11);
     o.prefs = &Save();
-    o.contentDir = LD_SOURCE_DIR "/content";
-    o.seed = 11;
-    o.frameTime = 1.0 / 60.0;
-    o.headless = true;
-    o.registerGame = game::RegisterGameComponents;
     return o;
 }
 

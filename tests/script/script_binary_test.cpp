@@ -113,6 +113,38 @@ TEST_F(BinaryTest, BadContentIsRefusedAsItLoads) {
     EXPECT_EQ(Lanedash("--script test.script", "load ../../etc/passwd\n").code, 2);
 }
 
+// The game's own scenes, edited so that a reference the game reaches into names nothing or an
+// object without what the game uses on it, are refused at load too, in script mode and in the
+// window, before anything runs.
+TEST_F(BinaryTest, AReferenceToTheWrongObjectIsRefusedAsItLoads) {
+    fs::copy(LD_SOURCE_DIR "/content", dir / "content", fs::copy_options::recursive);
+    auto edit = [&](const std::string& scene, const std::string& from, const std::string& to) {
+        const fs::path file = dir / "content" / "scenes" / (scene + ".json");
+        std::ifstream in(file);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        std::ofstream(file) << text.replace(at, from.size(), to);
+    };
+    edit("Tienda", "\"Title\": \"@Canvas/Titulo\",", "");
+    edit("MainMenu", "\"@Canvas/Carril 1 Info/Condicion\"", "\"@Personaje\"");
+    const Outcome store =
+        Lanedash("--content content --script test.script", "load Tienda\nstep 2\n");
+    EXPECT_EQ(store.code, 2) << store.out;
+    EXPECT_NE(
+        store.out.find("error: line 1: content/scenes/Tienda.json: StoreManager: StoreManager: "
+                       "field \"Title\": required, but names nothing"),
+        std::string::npos)
+        << store.out;
+    const Outcome menu =
+        Lanedash("--content content --scene MainMenu --frames 1 --screenshot shot.png");
+    EXPECT_EQ(menu.code, 2) << menu.out;
+    EXPECT_NE(menu.out.find("MainMenu.json: MenuManager: MenuManager: field \"Conditions\": [0] "
+                            "\"Personaje\" has no Label"),
+              std::string::npos)
+        << menu.out;
+}
+
 TEST_F(BinaryTest, PrefsFlagKeepsValuesInTheFileBetweenRuns) {
     EXPECT_EQ(Lanedash("--prefs prefs.json --script test.script", "prefs set-int Best 7\n").code,
               0);
