@@ -6,6 +6,14 @@ tools/deps.sh test
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLD_BENCH=OFF >/dev/null
 cmake --build build/test -j"${LD_JOBS:-$(nproc)}"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+# The Debian package installed and played in a fresh Debian system (tools/check-deb-chroot.sh,
+# a minute or two spent mostly waiting on the mirror), beside the sanitizer runs below; it gets
+# a copy of the package, since the ctest run packs it again.
+(cd build/test && cpack -G DEB >/dev/null)
+cp build/test/package/lanedash_*.deb build/lanedash-check.deb
+setsid -w tools/check-deb-chroot.sh build/lanedash-check.deb >build/deb-chroot.log 2>&1 &
+chroot_check=$!
+trap 'kill -- -"$chroot_check" 2>/dev/null || true' EXIT
 # Under the sanitizers, in one shared build: three simulated minutes of random play over every
 # scene (`tools/soak.sh HOURS` plays longer) and a short run of each fuzz target
 # (`tools/fuzz.sh TARGET SECONDS`).
@@ -33,4 +41,10 @@ if ! tools/web-test.sh >build/web-test.log 2>&1; then
     exit 1
 fi
 tail -1 build/web-test.log
+if ! wait "$chroot_check"; then
+    tail -30 build/deb-chroot.log
+    echo "deb-chroot: FAILED (see build/deb-chroot.log)"
+    exit 1
+fi
+tail -1 build/deb-chroot.log
 ctest --test-dir build/test --output-on-failure "$@"

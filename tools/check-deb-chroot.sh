@@ -3,7 +3,7 @@
 # makes a minimal system of this machine's release in a scratch directory, apt installs the
 # package with what it depends on from the Debian mirror, and the installed game plays
 # tests/install/installed_game.txt in script mode and opens its window (SDL's dummy driver).
-# Needs root (through sudo when not root) and the mirror; about a minute here (see README).
+# Needs root (through sudo when not root) and the mirror: a minute or two. test.sh runs it.
 # Usage: tools/check-deb-chroot.sh BUILD_DIR|PACKAGE.deb
 #   BUILD_DIR   a configured and built tree: the package is made with cpack first
 # LD_DEBIAN_MIRROR picks the mirror (default http://deb.debian.org/debian).
@@ -26,12 +26,12 @@ fi
 release=$(. /etc/os-release && echo "${VERSION_CODENAME:?}")
 
 root=$(mktemp -d "${TMPDIR:-/tmp}/lanedash-chroot-XXXXXX")
-trap 'rm -rf --one-file-system "$root"' EXIT
+trap 'rm -rf --one-file-system "$root" "$root.debootstrap.log"' EXIT
+trap 'exit 1' INT TERM
 chmod 755 "$root"  # apt downloads as its own user
 start=$SECONDS
 debootstrap --variant=minbase "$release" "$root" "$mirror" >"$root.debootstrap.log" 2>&1 ||
-    { tail -20 "$root.debootstrap.log"; rm -f "$root.debootstrap.log"; fail "debootstrap failed"; }
-rm -f "$root.debootstrap.log"
+    { tail -20 "$root.debootstrap.log"; fail "debootstrap failed"; }
 made=$((SECONDS - start))
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 mkdir -p "$root/tmp/check"

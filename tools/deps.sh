@@ -8,7 +8,7 @@ set -euo pipefail
 common=(cmake make g++ pkg-config python3 nlohmann-json3-dev libsdl2-dev libfreetype-dev
         libstb-dev fonts-comfortaa)
 testing=(libgtest-dev libgmock-dev libbenchmark-dev libsdl2-ttf-dev clang libclang-rt-14-dev
-         desktop-file-utils appstream dpkg-dev)
+         desktop-file-utils appstream dpkg-dev debootstrap)
 # Emscripten brings its prebuilt system libraries; the browser tests drive Debian's Chromium.
 web=(cmake make python3 nlohmann-json3-dev libstb-dev fonts-comfortaa emscripten)
 browser=(chromium)
