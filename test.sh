@@ -9,7 +9,11 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 # The Debian package installed and played in a fresh Debian system (tools/check-deb-chroot.sh,
 # a minute or two spent mostly waiting on the mirror), beside the sanitizer runs below; it gets
 # a copy of the package, since the ctest run packs it again.
-(cd build/test && cpack -G DEB >/dev/null)
+if ! (cd build/test && cpack -G DEB) >build/cpack.log 2>&1; then
+    tail -20 build/cpack.log
+    echo "cpack: FAILED (see build/cpack.log)"
+    exit 1
+fi
 cp build/test/package/lanedash_*.deb build/lanedash-check.deb
 setsid -w tools/check-deb-chroot.sh build/lanedash-check.deb >build/deb-chroot.log 2>&1 &
 chroot_check=$!
