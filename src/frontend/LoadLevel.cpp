@@ -2,6 +2,7 @@
 
 #include "frontend/MenuManager.h"
 #include "frontend/SceneNames.h"
+#include "level/progress.h"
 #include "platform/core/Describe.h"
 #include "platform/core/World.h"
 
@@ -10,6 +11,10 @@ namespace game {
 void LoadLevel::Describe(platform::Fields& f) {
     f.ref("MenuScript", MenuScript);
     f.op("LoadNewLevel", &LoadLevel::LoadNewLevel);
+}
+
+void LoadLevel::Awake() {
+    world().display().reduceMotion = progress::ReduceMotion(world().prefs());
 }
 
 void LoadLevel::LoadNewLevel() {

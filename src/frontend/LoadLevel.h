@@ -16,6 +16,9 @@ public:
     platform::Ref<MenuManager> MenuScript;
 
     void Describe(platform::Fields& f) override;
+    // Every scene carries one, so each scene's first frame already draws with the stored
+    // choice of motion.
+    void Awake() override;
 
 private:
     // Called by the transition animation's event (by name, through Describe), nothing else.

@@ -13,6 +13,8 @@ namespace {
 
 // The language in force is the grey button; the other invites a press.
 constexpr Color kInForce{0.53f, 0.53f, 0.53f, 1};
+// A switch that is on.
+constexpr Color kSwitchedOn{0.0f, 0.9f, 1.0f, 1};
 
 }  // namespace
 
@@ -23,12 +25,15 @@ void SettingsManager::Describe(platform::Fields& f) {
     f.ref("Transition", Transition).required();
     f.ref("Tick", Tick).required().ref("TickMusic", TickMusic).required();
     f.ref("ButtonEnglish", ButtonEnglish).required().ref("ButtonSpanish", ButtonSpanish).required();
+    f.ref("ButtonReduceMotion", ButtonReduceMotion).required();
+    f.ref("ReduceMotionTxt", ReduceMotionTxt).required();
     f.ref("ExitSound", ExitSound).ref("ButtonSound", ButtonSound);
     f.op("SetMusicVolume", &SettingsManager::SetMusicVolume);
     f.op("SetSfxVolume", &SettingsManager::SetSfxVolume);
     f.op("SpanishButton", &SettingsManager::SpanishButton);
     f.op("EnglishButton", &SettingsManager::EnglishButton);
     f.op("ExitButton", &SettingsManager::ExitButton);
+    f.op("ReduceMotionButton", &SettingsManager::ReduceMotionButton);
 }
 
 void SettingsManager::Start() {
@@ -51,6 +56,27 @@ void SettingsManager::SetLanguage() {
     Textos[3]->SetText(en ? "Sfx" : "Efectos");
     ButtonEnglish->SetColor(en ? kInForce : Color::White());
     ButtonSpanish->SetColor(en ? Color::White() : kInForce);
+    ShowReduceMotion();
+}
+
+// The words say whether it is on; the colour only repeats it.
+void SettingsManager::ShowReduceMotion() {
+    const bool en = world().prefs().GetInt(progress::kLanguage) == 0;
+    const bool on = progress::ReduceMotion(world().prefs());
+    if (en)
+        ReduceMotionTxt->SetText(on ? "Reduce motion: On" : "Reduce motion: Off");
+    else
+        ReduceMotionTxt->SetText(on ? "Reducir movimiento: Sí" : "Reducir movimiento: No");
+    ButtonReduceMotion->SetColor(on ? kSwitchedOn : Color::White());
+}
+
+// Takes effect at once, on this screen's own drawing too.
+void SettingsManager::ReduceMotionButton() {
+    const bool on = !progress::ReduceMotion(world().prefs());
+    world().prefs().SetInt(progress::kReduceMotion, on ? 1 : 0);
+    world().display().reduceMotion = on;
+    ShowReduceMotion();
+    platform::PlayOwn(*this, ButtonSound);
 }
 
 void SettingsManager::SetMusicVolume() {

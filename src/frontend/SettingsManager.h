@@ -1,7 +1,7 @@
 #pragma once
 // The settings screen: the music and effects volumes on two sliders and the language on two
-// buttons. Every change is stored at once (the other screens read the store when they start),
-// and a sample sound confirms each volume at its new level.
+// buttons, and a switch for reduced motion. Every change is stored at once (the other screens read
+// the store when they start), and a sample sound confirms each volume at its new level.
 #include <vector>
 
 #include "platform/anim/Animator.h"
@@ -28,6 +28,9 @@ public:
     platform::Ref<platform::AudioPlayer> TickMusic;  // the music sample
     platform::Ref<platform::Image> ButtonEnglish;
     platform::Ref<platform::Image> ButtonSpanish;
+    // The reduced-motion switch below the language row; its label says whether it is on.
+    platform::Ref<platform::Image> ButtonReduceMotion;
+    platform::Ref<platform::Label> ReduceMotionTxt;
     platform::Asset<platform::AudioClip> ExitSound;
     platform::Asset<platform::AudioClip> ButtonSound;
 
@@ -40,10 +43,12 @@ public:
     void SpanishButton();
     void EnglishButton();
     void ExitButton();
+    void ReduceMotionButton();
 
 private:
     void SetLanguage();
     void ChooseLanguage(int language);
+    void ShowReduceMotion();
 };
 
 }  // namespace game

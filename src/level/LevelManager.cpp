@@ -1,5 +1,6 @@
 #include "level/LevelManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "level/PersonajeController.h"
@@ -95,7 +96,11 @@ void LevelManager::Update() {
 }
 
 void LevelManager::ParpadearColor() {
-    MapSprite->SetColor(Color::Lerp(FromColor, ToColor, ActualLerp));
+    // The blink runs from one colour to the other and jumps back; with reduced motion the
+    // same phase is drawn there and back again, a steady fade with no jump.
+    const bool steady = world().display().reduceMotion;
+    const float shown = steady ? 1 - std::abs(2 * std::min(ActualLerp, 1.0f) - 1) : ActualLerp;
+    MapSprite->SetColor(Color::Lerp(FromColor, ToColor, shown));
     if (ActualLerp < 1)
         ActualLerp += LerpSpeed * clock().DeltaTime();
     else

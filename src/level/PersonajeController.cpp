@@ -445,19 +445,22 @@ Routine PersonajeController::EndGame() {
     object().Teleport({Carriles[1], kCharacterY, 0});
     co_await WaitSeconds{2.0f};
 
-    // Three flickers of the white silhouette, the last one staying in its own colours.
+    // Three flickers of the white silhouette, the last one staying in its own colours. With
+    // reduced motion the silhouette fades in over the same steps instead of flashing.
+    const bool steady = world().display().reduceMotion;
     myRenderer->SetVisible(true);
+    if (steady) StartRoutine(FadeIn(kEndingFlickerSeconds));
     DeathEffect->Play();
     platform::PlayOwn(*this, DeathSound);
     co_await NextFrame{};
-    myRenderer->SetVisible(false);
+    if (!steady) myRenderer->SetVisible(false);
     co_await WaitSeconds{1.0f};
 
     myRenderer->SetVisible(true);
     DeathEffect->Play();
     platform::PlayOwn(*this, DeathSound);
     co_await NextFrame{};
-    myRenderer->SetVisible(false);
+    if (!steady) myRenderer->SetVisible(false);
     co_await WaitSeconds{0.5f};
 
     myRenderer->SetVisible(true);
@@ -479,6 +482,14 @@ Routine PersonajeController::EndGame() {
         co_await NextFrame{};
     }
     SetColliderEnabled(true);
+}
+
+Routine PersonajeController::FadeIn(float seconds) {
+    for (float t = 0; t < seconds; t += clock().DeltaTime()) {
+        myRenderer->SetAlpha(t / seconds);
+        co_await NextFrame{};
+    }
+    myRenderer->SetAlpha(1);
 }
 
 }  // namespace game

@@ -79,6 +79,10 @@ private:
     void Burst();
     void CameraAtRest();
     platform::Routine EndGame();
+    // The ending's flickers drawn as one steady fade in (reduced motion): from the first
+    // flicker to the last.
+    static constexpr float kEndingFlickerSeconds = 1.5f;
+    platform::Routine FadeIn(float seconds);
     // The level-4 generator's speed, during the ending.
     void SetEndingSpeed(float speed);
     void PlaceX(float x);

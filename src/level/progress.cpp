@@ -21,4 +21,8 @@ float Volume(const platform::PrefStore& prefs, std::string_view key) {
     return std::fmin(v, 1.0f);
 }
 
+bool ReduceMotion(const platform::PrefStore& prefs) {
+    return prefs.GetInt(kReduceMotion) != 0;
+}
+
 }  // namespace game::progress

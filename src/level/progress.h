@@ -14,6 +14,9 @@ inline constexpr std::string_view kFirstTimePlaying = "FirstTimePlaying";
 inline constexpr std::string_view kTutorial = "Tutorial";
 inline constexpr std::string_view kMusicVolume = "MusicVolume";  // float
 inline constexpr std::string_view kSfxVolume = "SfxVolume";      // float
+// 1: the player asked for less motion (no shake or pulse, fades for blinks); only drawing
+// changes, never a time of play.
+inline constexpr std::string_view kReduceMotion = "ReduceMotion";
 
 enum class LevelSuffix { Unlocked, SegRecord, MsRecord };
 
@@ -33,14 +36,22 @@ float Volume(const platform::PrefStore& prefs, std::string_view key);
 // the latest write.
 using platform::prefs_merge::Keep;
 inline constexpr platform::prefs_merge::Rule kSaveRules[] = {
-    {kLanguage, Keep::Latest},      {kMusicVolume, Keep::Latest},
-    {kSfxVolume, Keep::Latest},     {kFirstTimePlaying, Keep::Larger},
-    {kTutorial, Keep::Larger},      {"Lvl#Unlocked", Keep::Larger},
-    {"Achievement#", Keep::Larger}, {"Lvl#SegRecord", Keep::LargerPair, "Lvl#MsRecord"},
+    {kLanguage, Keep::Latest},
+    {kMusicVolume, Keep::Latest},
+    {kSfxVolume, Keep::Latest},
+    {kReduceMotion, Keep::Latest},
+    {kFirstTimePlaying, Keep::Larger},
+    {kTutorial, Keep::Larger},
+    {"Lvl#Unlocked", Keep::Larger},
+    {"Achievement#", Keep::Larger},
+    {"Lvl#SegRecord", Keep::LargerPair, "Lvl#MsRecord"},
 };
 
 inline platform::prefs_merge::Policy SaveRules() {
     return platform::prefs_merge::Policy(kSaveRules);
 }
+
+// Whether the store asks for reduced motion.
+bool ReduceMotion(const platform::PrefStore& prefs);
 
 }  // namespace game::progress

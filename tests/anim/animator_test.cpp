@@ -85,6 +85,39 @@ TEST_F(Popup, FinishedOneShotClipHoldsItsLastKeyAndLeavesThePropertyAlone) {
     EXPECT_EQ(scale(), 2);
 }
 
+// Reduced motion: a track marked to hold still shows its first or last key all through the
+// clip, while the clip keeps its length and its state changes their frames.
+TEST_F(AnimWorld, ReducedMotionHoldsMarkedTracksStillAndKeepsTheClipsTimes) {
+    // The pop-in's scale track, marked.
+    std::string marked = PopupJson();
+    const std::string track = R"({"property": "localScale", )";
+    const std::string playing = track + R"("keys": [{"time": 0, "value": [0, 0]}, )";
+    marked.insert(marked.find(playing) + track.size(), R"("stillAt": "end", )");
+    Object& root = world.CreateObject("Popup");
+    Object& icon = world.CreateObject("Icon", &root);
+    FakeSprite& sprite = icon.Add<FakeSprite>();
+    Animator& anim = Animate(root, marked);
+    world.display().reduceMotion = true;
+    Step();
+    anim.SetBool("Show", true);
+    Step();
+    EXPECT_EQ(root.localScale().x, 1) << "popped in at once";
+    Step(8);
+    EXPECT_EQ(root.localScale().x, 1);
+    EXPECT_EQ(sprite.color, (Color{0.5f, 0, 0.5f, 1})) << "an unmarked track still plays";
+    Step(8);
+    EXPECT_EQ(anim.stateName(), "In");
+    Step();
+    EXPECT_EQ(anim.stateName(), "Shown") << "the clip keeps its length";
+    // With full motion the same controller plays the scale.
+    world.display().reduceMotion = false;
+    anim.SetBool("Show", false);
+    Step();
+    anim.SetBool("Show", true);
+    Step(1 + 8);
+    EXPECT_FLOAT_EQ(root.localScale().x, 0.5f);
+}
+
 TEST_F(Popup, DisabledAnimatorNeitherAdvancesNorWrites) {
     Step();
     anim.SetBool("Show", true);

@@ -122,6 +122,11 @@ INSTANTIATE_TEST_SUITE_P(
                 ControllerJson(Track("rotation",
                                      R"([{"time": 0.5, "value": 1}, {"time": 0.2, "value": 2}])")),
                 "clips.C.tracks[0].keys[1].time: keys must be in time order"},
+        BadCase{
+            "UnknownStill",
+            ControllerJson(
+                R"({"property": "rotation", "stillAt": "middle", "keys": [{"time": 0, "value": 1}]})"),
+            "clips.C.tracks[0].stillAt: \"middle\" is not start or end"},
         BadCase{"UnknownEase",
                 ControllerJson(Track("rotation", R"([{"time": 0, "value": 1, "ease": "bouncy"}])")),
                 "clips.C.tracks[0].keys[0].ease: \"bouncy\" is not one of"},

@@ -213,6 +213,32 @@ TEST_F(SettingsTest, SpanishSwitchesEveryTextAndBothButtonsThenASecondPressOnlyS
     EXPECT_EQ(prefs().GetInt(progress::kLanguage), 0);
 }
 
+// The switch below the language row: its words say the choice in the screen's language, a
+// press stores it as 0 or 1 and the game draws with it at once, and the next scene starts
+// with the stored choice.
+TEST_F(SettingsTest, ReduceMotionSwitchStoresItsChoiceSaysItInBothLanguagesAndActsAtOnce) {
+    Stored(0);
+    SettingsManager& s = OpenSettings();
+    EXPECT_EQ(s.ReduceMotionTxt->text, "Reduce motion: Off");
+    EXPECT_FALSE(world().display().reduceMotion);
+    TapControl(*s.ButtonReduceMotion);
+    EXPECT_EQ(prefs().GetInt(progress::kReduceMotion), 1);
+    EXPECT_TRUE(world().display().reduceMotion);
+    EXPECT_EQ(s.ReduceMotionTxt->text, "Reduce motion: On");
+    EXPECT_EQ(Own(s).clip().name, "button");
+    TapControl(*s.ButtonSpanish);
+    EXPECT_EQ(s.ReduceMotionTxt->text, "Reducir movimiento: Sí");
+
+    Open("MainMenu");
+    EXPECT_TRUE(world().display().reduceMotion);
+    SettingsManager& again = OpenSettings();
+    TapControl(*again.ButtonReduceMotion);
+    EXPECT_EQ(prefs().GetInt(progress::kReduceMotion), 0);
+    EXPECT_EQ(again.ReduceMotionTxt->text, "Reducir movimiento: No");
+    Open("MainMenu");
+    EXPECT_FALSE(world().display().reduceMotion);
+}
+
 TEST_F(SettingsTest, TheMenuComesBackOnItsLaneInTheNewLanguage) {
     Stored(0);
     MenuManager::CarrilMenu = 5;

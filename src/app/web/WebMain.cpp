@@ -15,6 +15,7 @@
 
 #include "app/GameRegistry.h"
 #include "app/ScriptExpr.h"
+#include "level/progress.h"
 #include "platform/browser/BrowserCanvas.h"
 #include "platform/browser/BrowserStorage.h"
 #include "platform/browser/PageJs.h"
@@ -32,6 +33,16 @@ using platform::InputEvent;
 // The first frame, and the first after the page was hidden, have no previous one to measure
 // from: each counts as one 60 Hz frame.
 constexpr double kFreshFrame = 1.0 / 60.0;
+
+// The browser's setting for less motion (the player's, for every site).
+bool PrefersReducedMotion() {
+    return EM_ASM_INT({
+               return typeof matchMedia == 'function' &&
+                              matchMedia('(prefers-reduced-motion: reduce)').matches
+                          ? 1
+                          : 0;
+           }) != 0;
+}
 
 void Console(const std::string& line) {
     std::cout << line << std::endl;
@@ -56,6 +67,10 @@ public:
           painter_(canvas_),
           eval_(engine_) {
         world().log().SetEcho(Console);
+        // A player who never chose starts with the browser's choice; a choice made in the
+        // game's settings stays theirs.
+        if (!prefs_.Entries().contains(game::progress::kReduceMotion))
+            if (PrefersReducedMotion()) prefs_.SetInt(game::progress::kReduceMotion, 1);
         engine_.Launch();
     }
 

@@ -93,6 +93,12 @@ std::array<float, 4> AnimTrack::Sample(float t) const {
     return v;
 }
 
+std::array<float, 4> AnimTrack::Sample(float t, bool reduceMotion) const {
+    if (reduceMotion && still == Still::AtStart) return keys.front().value;
+    if (reduceMotion && still == Still::AtEnd) return keys.back().value;
+    return Sample(t);
+}
+
 int AnimController::FindParam(std::string_view n) const {
     for (std::size_t i = 0; i < params.size(); ++i)
         if (params[i].name == n) return static_cast<int>(i);
@@ -449,7 +455,7 @@ private:
     }
 
     AnimTrack Track(const JsonCursor& j) {
-        j.ExpectObject({"path", "property", "keys"});
+        j.ExpectObject({"path", "property", "keys", "stillAt"});
         AnimTrack t;
         t.where = j.path();
         if (j.Has("path")) {
@@ -458,6 +464,16 @@ private:
         }
         t.property = j["property"].String();
         ReadProperty(t, j["property"]);
+        if (j.Has("stillAt")) {
+            const auto sj = j["stillAt"];
+            const std::string& at = sj.String();
+            if (at == "start")
+                t.still = AnimTrack::Still::AtStart;
+            else if (at == "end")
+                t.still = AnimTrack::Still::AtEnd;
+            else
+                sj.Fail("\"" + at + "\" is not start or end");
+        }
         const auto keys = j["keys"];
         keys.ExpectArray();
         if (keys.size() == 0) keys.Fail("a track needs at least one key");

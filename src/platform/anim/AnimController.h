@@ -21,6 +21,9 @@
 // uniform), "rotation" (degrees), "active", or a part field "part.field" ("sprite.color",
 // "label.fontSize", ...) through the part's field declaration; "part.alpha" writes only the
 // alpha of the part's colour. A key's "ease" shapes the way from that key to the next.
+// "stillAt": "start" or "end" marks a track as motion a player may turn off: with the
+// display's reduceMotion on it holds its first or last key (a shake rests, a pop-in is simply
+// there) while the clip, its events and its transitions keep their times.
 //
 // Conditions: bool params take {"is": true}; float params ">", "<", ">=", "<="; int params
 // those and "is"/"==", "!=". All conditions of a transition must hold. "atEnd": true waits for
@@ -29,6 +32,7 @@
 // pose at the switch into the new clip. Events call Class.Operation on a component of the
 // animator's own object.
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -100,9 +104,13 @@ struct AnimTrack {
     TrackType type = TrackType::Float;
     std::vector<AnimKey> keys;  // sorted by time, at least one
     std::string where;          // "clips.PopIn.tracks[0]", for run-time messages
+    enum class Still : std::uint8_t { Moves, AtStart, AtEnd };
+    Still still = Still::Moves;  // what it shows with reduced motion
 
     // The value at clip time t (before the first key: the first; after the last: the last).
     std::array<float, 4> Sample(float t) const;
+    // The same, unless motion is reduced and the track is marked to hold still.
+    std::array<float, 4> Sample(float t, bool reduceMotion) const;
 };
 
 struct AnimEvent {

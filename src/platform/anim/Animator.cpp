@@ -392,9 +392,10 @@ void Animator::Pose(const AnimClip& clip) {
     const int ci = controller_->states[static_cast<std::size_t>(state_)].clip;
     const auto& binds = bindings_[static_cast<std::size_t>(ci)];
     const float w = blend_ > 0 ? std::min(1.0f, stateTime_ / blend_) : 1.0f;
+    const bool reduce = world().display().reduceMotion;
     for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
         const AnimTrack& t = clip.tracks[i];
-        Sample v = t.Sample(clipTime_);
+        Sample v = t.Sample(clipTime_, reduce);
         // Switches (active, bools) take the new value at once; numbers glide from the pose
         // they had when the state changed.
         if (w < 1 && t.type != TrackType::Bool)

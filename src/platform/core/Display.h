@@ -10,6 +10,10 @@ struct Display {
     Orientation orientation = Orientation::Portrait;
     int targetFrameRate = 60;
     bool fullscreen = false;
+    // The player asked for less motion: animation tracks marked "stillAt" hold still and game
+    // code draws its blinks and flickers as steady fades. Only what is drawn changes; every
+    // state, wait and event keeps its time.
+    bool reduceMotion = false;
 };
 
 }  // namespace platform
