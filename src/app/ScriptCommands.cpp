@@ -174,6 +174,43 @@ void Key(Session& s, std::span<const Word> a) {
     s.world().input().push_back(std::move(e));
 }
 
+// The script's one controller: plugged in and pulled out, its buttons by SDL's names, its left
+// stick from -1 to 1.
+void Pad(Session& s, std::span<const Word> a) {
+    constexpr const char* kUsage =
+        "pad connect | pad disconnect | pad down|up BUTTON | pad axis leftx VALUE";
+    constexpr int kPad = 0;
+    if (a.empty()) Fail(std::string("usage: ") + kUsage);
+    platform::GamepadInput& pads = s.pads();
+    auto& queue = s.world().input();
+    const std::string& what = a[0].text;
+    if (what == "connect" || what == "disconnect") {
+        Arity(a, 1, what == "connect" ? "pad connect" : "pad disconnect");
+        if (what == "connect") return pads.Connect(kPad);
+        if (!pads.connected(kPad)) Fail("pad disconnect: no pad is connected");
+        return pads.Disconnect(kPad, queue);
+    }
+    if (!pads.connected(kPad)) Fail("pad " + what + ": no pad is connected (pad connect first)");
+    if (what == "down" || what == "up") {
+        Arity(a, 2, "pad down|up BUTTON");
+        if (!platform::GamepadInput::IsButton(a[1].text)) {
+            std::string names;
+            for (const auto n : platform::GamepadInput::Buttons())
+                names += (names.empty() ? "" : ", ") + std::string(n);
+            Fail("pad " + what + ": unknown button " + a[1].raw + " (" + names + ")");
+        }
+        return pads.Button(kPad, a[1].text, what == "down", queue);
+    }
+    if (what == "axis") {
+        Arity(a, 3, "pad axis leftx VALUE");
+        if (a[1].text != "leftx") Fail("pad axis: unknown axis " + a[1].raw + " (leftx)");
+        const double v = Number(a[2], "pad axis");
+        if (v < -1 || v > 1) Fail("pad axis takes a value from -1 to 1, got " + a[2].raw);
+        return pads.Axis(kPad, "leftx", static_cast<float>(v), queue);
+    }
+    Fail(std::string("usage: ") + kUsage);
+}
+
 // --- checks ---------------------------------------------------------------------------------
 
 void Print(Session& s, std::span<const Word> a) {
@@ -223,13 +260,11 @@ void Screenshot(Session& s, std::span<const Word> a) {
 
 const std::map<std::string, Command, std::less<>>& Commands() {
     static const std::map<std::string, Command, std::less<>> table = {
-        {"seed", Seed},     {"dt", FrameTime},
-        {"prefs", Prefs},   {"launch", Launch},
-        {"load", Load},     {"step", Step},
-        {"run", Run},       {"call", Call},
-        {"set", Set},       {"touch", Touch},
-        {"key", Key},       {"print", Print},
-        {"expect", Expect}, {"screenshot", Screenshot},
+        {"seed", Seed},     {"dt", FrameTime},  {"prefs", Prefs},
+        {"launch", Launch}, {"load", Load},     {"step", Step},
+        {"run", Run},       {"call", Call},     {"set", Set},
+        {"touch", Touch},   {"key", Key},       {"pad", Pad},
+        {"print", Print},   {"expect", Expect}, {"screenshot", Screenshot},
         {"purchase", Shop},
     };
     return table;

@@ -10,6 +10,7 @@
 //   time and 5,184,000 frames)
 //   call CLASS.OP [ARGS...] | call CLASS@OBJECT.OP(ARGS) | set PATH VALUE
 //   touch down|up|move X Y (0..1 across the screen, y down) | key down|up NAME
+//   pad connect | pad disconnect | pad down|up BUTTON (SDL's names) | pad axis leftx VALUE
 //   print EXPR | expect EXPR OP VALUE (== != < <= > >= ~=)
 //   purchase network|init|product|answer ... (the sandbox store; see app/ScriptPurchase.h)
 // EXPR: scene time realtime timeScale frame | prefs.int KEY | prefs.float KEY | count.tag TAG |

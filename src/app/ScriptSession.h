@@ -6,6 +6,7 @@
 #include <ostream>
 #include <span>
 #include <string>
+#include "platform/core/Gamepad.h"
 
 #include "app/ScriptExpr.h"
 #include "app/ScriptRunner.h"
@@ -21,6 +22,8 @@ public:
     platform::Engine& engine() { return *engine_; }
     platform::World& world() { return engine_->world(); }
     Evaluator& eval() { return eval_; }
+    // The script's game controller (`pad ...`), mapped as a real one is.
+    platform::GamepadInput& pads() { return pads_; }
     const ScriptOptions& options() const { return options_; }
 
     // One line of output, flushed at once so a watcher sees progress as it happens.
@@ -42,6 +45,7 @@ private:
     std::unique_ptr<platform::FilePrefs> filePrefs_;
     std::unique_ptr<platform::Engine> engine_;
     Evaluator eval_;
+    platform::GamepadInput pads_;
     int passed_ = 0, failed_ = 0, line_ = 0;
 };
 

@@ -163,3 +163,56 @@ TEST_F(Events, FocusLossIsAnEventAndForgetsHeldPointersWithoutAnUp) {
 }
 
 }  // namespace
+
+// A controller as SDL reports one (its virtual joystick, so no device is needed): plugged in,
+// it is opened; its buttons and stick arrive as the keys they map to; pulled out, it lets go
+// and the focus is lost.
+struct Controller : ::testing::Test {
+    static void SetUpTestSuite() { setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 0); }
+    SdlSubsystem pads{SDL_INIT_GAMECONTROLLER};
+    EventTranslator translator;
+    Viewport viewport = Viewport::Fit(1080, 1920, 540, 960);
+    InputQueue out;
+    WindowSignals signals;
+
+    void Pump() {
+        SDL_GameControllerUpdate();
+        for (SDL_Event e; SDL_PollEvent(&e);) translator.Translate(e, viewport, out, signals);
+    }
+    std::vector<std::string> Keys() const {
+        std::vector<std::string> k;
+        for (const InputEvent& e : out) {
+            if (e.type == Type::KeyDown) k.push_back("down " + e.key);
+            if (e.type == Type::KeyUp) k.push_back("up " + e.key);
+            if (e.type == Type::FocusLost) k.push_back("focus lost");
+        }
+        return k;
+    }
+};
+
+TEST_F(Controller, VirtualControllerIsPickedUpPlaysAndPausesWhenPulled) {
+    const int index = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    Pump();
+    ASSERT_EQ(translator.connectedPads(), 1);
+    SdlPtr<SDL_GameController> mine{SDL_GameControllerOpen(index)};  // to press its buttons
+    ASSERT_TRUE(mine);
+    SDL_Joystick* joy = SDL_GameControllerGetJoystick(mine.get());
+    SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1);
+    Pump();
+    SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0);
+    Pump();
+    SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_LEFTX, -32768);
+    Pump();
+    SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_START, 1);
+    Pump();
+    EXPECT_EQ(Keys(),
+              (std::vector<std::string>{"down Right", "up Right", "down Left", "down Pause"}));
+    out.clear();
+    mine.reset();
+    SDL_JoystickDetachVirtual(index);
+    Pump();
+    EXPECT_EQ(Keys(), (std::vector<std::string>{"up Left", "up Pause", "focus lost"}));
+    EXPECT_EQ(translator.connectedPads(), 0);
+}

@@ -36,6 +36,12 @@ void EventTranslator::Translate(const SDL_Event& e, const Viewport& viewport, In
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             return Key(e, out);
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
+            return Controller(e, out);
         case SDL_WINDOWEVENT:
             return Window(e, out, signals);
         case SDL_APP_WILLENTERBACKGROUND:
@@ -54,6 +60,7 @@ void EventTranslator::Translate(const SDL_Event& e, const Viewport& viewport, In
 void EventTranslator::Reset() {
     fingers_.clear();
     mouseDown_ = false;
+    pads_.Forget();
 }
 
 void EventTranslator::Mouse(const SDL_Event& e, const Viewport& viewport, InputQueue& out) {
@@ -112,6 +119,44 @@ void EventTranslator::Key(const SDL_Event& e, InputQueue& out) {
     InputEvent k = Of(e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp);
     k.key = name;
     out.push_back(std::move(k));
+}
+
+void EventTranslator::Controller(const SDL_Event& e, InputQueue& out) {
+    switch (e.type) {
+        case SDL_CONTROLLERDEVICEADDED: {
+            // `which` is a device index here; every later event names the instance.
+            SdlPtr<SDL_GameController> c{SDL_GameControllerOpen(e.cdevice.which)};
+            if (!c) return;  // gone again, or not a controller SDL knows how to map
+            const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c.get()));
+            if (pads_.connected(id)) return;  // reported at start and again as added
+            pads_.Connect(id);
+            controllers_.push_back(std::move(c));
+            return;
+        }
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            const int id = e.cdevice.which;
+            pads_.Disconnect(id, out);
+            std::erase_if(controllers_, [&](const SdlPtr<SDL_GameController>& c) {
+                return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c.get())) == id;
+            });
+            return;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const char* name = SDL_GameControllerGetStringForButton(
+                static_cast<SDL_GameControllerButton>(e.cbutton.button));
+            if (name) pads_.Button(e.cbutton.which, name, e.type == SDL_CONTROLLERBUTTONDOWN, out);
+            return;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            const char* name = SDL_GameControllerGetStringForAxis(
+                static_cast<SDL_GameControllerAxis>(e.caxis.axis));
+            if (name) pads_.Axis(e.caxis.which, name, float(e.caxis.value) / 32767.0f, out);
+            return;
+        }
+        default:
+            return;
+    }
 }
 
 void EventTranslator::Window(const SDL_Event& e, InputQueue& out, WindowSignals& signals) {

@@ -14,6 +14,7 @@ struct SdlDeleter {
     void operator()(SDL_Renderer* p) const noexcept { SDL_DestroyRenderer(p); }
     void operator()(SDL_Texture* p) const noexcept { SDL_DestroyTexture(p); }
     void operator()(SDL_Surface* p) const noexcept { SDL_FreeSurface(p); }
+    void operator()(SDL_GameController* p) const noexcept { SDL_GameControllerClose(p); }
 };
 
 template <class T>

@@ -41,10 +41,19 @@ SdlPtr<SDL_Renderer> MakeRenderer(SDL_Window* window, bool vsync) {
     return r;
 }
 
+std::unique_ptr<SdlSubsystem> StartControllers() {
+    try {
+        return std::make_unique<SdlSubsystem>(SDL_INIT_GAMECONTROLLER);
+    } catch (const SdlError&) {
+        return nullptr;
+    }
+}
+
 }  // namespace
 
 SdlWindow::SdlWindow(const WindowOptions& options)
-    : window_(MakeWindow(options)),
+    : pads_(StartControllers()),
+      window_(MakeWindow(options)),
       renderer_(MakeRenderer(window_.get(), options.vsync)),
       draw_(renderer_.get(), options.fontFile),
       fullscreen_(options.fullscreen) {

@@ -3,6 +3,7 @@
 // any size. Vsync paces frames where the display gives it; otherwise (or when it turns out not
 // to block, as on some virtual displays and minimised windows) a frame limiter holds the target
 // rate.
+#include <memory>
 #include <string>
 
 #include "platform/core/Display.h"
@@ -78,6 +79,8 @@ private:
     bool LimiterInCharge() const;
 
     SdlSubsystem video_{SDL_INIT_VIDEO | SDL_INIT_EVENTS};
+    // Game controllers, where SDL can have them: without, the game plays on without pads.
+    std::unique_ptr<SdlSubsystem> pads_;
     SdlPtr<SDL_Window> window_;
     SdlPtr<SDL_Renderer> renderer_;
     SdlRenderer draw_;  // after renderer_: its textures go before the renderer does
