@@ -128,20 +128,18 @@ Played DeathAndStageChange(bool reduce) {
     return r;
 }
 
-// Level 4 from its achievement time through the ending until the game is back on the menu.
-// The run up to the ending is played with full motion in both runs: the inverters hang under
-// the pulsing background, so until they move to a node of their own the pulse shifts them
-// and the field would part before the ending is reached.
+// Level 4 from its start past its achievement time, through the ending until the game is back
+// on the menu.
 Played Ending(bool reduce) {
     using T = ReduceMotionTest;
     T t;
     Played r;
+    t.prefs().SetInt(game::progress::kReduceMotion, reduce ? 1 : 0);
     t.prefs().SetInt("Lvl4Unlocked", 1);
     t.OpenLevel("Nivel 4");
     t.Untouchable();
-    Played before;
-    t.Record(T::Frames(25.5), before);
-    t.world().display().reduceMotion = reduce;
+    t.Record(T::Frames(25.5), r);
+    r.character.clear();  // the ending's flickers are what is looked at
     t.TouchCharacter();
     const int frames = T::Frames(34);
     for (int i = 0; i < frames && t.world().ActiveScene() != "MainMenu"; ++i) t.Record(1, r);
