@@ -37,6 +37,37 @@ TEST_F(WindowTest, OpensPortraitWithinTheScreenAndLetterboxes) {
     EXPECT_LE(v.gameArea().h, v.outputHeight());
 }
 
+// The window has a largest size: asked for more, it stays within it; made bigger from outside
+// (a window manager or a tool that ignores the limit), it is taken back at the next poll.
+TEST_F(WindowTest, StaysWithinItsLargestSize) {
+    WindowOptions o = Hidden();
+    o.maxSidePixels = 600;
+    SdlWindow window(o);
+    EXPECT_LE(window.maxSidePixels(), 600);
+    const auto size = [&] {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window.native(), &w, &h);
+        return std::pair{w, h};
+    };
+    SDL_SetWindowSize(window.native(), 32767, 32767);
+    EXPECT_LE(size().first, window.maxSidePixels());
+    EXPECT_LE(size().second, window.maxSidePixels());
+
+    SDL_SetWindowMaximumSize(window.native(), 30000, 30000);  // as if no one kept to it
+    SDL_SetWindowSize(window.native(), 700, 2000);
+    ASSERT_EQ(size(), (std::pair{700, 2000}));
+    InputQueue q;
+    EXPECT_TRUE(window.PollEvents(q).resized);
+    EXPECT_EQ(size(), (std::pair{600, 600}));
+    DrawList list;
+    window.Present(list);
+    EXPECT_LE(window.viewport().outputHeight(), 600);
+
+    // The shipped limit is far beyond any screen, and no renderer reports less than 2048.
+    EXPECT_GE(SdlWindow(Hidden()).maxSidePixels(), 2048);
+    EXPECT_LE(SdlWindow(Hidden()).maxSidePixels(), 8192);
+}
+
 TEST_F(WindowTest, PollTranslatesQueuedEventsAndReportsQuit) {
     SdlWindow window(Hidden());
     SDL_PumpEvents();

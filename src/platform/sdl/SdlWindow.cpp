@@ -56,15 +56,40 @@ SdlWindow::SdlWindow(const WindowOptions& options)
       window_(MakeWindow(options)),
       renderer_(MakeRenderer(window_.get(), options.vsync)),
       draw_(renderer_.get(), options.fontFile),
-      fullscreen_(options.fullscreen) {
+      fullscreen_(options.fullscreen),
+      maxSide_(std::max(1, options.maxSidePixels)) {
     SDL_RendererInfo info;
     vsync_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 &&
              (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     software_ = IsSoftwareRenderer(renderer_.get());
+    if (info.max_texture_width > 0) maxSide_ = std::min(maxSide_, info.max_texture_width);
+    if (info.max_texture_height > 0) maxSide_ = std::min(maxSide_, info.max_texture_height);
     SDL_DisplayMode mode;
     if (SDL_GetWindowDisplayMode(window_.get(), &mode) == 0) refreshRate_ = mode.refresh_rate;
     SetIcon(MakeWindowIcon());
+    LimitSize();
     RefreshViewport();
+}
+
+void SdlWindow::LimitSize() {
+    int ow = 0, oh = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &ow, &oh);
+    SDL_GetWindowSize(window_.get(), &ww, &wh);
+    if (ww <= 0 || wh <= 0) return;
+    // Pixels per window point (2 on a high-density display), at least 1.
+    const double ratio = std::max({1.0, double(ow) / ww, double(oh) / wh});
+    const int most = std::max(1, int(maxSide_ / ratio));
+    SDL_SetWindowMaximumSize(window_.get(), most, most);
+    // The window manager keeps to the maximum; a resize from outside it (a tool, a window
+    // manager that ignores it) is taken back here.
+    if (ww > most || wh > most)
+        SDL_SetWindowSize(window_.get(), std::min(ww, most), std::min(wh, most));
+}
+
+bool SdlWindow::Oversized() const {
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &ow, &oh);
+    return ow > maxSide_ || oh > maxSide_;
 }
 
 void SdlWindow::RefreshViewport() {
@@ -81,7 +106,10 @@ WindowSignals SdlWindow::PollEvents(InputQueue& out) {
     for (SDL_Event e; SDL_PollEvent(&e);) {
         WindowSignals these;
         events_.Translate(e, viewport_, out, these);
-        if (these.resized) RefreshViewport();  // later events in this batch use the new size
+        if (these.resized) {
+            LimitSize();
+            RefreshViewport();  // later events in this batch use the new size
+        }
         signals.quit |= these.quit;
         signals.focusLost |= these.focusLost;
         signals.focusGained |= these.focusGained;
@@ -94,6 +122,8 @@ WindowSignals SdlWindow::PollEvents(InputQueue& out) {
 
 void SdlWindow::Present(const DrawList& list) {
     RefreshViewport();
+    // Too big to draw into safely, for the moment a resize back takes: the last picture stays.
+    if (Oversized()) return Rest();
     // With no GPU the software renderer draws into the window's own surface: rectangles and the
     // clear are then written straight into it, as offscreen. Asked each frame, since a resize
     // gives the window a new surface.

@@ -26,6 +26,12 @@ struct WindowOptions {
     bool vsync = true;
     bool fullscreen = false;
     bool hidden = false;  // for tests: a window that never shows
+    // The largest side, in pixels, of a window the game draws into, or the renderer's largest
+    // texture side when it reports a smaller one. A bigger drawable is nothing a phone-shaped
+    // game needs, and some drivers crash on one (Mesa's software rasteriser at 32767 x 32767).
+    // The window cannot be made bigger, a resize past it from outside is taken back, and until
+    // it is, frames are not drawn.
+    int maxSidePixels = 8192;
     std::string fontFile = DefaultFontFile();
 };
 
@@ -70,9 +76,14 @@ public:
     const Viewport& viewport() const { return viewport_; }
     SdlRenderer& renderer() { return draw_; }
     SDL_Window* native() const { return window_.get(); }
+    // The largest window side now, in pixels; see WindowOptions::maxSidePixels.
+    int maxSidePixels() const { return maxSide_; }
 
 private:
     void RefreshViewport();
+    // Sets the window's largest size for its pixel ratio now and takes back a size past it.
+    void LimitSize();
+    bool Oversized() const;
     bool CanKeep(const DrawList& list, const DrawList& shown) const;
     void Rest();
     void Pace();
@@ -93,6 +104,7 @@ private:
     bool vsync_ = false;
     bool software_ = false;  // SDL's software renderer, drawing into the window's surface
     bool fullscreen_ = false;
+    int maxSide_;  // pixels
     Orientation orientation_ = Orientation::Portrait;
     // NextList's two lists: this frame's and the one on screen.
     DrawList lists_[2];
