@@ -199,6 +199,8 @@ int RunWindow(const CommandLine& cl) {
         if (frame == 0)
             if (auto* audio = world.GetSystem<platform::AudioSystem>()) audio->device().Open();
     }
+    // The window closes now, whatever the sound driver's thread is doing.
+    if (auto* audio = world.GetSystem<platform::AudioSystem>()) audio->device().ReleaseAtExit();
     if (recorder && !recorder->End())
         return Fail("the recording " + *cl.record + " is incomplete"), 1;
     return 0;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "AudioTestUtil.h"
 #include "platform/audio/AudioDevice.h"
@@ -141,6 +145,44 @@ TEST_F(Sdl, MixerKeepsTheSameStates) {
     EXPECT_FALSE(dev->Play(kNoClip, 1, false));
     // Closing with sounds still playing frees chunks and device in order (the sanitizer build
     // checks no buffer is used after it is freed).
+}
+
+// SDL's devices open now, by id, in the state SDL reports.
+std::vector<std::pair<SDL_AudioDeviceID, SDL_AudioStatus>> OpenDevices() {
+    std::vector<std::pair<SDL_AudioDeviceID, SDL_AudioStatus>> open;
+    for (SDL_AudioDeviceID id = 1; id < 32; ++id)
+        if (const auto s = SDL_GetAudioDeviceStatus(id); s != SDL_AUDIO_STOPPED)
+            open.emplace_back(id, s);
+    return open;
+}
+
+// At the program's end the device falls silent at once and is left to the process, so the
+// window closes without waiting for the driver's audio thread (PulseAudio's can sleep for over
+// a second before a close returns).
+TEST_F(Sdl, ReleasedAtExitItFallsSilentAndIsNotClosed) {
+    auto dev = OpenAudioDevice({}, true);
+    ASSERT_TRUE(dev->audible());
+    dev->Play(dev->Load(OneSecond()), 1, true);
+    ASSERT_EQ(OpenDevices().size(), 1u);
+    const SDL_AudioDeviceID id = OpenDevices()[0].first;
+    EXPECT_EQ(OpenDevices()[0].second, SDL_AUDIO_PLAYING);
+    dev->ReleaseAtExit();
+    EXPECT_EQ(SDL_GetAudioDeviceStatus(id), SDL_AUDIO_PAUSED) << "no more mixing";
+    dev.reset();
+    EXPECT_EQ(SDL_GetAudioDeviceStatus(id), SDL_AUDIO_PAUSED) << "left open";
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    // What the process's end would do.
+    SDL_CloseAudioDevice(id);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+TEST_F(Sdl, ClosedInPlayItIsClosed) {
+    auto dev = OpenAudioDevice({}, true);
+    ASSERT_TRUE(dev->audible());
+    dev->Play(dev->Load(OneSecond()), 1, true);
+    dev.reset();
+    EXPECT_TRUE(OpenDevices().empty());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
 }  // namespace

@@ -51,6 +51,11 @@ public:
     virtual bool audible() const = 0;
     // For a device that opens late (LateAudioDevice): open it now. Others are open already.
     virtual void Open() {}
+    // The program is ending: fall silent at once and leave the sound device to the end of the
+    // process rather than close it. A close waits for the driver's audio thread, and with
+    // PulseAudio that thread sleeps until the server next asks for samples, over a second on
+    // a stream with a long buffer; the process ending closes the device anyway.
+    virtual void ReleaseAtExit() {}
 };
 
 // The SDL device, stereo at the clips' rate, mixed by the game. When no sound device can be opened

@@ -32,6 +32,7 @@ public:
     VoiceState State(Voice v) const override;
     void StopAll() override;
     void Advance(double seconds) override;
+    void ReleaseAtExit() override { device().ReleaseAtExit(); }
     bool audible() const override { return device().audible(); }
 
 private:

@@ -103,8 +103,16 @@ public:
     }
 
     ~Session() {
+        if (left_) return;
         if (device_ != 0) SDL_CloseAudioDevice(device_);
         if (!keepSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    // Paused, SDL's audio thread never calls the mixer again (pausing waits out a callback
+    // under way), so the mix may go; the device and its thread stay for the process's end.
+    void LeaveOpen() {
+        if (device_ != 0) SDL_PauseAudioDevice(device_, 1);
+        left_ = true;
     }
 
     Session(const Session&) = delete;
@@ -125,6 +133,7 @@ private:
     Session() = default;
     SDL_AudioDeviceID device_ = 0;
     bool keepSubsystem_ = false;
+    bool left_ = false;
     Mix mix_;
 };
 
@@ -140,6 +149,8 @@ public:
         // Nothing may still be mixing from a buffer about to be freed.
         StopAll();
     }
+
+    void ReleaseAtExit() override { session_->LeaveOpen(); }
 
     ClipId Load(const ClipSamples& clip) override {
         // The device runs at the synthesiser's rate; a clip at another would play off pitch.
