@@ -436,10 +436,12 @@ TEST_F(SliderKeysFixture, ArrowsStepTheFocusedSliderOntoItsSteps) {
         const char* focused;
     };
     // From nothing focused: Right takes the first slider and steps it off 0.25 onto the grid.
+    // Down, Tab and Up go through every control, the exit button below the sliders too.
     const Case cases[] = {
-        {"Right", 0.3f, 1, "Music"},  {"Right", 0.4f, 1, "Music"}, {"Left", 0.3f, 1, "Music"},
-        {"Down", 0.3f, 1, "Sfx"},     {"Right", 0.3f, 1, "Sfx"},   {"Left", 0.3f, 0.9f, "Sfx"},
-        {"Tab", 0.3f, 0.9f, "Music"}, {"Up", 0.3f, 0.9f, "Sfx"},   {"Up", 0.3f, 0.9f, "Music"},
+        {"Right", 0.3f, 1, "Music"}, {"Right", 0.4f, 1, "Music"},   {"Left", 0.3f, 1, "Music"},
+        {"Down", 0.3f, 1, "Sfx"},    {"Right", 0.3f, 1, "Sfx"},     {"Left", 0.3f, 0.9f, "Sfx"},
+        {"Tab", 0.3f, 0.9f, "Exit"}, {"Right", 0.3f, 0.9f, "Exit"}, {"Tab", 0.3f, 0.9f, "Music"},
+        {"Up", 0.3f, 0.9f, "Exit"},  {"Up", 0.3f, 0.9f, "Sfx"},     {"Up", 0.3f, 0.9f, "Music"},
     };
     for (const auto& c : cases) {
         Tap(c.key);
@@ -482,6 +484,8 @@ TEST_F(SliderKeysFixture, AHeldArrowRepeatsAndAFingerMovesTheFocus) {
 }
 
 TEST_F(HalvesFixture, KeysBoundToButtonsStayTheirsWhateverHasTheFocus) {
+    // As a level's halves: they stand for their keys and the focus passes them by.
+    left->focusable = right->focusable = false;
     auto& s = AddSlider("Volume", {0, -600}, {600, 80}, 0, 1);
     s.value = 0.5f;
     const float y = 0.5f + 600.0f / 1920;
@@ -489,17 +493,78 @@ TEST_F(HalvesFixture, KeysBoundToButtonsStayTheirsWhateverHasTheFocus) {
     Up(1, 0.5f, y);
     Key(T::KeyDown, "Right");
     Key(T::KeyUp, "Right");
-    Key(T::KeyDown, "Down");  // no button takes Down: the focus stays on the one slider
-    Key(T::KeyUp, "Down");
     Step();
     EXPECT_TRUE(s.focused());
     EXPECT_EQ(TakeCalls(), (Calls{"Down:Right", "Up:Right", "Click:Right"}));
     EXPECT_NEAR(s.value, 0.5f, 1e-5f);
-    // A slider that goes away lets go of the focus.
-    s.object().SetActive(false);
-    Key(T::KeyDown, "Tab");
+    // No button takes Down: the focus moves on, past the bottom to the top.
+    Key(T::KeyDown, "Down");
+    Key(T::KeyUp, "Down");
     Step();
     EXPECT_FALSE(s.focused());
+    EXPECT_TRUE(menu->focused());
+    EXPECT_TRUE(TakeCalls().empty());
+    // A slider that goes away lets go of the focus.
+    Key(T::KeyDown, "Tab");
+    Step();
+    EXPECT_TRUE(s.focused());
+    s.object().SetActive(false);
+    Step();
+    EXPECT_FALSE(s.focused());
+}
+
+// A pause menu over a level: its dim covers the level's pause button, so the focus stays in
+// the menu; the menu's two buttons side by side are one row.
+struct DialogFixture : UiFixture {
+    Button* pause = nullptr;
+    Button* resume = nullptr;
+    Button* quit = nullptr;
+    Button* dim = nullptr;
+    DialogFixture() {
+        pause = &AddButton("Pause", {400, 800}, {150, 150});
+        pause->keys = {"Escape"};
+        dim = &AddButton("Dim", {0, 0}, {1080, 1920}, 10);
+        dim->interactable = false;
+        resume = &AddButton("Resume", {-200, 0}, {300, 150}, 11);
+        resume->keys = {"Return", "Escape"};
+        quit = &AddButton("Quit", {200, 0}, {300, 150}, 11);
+    }
+    void Tap(const std::string& key) {
+        Key(T::KeyDown, key);
+        Key(T::KeyUp, key);
+        Step();
+    }
+};
+
+TEST_F(DialogFixture, FocusStaysInTheOpenDialogAndReturnPressesTheFocusedButton) {
+    Tap("Down");
+    EXPECT_TRUE(resume->focused());
+    Tap("Right");
+    EXPECT_TRUE(quit->focused());
+    Tap("Right");  // nothing further right in the row
+    EXPECT_TRUE(quit->focused());
+    Tap("Tab");  // wraps past the covered pause button
+    EXPECT_TRUE(resume->focused());
+    EXPECT_FALSE(pause->focused());
+    TakeCalls();
+    Tap("Left");
+    EXPECT_TRUE(resume->focused());
+    Tap("Right");
+    // Return goes to the focused button rather than the one bound to it; Escape stays bound.
+    Tap("Return");
+    EXPECT_EQ(TakeCalls(), (Calls{"Down:Quit", "Up:Quit", "Click:Quit"}));
+    Tap("Escape");
+    EXPECT_EQ(TakeCalls(), (Calls{"Down:Resume", "Up:Resume", "Click:Resume"}));
+    // The dialogue closes: its focus goes with it, and the level's button can have it.
+    dim->object().SetActive(false);
+    resume->object().SetActive(false);
+    quit->object().SetActive(false);
+    Step();
+    EXPECT_FALSE(quit->focused());
+    Tap("Up");
+    EXPECT_TRUE(pause->focused());
+    Tap("Return");
+    EXPECT_EQ(TakeCalls(), (Calls{"Down:Pause", "Up:Pause", "Click:Pause"}));
 }
 
 TEST_F(UiFixture, ControlsLoadedFromAScene) {

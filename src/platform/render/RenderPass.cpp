@@ -188,6 +188,26 @@ void AddSlider(DrawList& list, const Slider& s, const CanvasPlacement& at) {
     list.AddEllipse(U, {knobX, centre.y}, {knob, knob}, fill, s.order);
 }
 
+// The keyboard's and the controller's button: a ring round its hit box, bright inside and dark
+// outside, so it reads on light buttons and dark screens alike, above the button's own face.
+void AddFocusRing(DrawList& list, const Object& o, const Button& b, const CanvasPlacement& at) {
+    constexpr float kGap = 14, kBright = 10, kDark = 5;
+    constexpr Color kRing{1.0f, 0.85f, 0.1f, 1.0f}, kEdge{0.04f, 0.05f, 0.16f, 1.0f};
+    int order = 0;
+    if (const auto* img = o.Get<Image>())
+        order = img->order;
+    else if (const auto* label = o.Get<Label>())
+        order = label->order;
+    const Vec2 centre = CanvasToDrawSpace(at.position);
+    const Vec2 box = Mul(b.HitSize(), at.scale);
+    constexpr auto U = DrawSpace::Ui;
+    const Vec2 inner{box.x + 2 * kGap, box.y + 2 * kGap};
+    list.AddOutline(U, centre, {inner.x + 2 * kBright, inner.y + 2 * kBright}, kBright, kRing,
+                    order + 2);
+    list.AddOutline(U, centre, {inner.x + 2 * (kBright + kDark), inner.y + 2 * (kBright + kDark)},
+                    kDark, kEdge, order + 2);
+}
+
 // The engine part a component is, by its script-mode name: one virtual call where a chain of
 // dynamic_casts would try every drawable type on every component of every object.
 void AddPart(DrawList& list, const Object& o, const Component& c) {
@@ -196,12 +216,15 @@ void AddPart(DrawList& list, const Object& o, const Component& c) {
     if (part == "sprite") return AddSprite(list, o, static_cast<const Sprite&>(c));
     if (part == "particles") return AddParticles(list, o, static_cast<const Particles&>(c));
     const bool image = part == "image", label = part == "label", slider = part == "slider";
-    if (!image && !label && !slider) return;
+    const auto* button = part == "button" ? static_cast<const Button*>(&c) : nullptr;
+    if (button && !button->focused()) return;
+    if (!image && !label && !slider && !button) return;
     const auto at = PlaceOnCanvas(o);
     if (!at) return;
     if (image) AddImage(list, o, static_cast<const Image&>(c), *at);
     if (label) AddLabel(list, static_cast<const Label&>(c), *at);
     if (slider) AddSlider(list, static_cast<const Slider&>(c), *at);
+    if (button) AddFocusRing(list, o, *button, *at);
 }
 
 }  // namespace

@@ -12,8 +12,9 @@ namespace platform {
 void Button::Describe(Fields& f) {
     f.ref("onDown", onDown).ref("onUp", onUp).ref("onClick", onClick);
     f.value("keys", keys).value("interactable", interactable).value("size", size);
+    f.value("focusable", focusable);
     f.ref("sound", sound).value("soundVolumeKey", soundVolumeKey);
-    f.state("presses", presses_);
+    f.state("presses", presses_).state("focused", focused_);
 }
 
 Vec2 Button::HitSize() const {

@@ -14,6 +14,7 @@ namespace platform {
 // calls onUp, and a release over the same button also calls onClick. The hit box is `size`
 // reference pixels centred on the object, or the size of the object's Image when unset.
 // Routing is the UiSystem's; a non-interactable, disabled or inactive button gets nothing.
+// The keyboard and a controller reach it through the focus (UiSystem), drawn as a ring.
 class Button : public Component {
 public:
     LD_COMPONENT(Button)
@@ -40,9 +41,15 @@ public:
     // The first fault of the last bound call, for the log; empty when all went well.
     const std::string& lastError() const { return lastError_; }
 
+    bool focused() const { return focused_; }
+    void SetFocused(bool f) { focused_ = f; }
+
     OpCalls onDown, onUp, onClick;
     std::vector<std::string> keys;
     bool interactable = true;
+    // Whether the keyboard's and the controller's focus stops on it. A control that only
+    // stands for keys of its own (a screen half that dashes) sets false.
+    bool focusable = true;
     Vec2 size{0, 0};
     Asset<AudioClip> sound;      // played on each press, through the UiSystem's sound player
     std::string soundVolumeKey;  // the float preference that sets its volume; empty: full
@@ -52,6 +59,7 @@ private:
     void PlaySound();
 
     int presses_ = 0;
+    bool focused_ = false;
     std::string lastError_;
 };
 

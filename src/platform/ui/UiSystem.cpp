@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
@@ -45,6 +46,14 @@ std::optional<CanvasRect> RectOf(const Object& o, Vec2 size) {
     if (!place) return std::nullopt;
     return CanvasRect{place->position, {size.x * place->scale.x, size.y * place->scale.y}};
 }
+
+// Keys that press the focused button.
+bool ConfirmKey(std::string_view key) {
+    return SameKey(key, "Return") || SameKey(key, "Space");
+}
+
+// Controls whose centres are this close in height read as one row (canvas pixels).
+constexpr float kRowTolerance = 40;
 
 }  // namespace
 
@@ -109,6 +118,7 @@ void UiSystem::Input(World& world) {
         const InputEvent e = queue[i];
         Route(world, e);
     }
+    DropLostFocus(world);
     RepeatHeldStep(world);
 }
 
@@ -120,7 +130,7 @@ void UiSystem::SceneUnloading(World&) {
         if (k.button) k.button->Drop();
     fingers_.clear();
     keys_.clear();
-    Focus(nullptr);
+    Focus(nullptr, nullptr);
     stepping_.reset();
 }
 
@@ -166,7 +176,7 @@ void UiSystem::PointerDown(World& world, const InputEvent& e) {
     if (hit.button) {
         hit.button->Press();
     } else {
-        Focus(hit.slider);
+        Focus(nullptr, hit.slider);
         hit.slider->SetDragging(true);
         Drag(*hit.slider, p);
     }
@@ -203,67 +213,162 @@ void UiSystem::KeyDown(World& world, const InputEvent& e) {
     for (const auto& k : keys_)
         if (SameKey(k.key, e.key)) return;  // a held key repeating
     if (stepping_ && SameKey(stepping_->key, e.key)) return;
+    if (ConfirmKey(e.key) && PressFocused(world, e.key)) return;
     // A key bound to a button is the button's, whatever has the focus.
     if (Button* best = ButtonForKey(world, e.key)) {
         keys_.push_back({e.key, MakeRef(best)});
         best->Press();
         return;
     }
-    SliderKeyDown(world, e.key);
+    NavigationKeyDown(world, e.key);
 }
 
-bool UiSystem::SliderKeyDown(World& world, std::string_view key) {
+bool UiSystem::PressFocused(World& world, std::string_view key) {
+    DropLostFocus(world);  // a dialogue may have come up over it since
+    Button* b = focus_.button.get();
+    if (!b || !b->Reachable()) return false;
+    keys_.push_back({std::string(key), MakeRef(b)});
+    b->Press();
+    return true;
+}
+
+bool UiSystem::NavigationKeyDown(World& world, std::string_view key) {
     if (SameKey(key, "Up")) return MoveFocus(world, -1);
     if (SameKey(key, "Down") || SameKey(key, "Tab")) return MoveFocus(world, 1);
     const int direction = StepDirection(key);
     if (direction == 0) return false;
-    if (focus_ && !TakesKeys(*focus_, InputLayer(world))) Focus(nullptr);  // it went away
-    if (!focus_ && !MoveFocus(world, 1)) return false;
-    focus_->StepBy(direction);
-    stepping_ = StepHold{std::string(key), direction, world.clock().RealTime() + kRepeatDelay};
-    return true;
+    DropLostFocus(world);
+    if (Slider* s = focus_.slider.get()) {
+        StepSlider(world, *s, key, direction);
+        return true;
+    }
+    if (focus_.button) return MoveInRow(world, direction);
+    // Nothing focused: a screen's first slider answers the arrows at once.
+    for (const Control& c : FocusOrder(world)) {
+        if (!c.slider) continue;
+        Focus(nullptr, c.slider);
+        StepSlider(world, *c.slider, key, direction);
+        return true;
+    }
+    return MoveFocus(world, 1);
 }
 
-// Next (+1) or previous (-1) reachable slider in scene order after the focused one, wrapping;
-// from no focus, the first (or the last).
-bool UiSystem::MoveFocus(World& world, int direction) {
-    std::vector<Slider*> order;
-    const Modal* layer = InputLayer(world);
+void UiSystem::StepSlider(World& world, Slider& s, std::string_view key, int direction) {
+    s.StepBy(direction);
+    stepping_ = StepHold{std::string(key), direction, world.clock().RealTime() + kRepeatDelay};
+}
+
+std::vector<UiSystem::Control> UiSystem::FocusOrder(const World& world) const {
+    std::vector<Control> order;
     for (const auto& obj : world.objects()) {
         if (obj->pendingDestroy() || !obj->activeInHierarchy()) continue;
-        for (const auto& c : obj->components())
-            if (auto* s = dynamic_cast<Slider*>(c.get()); s && TakesKeys(*s, layer))
-                order.push_back(s);
+        for (const auto& c : obj->components()) {
+            Control control;
+            if (auto* b = dynamic_cast<Button*>(c.get()))
+                control.button = b;
+            else if (auto* s = dynamic_cast<Slider*>(c.get()))
+                control.slider = s;
+            else
+                continue;
+            const auto place = PlaceOnCanvas(*obj);
+            if (!place) continue;
+            control.centre = place->position;
+            if (Focusable(world, control)) order.push_back(control);
+        }
     }
+    // Reading order: rows from the top, each from the left; scene order among equals.
+    std::stable_sort(order.begin(), order.end(), [](const Control& a, const Control& b) {
+        if (std::abs(a.centre.y - b.centre.y) > kRowTolerance) return a.centre.y > b.centre.y;
+        return a.centre.x < b.centre.x;
+    });
+    return order;
+}
+
+// Reachable, with something to hit, and on top where it stands: what a finger can press.
+bool UiSystem::Focusable(const World& world, const Control& c) const {
+    if (c.button) {
+        const Button& b = *c.button;
+        if (!b.focusable || !b.Reachable()) return false;
+        // One that calls nothing only keeps taps off what is below it (a dialogue's dim).
+        if (b.onDown.empty() && b.onUp.empty() && b.onClick.empty()) return false;
+        const Vec2 size = b.HitSize();
+        if (size.x <= 0 || size.y <= 0) return false;
+        return ControlAt(world, c.centre).button == &b;
+    }
+    return c.slider && TakesKeys(*c.slider, InputLayer(world)) &&
+           ControlAt(world, c.centre).slider == c.slider;
+}
+
+void UiSystem::DropLostFocus(const World& world) {
+    if (!focus_) return;
+    Control c{focus_.button.get(), focus_.slider.get(), {}};
+    const Object* o = c.button ? &c.button->object() : c.slider ? &c.slider->object() : nullptr;
+    const auto place = o ? PlaceOnCanvas(*o) : std::nullopt;
+    if (place) c.centre = place->position;
+    if (!place || !Focusable(world, c)) Focus(nullptr, nullptr);
+}
+
+// Next (+1) or previous (-1) control in reading order after the focused one, wrapping; from
+// no focus, the first (or the last).
+bool UiSystem::MoveFocus(World& world, int direction) {
+    DropLostFocus(world);
+    const std::vector<Control> order = FocusOrder(world);
     if (order.empty()) {
-        Focus(nullptr);
+        Focus(nullptr, nullptr);
         return false;
     }
-    const auto at = std::find(order.begin(), order.end(), focus_.get());
+    const auto at = std::find_if(order.begin(), order.end(), [&](const Control& c) {
+        return (c.button && c.button == focus_.button.get()) ||
+               (c.slider && c.slider == focus_.slider.get());
+    });
     const int n = static_cast<int>(order.size());
     int i = direction > 0 ? 0 : n - 1;
     if (at != order.end()) i = (static_cast<int>(at - order.begin()) + direction + n) % n;
-    Focus(order[static_cast<std::size_t>(i)]);
+    const Control& next = order[static_cast<std::size_t>(i)];
+    Focus(next.button, next.slider);
     return true;
 }
 
-void UiSystem::Focus(Slider* s) {
-    if (Slider* old = focus_.get()) old->SetFocused(false);
-    focus_ = MakeRef(s);
+// The nearest control of the focused one's row on that side; none there: the focus stays.
+bool UiSystem::MoveInRow(World& world, int direction) {
+    const std::vector<Control> order = FocusOrder(world);
+    const auto at = std::find_if(order.begin(), order.end(), [&](const Control& c) {
+        return c.button && c.button == focus_.button.get();
+    });
+    if (at == order.end()) return false;
+    const Control* best = nullptr;
+    for (const Control& c : order) {
+        if (&c == &*at || std::abs(c.centre.y - at->centre.y) > kRowTolerance) continue;
+        const float dx = (c.centre.x - at->centre.x) * static_cast<float>(direction);
+        if (dx <= 0) continue;
+        if (!best || dx < (best->centre.x - at->centre.x) * static_cast<float>(direction))
+            best = &c;
+    }
+    if (best) Focus(best->button, best->slider);
+    return true;
+}
+
+void UiSystem::Focus(Button* b, Slider* s) {
+    if (Slider* old = focus_.slider.get()) old->SetFocused(false);
+    if (Button* old = focus_.button.get()) old->SetFocused(false);
+    focus_.button = MakeRef(b);
+    focus_.slider = MakeRef(s);
     if (s) s->SetFocused(true);
+    if (b) b->SetFocused(true);
     stepping_.reset();
 }
 
 void UiSystem::RepeatHeldStep(World& world) {
     if (!stepping_) return;
-    if (!focus_ || !TakesKeys(*focus_, InputLayer(world))) {
+    Slider* s = focus_.slider.get();
+    if (!s || !TakesKeys(*s, InputLayer(world))) {
         stepping_.reset();
         return;
     }
     const double now = world.clock().RealTime();
     if (now < stepping_->next) return;
     stepping_->next = now + kRepeatEvery;
-    focus_->StepBy(stepping_->direction);
+    s->StepBy(stepping_->direction);
 }
 
 Button* UiSystem::ButtonForKey(const World& world, std::string_view key) const {

@@ -11,16 +11,25 @@
 // it. Losing focus releases every press without a click, then clicks the topmost button bound
 // to the key name "FocusLost" (the pause button lists it beside "Escape").
 //
-// Sliders and the keyboard take the keys no button is bound to. One slider at a time has the
-// focus (drawn with a halo): a finger on a slider gives it the focus; Down or Tab moves it to the
-// next reachable slider in scene order, Up to the previous. Left and Right move the focused
-// slider one step; with none focused they focus the first slider and step it. A held Left or
-// Right repeats after kRepeatDelay, every kRepeatEvery (real time).
+// The focus: the keyboard's (and a game controller's) way to every control a finger reaches.
+// One control at a time has it, drawn with a ring (a slider with a halo): any reachable button
+// that calls something and whose `focusable` is set, or slider, that is on a canvas and not covered
+// by another control (an open dialogue or menu dims what is below it, so the focus stays inside
+// it). Keys that a reachable button is bound to stay that button's, so the arrows still dash in a
+// level and walk the menu; the others move the focus. Down and Tab move it to the next control in
+// reading order (top to bottom, then left to right, wrapping), Up to the previous; Left and
+// Right step a focused slider one step, or move to the neighbouring control of the same row.
+// With nothing focused, Left and Right focus the first slider and step it (a screen of sliders
+// answers at once); without one they focus the first control. Return and Space press the
+// focused button (its release clicks it), before any button bound to them. A finger on a slider
+// gives it the focus. A focused control that goes out of reach or is covered loses it. A held
+// Left or Right repeats on a slider after kRepeatDelay, every kRepeatEvery (real time).
 //
-// Modal layers (platform/ui/Modal.h): while one is up, everything above applies only to the
-// controls beneath the topmost layer up, and nothing else gets anything: a touch elsewhere, a
-// key no control of the layer is bound to, a finger or key held on a control outside it (let go
-// without a call), the focus-loss click of a pause button behind it. InputLayer is that one rule.
+// Modal layers (platform/ui/Modal.h): while one is up, everything above (the focus too) applies
+// only to the controls beneath the topmost layer up, and nothing else gets anything: a touch
+// elsewhere, a key no control of the layer is bound to, a finger or key held on a control outside
+// it (let go without a call), the focus-loss click of a pause button behind it. InputLayer is that
+// one rule.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -75,8 +84,17 @@ public:
 
     // How many fingers and keys hold a control now.
     std::size_t HeldCount() const { return fingers_.size() + keys_.size(); }
-    // The slider with the keyboard focus, if any.
-    Slider* FocusedSlider() const { return focus_.get(); }
+    // The control with the focus, if any.
+    Slider* FocusedSlider() const { return focus_.slider.get(); }
+    Button* FocusedButton() const { return focus_.button.get(); }
+    // Every control the focus can stop on now, in reading order.
+    struct Control {
+        Button* button = nullptr;
+        Slider* slider = nullptr;
+        Vec2 centre;
+        bool operator==(const Control&) const = default;
+    };
+    std::vector<Control> FocusOrder(const World& world) const;
 
 private:
     struct FingerHold {
@@ -103,15 +121,24 @@ private:
     // Lets every press go without a click; a control outside `layer` gets no call at all.
     void ReleaseAll(const Modal* layer);
     void Drag(Slider& s, Vec2 canvasPoint) const;
-    // Slider keys; each returns whether it took the key.
-    bool SliderKeyDown(World& world, std::string_view key);
+    // Keys no button took; each returns whether it took the key.
+    bool NavigationKeyDown(World& world, std::string_view key);
+    bool PressFocused(World& world, std::string_view key);
     bool MoveFocus(World& world, int direction);
-    void Focus(Slider* s);
+    bool MoveInRow(World& world, int direction);
+    void StepSlider(World& world, Slider& s, std::string_view key, int direction);
+    bool Focusable(const World& world, const Control& c) const;
+    void DropLostFocus(const World& world);
+    void Focus(Button* b, Slider* s);
     void RepeatHeldStep(World& world);
 
     std::vector<FingerHold> fingers_;
     std::vector<KeyHold> keys_;
-    Ref<Slider> focus_;
+    struct Focused {
+        Ref<Button> button;
+        Ref<Slider> slider;
+        explicit operator bool() const { return button || slider; }
+    } focus_;
     // A held Left or Right stepping the focused slider.
     struct StepHold {
         std::string key;
