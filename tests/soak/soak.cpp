@@ -1,7 +1,9 @@
 // A soak of the whole game: hours of random play over every scene, as fast as the machine runs
 // them, with nothing held back for fear of a crash. Each frame may bring touches (on a control
-// or anywhere), keys, a lost focus or a scene load; the frame time stays fixed or varies, past
-// the game's longest frame too; every few frames the screen is drawn offscreen, as the window
+// or anywhere), keys, a lost focus or a scene load (in either language); the store's purchases
+// are answered every way the sandbox can (its dialogue, a completion, another product, a
+// failure) and the network comes and goes; the frame time stays fixed or varies, past the
+// game's longest frame too; every few frames the screen is drawn offscreen, as the window
 // would. Every simulated hour prints the peak resident memory of that hour (sampled once a
 // simulated second).
 //
@@ -39,6 +41,8 @@
 #include "level/progress.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/FilePrefs.h"
+#include "platform/purchasing/PurchasingSystem.h"
+#include "platform/purchasing/SandboxStore.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/RenderPass.h"
 #include "platform/sdl/OffscreenRenderer.h"
@@ -78,8 +82,13 @@ double LiveHeapBytes() {
 }
 
 // Keys a player (or a cat on the keyboard) presses.
-constexpr const char* kKeys[] = {"Left", "Right", "A", "D", "Escape", "Return", "Space",
-                                 "Up",   "Down",  "W", "S", "F11",    "Tab",    "Q"};
+constexpr const char* kKeys[] = {"Left",  "Right", "A",    "D", "Escape", "Return",
+                                 "Space", "Up",    "Down", "W", "S",      "F11",
+                                 "Tab",   "Q",     "1",    "2", "3",      "Backspace"};
+
+// The products a completion may carry instead of the one asked for.
+constexpr const char* kProducts[] = {"onedollarsdonation", "fivedollarsdonation",
+                                     "tendollarsdonation", "nosuchproduct"};
 
 // Frame times a machine may give: steady rates, hitches, a stall past the longest frame.
 constexpr double kFrameTimes[] = {1.0 / 60, 1.0 / 30, 1.0 / 120, 1.0 / 144, 0.05,
@@ -174,7 +183,48 @@ private:
         if (Chance(0.004)) Drag();
         if (Chance(0.02)) Key(kKeys[Below(std::size(kKeys))]);
         if (Chance(0.0005)) Push({InputEvent::Type::FocusLost, 0, 0, 0, {}});
-        if (Chance(1.0 / (60 * 45))) world().LoadScene(scenes_[Below(scenes_.size())]);
+        if (Chance(1.0 / (60 * 45))) {
+            // Either language: each screen sets its texts as it starts.
+            if (Chance(0.5)) prefs_.SetInt(game::progress::kLanguage, Below(2));
+            world().LoadScene(scenes_[Below(scenes_.size())]);
+        }
+        Store();
+    }
+
+    // How the sandbox answers the next purchase, told once each purchase has taken the last
+    // answer (so the queue stays one long); and a network that now and then goes away.
+    void Store() {
+        auto* purchasing = platform::FindPurchasing(world());
+        auto* sandbox = platform::FindSandbox(world());
+        if (!purchasing || !sandbox) return;
+        if (sandbox->dialogueOpen() && !dialogueWasOpen_) ++dialogues_;
+        dialogueWasOpen_ = sandbox->dialogueOpen();
+        purchases_ = sandbox->purchasesStarted();
+        if (sandbox->purchasesStarted() >= answeredUpTo_) {
+            answeredUpTo_ = sandbox->purchasesStarted() + 1;
+            using Answer = platform::SandboxStore::Answer;
+            switch (Below(6)) {
+                case 0:
+                    sandbox->QueueAnswer(Answer::Complete());
+                    break;
+                case 1:
+                    sandbox->QueueAnswer(Answer::Other(kProducts[Below(std::size(kProducts))]));
+                    break;
+                case 2:
+                    sandbox->QueueAnswer(Answer::Fail(static_cast<platform::PurchaseFailure>(
+                        Below(static_cast<int>(platform::PurchaseFailure::Unknown) + 1))));
+                    break;
+                default:  // the dialogue most of all: it is where a player can get stuck
+                    sandbox->QueueAnswer(Answer::Dialogue());
+                    break;
+            }
+        }
+        if (Chance(1.0 / (60 * 120))) {
+            offline_ = !offline_;
+            purchasing->OverrideReachability(
+                offline_ ? std::optional(platform::NetworkReachability::NotReachable)
+                         : std::nullopt);
+        }
     }
 
     void Press(InputEvent down, InputEvent up) {
@@ -231,8 +281,9 @@ private:
         std::printf("%s %d: peak RSS %.1f MB", options_.reportMinutes == 60 ? "hour" : "period", n,
                     peak / (1 << 20));
         if (heap >= 0) std::printf(", peak live heap %.1f MB", heap / (1 << 20));
-        std::printf(", %ld frames, %zu objects in %s, %ld log lines\n", frames,
-                    world().objects().size(), world().ActiveScene().c_str(), logLines_);
+        std::printf(", %ld frames, %zu objects in %s, %ld log lines, %d purchases, %d dialogues\n",
+                    frames, world().objects().size(), world().ActiveScene().c_str(), logLines_,
+                    purchases_, dialogues_);
         std::fflush(stdout);
     }
 
@@ -247,6 +298,10 @@ private:
     platform::DrawList list_;
     std::optional<platform::OffscreenRenderer> screen_;
     long logLines_ = 0;
+    int answeredUpTo_ = 0;  // the purchase count at which the next answer is due
+    bool offline_ = false;
+    bool dialogueWasOpen_ = false;
+    int purchases_ = 0, dialogues_ = 0;
 };
 
 bool ParseArgs(int argc, char** argv, Options& o) {
