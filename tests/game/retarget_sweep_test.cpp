@@ -55,8 +55,9 @@ bool Full() {
 // One edit of a scene: the value at `at` replaced (or, with no value, the key removed from
 // its object).
 struct Mutant {
-    std::string what;   // for messages: "Canvas/Jugar: Button.onClick[0] -> bare"
-    std::string field;  // the declared field, which a refusal must name
+    std::string what;    // for messages: "Canvas/Jugar: Button.onClick[0] -> bare"
+    std::string object;  // the object edited, and the declared field: a refusal names one
+    std::string field;
     Pointer at;
     std::optional<Json> value;
 };
@@ -66,27 +67,28 @@ bool IsObjectRef(const Json& j) {
 }
 
 // The mutants of one component's field as the scene sets it, or leaves it out.
-void FieldMutants(const std::string& where, const std::string& field, const char* slotType,
-                  const Pointer& component, const Json& c, std::vector<Mutant>& out) {
+void FieldMutants(const std::string& path, const std::string& where, const std::string& field,
+                  const char* slotType, const Pointer& component, const Json& c,
+                  std::vector<Mutant>& out) {
     const Pointer at = component / field;
     const std::string name = where + "." + field;
     if (!c.contains(field)) {
         // Left out: pointed at the bare object instead, if it names objects at all.
         const std::string type = slotType;
         if (type == "object" || type == "component")
-            out.push_back({name + " -> bare", field, at, Json(kBare)});
+            out.push_back({name + " -> bare", path, field, at, Json(kBare)});
         else if (type == "list")
-            out.push_back({name + " -> [bare]", field, at, Json::array({kBare})});
+            out.push_back({name + " -> [bare]", path, field, at, Json::array({kBare})});
         return;
     }
-    out.push_back({name + " dropped", field, at, std::nullopt});
+    out.push_back({name + " dropped", path, field, at, std::nullopt});
     const Json& v = c[field];
     auto entry = [&](const Json& e, const Pointer& p, const std::string& label) {
         if (IsObjectRef(e)) {
-            out.push_back({label + " -> bare", field, p, Json(kBare)});
-            out.push_back({label + " -> null", field, p, Json(nullptr)});
+            out.push_back({label + " -> bare", path, field, p, Json(kBare)});
+            out.push_back({label + " -> null", path, field, p, Json(nullptr)});
         } else if (e.is_object() && e.contains("target")) {  // a bound call
-            out.push_back({label + ".target -> bare", field, p / "target", Json(kBare)});
+            out.push_back({label + ".target -> bare", path, field, p / "target", Json(kBare)});
         }
     };
     if (v.is_array()) {
@@ -109,7 +111,8 @@ void ObjectMutants(const platform::Registry& registry, const Json& o, const Poin
             const std::string where = path + ": " + entry->name;
             for (const platform::FieldDecl& f : entry->declaration->fields())
                 if (f.role == platform::FieldRole::Ref)
-                    FieldMutants(where, f.name, f.ops->typeName, at / "components" / k, c, out);
+                    FieldMutants(path, where, f.name, f.ops->typeName, at / "components" / k, c,
+                                 out);
         }
     }
     if (o.contains("children"))
@@ -250,8 +253,11 @@ public:
             ++t.refused;
             const std::string says = e.what();
             ASSERT_TRUE(m) << says;
-            EXPECT_NE(says.find("field \"" + m->field + "\""), std::string::npos)
-                << m->what << ": " << says;
+            // The field edited, or, for a part whose neighbour on the object needs what was
+            // dropped, the object.
+            const bool named = says.find("field \"" + m->field + "\"") != std::string::npos ||
+                               says.rfind(file + ": " + m->object + ": ", 0) == 0;
+            EXPECT_TRUE(named) << m->what << ": " << says;
             return;
         }
         ++t.accepted;
