@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The whole retarget sweep (tests/game/retarget_sweep_test.cpp): every declared reference of
 # every shipped scene, in both languages, dropped and pointed at a bare object, each mutant
-# loaded and played. ctest runs one mutant in four; this runs them all and sums the counts.
+# loaded and played. ctest runs each mutant in one language; this runs every one in both, for
+# longer, and sums the counts.
 #   tools/retarget-sweep.sh          # in build/test (RelWithDebInfo)
 #   tools/retarget-sweep.sh --san    # in the sanitizer build (tools/san-build.sh)
 set -euo pipefail

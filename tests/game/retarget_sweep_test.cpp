@@ -5,9 +5,10 @@
 // called, and the game plays on. It must never crash (under tools/san-build.sh, never a
 // sanitizer report either).
 //
-// Every scene takes its own test case; by default each runs one mutant in four, spread over all
-// of its references, so the suite stays quick. LD_RETARGET_SWEEP=full runs every mutant and
-// prints the accepted and refused counts (tools/retarget-sweep.sh).
+// Every scene takes its own test case; by default each mutant runs once, in one of the two
+// languages (alternately), and plays for fewer frames, so the suite stays quick.
+// LD_RETARGET_SWEEP=full runs every mutant in both languages, for longer, and prints the
+// accepted and refused counts (tools/retarget-sweep.sh).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -279,11 +280,12 @@ TEST_P(RetargetSweep, EveryReferenceDroppedOrRetargetedIsRefusedOrPlays) {
         engine.content().ReadJson(engine.content().PathOf("scenes", scene).string());
     const std::vector<Mutant> mutants = MutantsOf(world().registry(), shipped);
     ASSERT_FALSE(mutants.empty());
-    const std::size_t stride = Full() ? 1 : 4;
+    const std::size_t stride = Full() ? 1 : 2;
     for (int language : {0, 1}) {
         Tally t;
         for (std::size_t i = 0; i <= mutants.size(); ++i) {
-            // The scene as shipped first; a quick run takes one in four, each language another.
+            // The scene as shipped first; a quick run takes every other one, each language the
+            // others.
             if (i > 0 && (i - 1 + static_cast<std::size_t>(language)) % stride != 0) continue;
             FreshSave(language);
             RunOne(scene, shipped, i == 0 ? nullptr : &mutants[i - 1], t);
