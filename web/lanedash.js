@@ -189,6 +189,12 @@ mergeInto(LibraryManager.library, {
     else console.error('Lane Dash stopped: ' + reason);
   },
 
+  // The sandbox store only when the page's address asks for it (?sandbox=1, the browser
+  // tests); otherwise a browser has no store.
+  ld_page_sandbox: function() {
+    return new URLSearchParams(location.search).get('sandbox') === '1' ? 1 : 0;
+  },
+
   ld_page_online: function() {
     return navigator.onLine === false ? 0 : 1;
   },

@@ -42,8 +42,12 @@ void StoreManager::SetLanguage() {
                             "es\r\nbienvenida!");
     for (auto& caption : Donate_txt) caption->SetText(english ? "Donate" : "Donar");
     // The purchase service's own words (the sandbox's dialogue) follow the game's language.
-    if (auto* purchasing = platform::FindPurchasing(world()))
-        purchasing->service().SetLanguage(english ? "en" : "es");
+    auto* purchasing = platform::FindPurchasing(world());
+    if (purchasing) purchasing->service().SetLanguage(english ? "en" : "es");
+    // In a browser there is no store to give to: the screen says so in place of its plea.
+    if (purchasing && !purchasing->service().HasStore())
+        Explain2->SetText(english ? "Donations are not\r\navailable in the\r\nbrowser."
+                                  : "Las donaciones no\r\nestan disponibles\r\nen el navegador.");
 }
 
 IAP_Purchase* StoreManager::Client() {

@@ -582,3 +582,52 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The store in a web browser, which has no platform store: the service says purchasing is
+// unavailable to every initialisation, the screen says donations cannot be made here, and a
+// Donate press starts nothing and thanks nobody.
+class NoStoreTest : public game_test::GameTest, public ::testing::WithParamInterface<int> {
+public:
+    static platform::EngineOptions Options() {
+        platform::EngineOptions o = StoreOptions();
+        o.noStore = true;
+        return o;
+    }
+    NoStoreTest() : GameTest(Options()) {
+        game::MenuManager::ResetClassState();
+        engine.prefs().SetInt(game::progress::kLanguage, GetParam());
+    }
+    ~NoStoreTest() override { game::MenuManager::ResetClassState(); }
+};
+
+TEST_P(NoStoreTest, TheScreenSaysSoAndDonatePressesDoNothing) {
+    Open("Tienda");
+    engine.Step(1);
+    IAP_Purchase& client = Only<IAP_Purchase>();
+    StoreManager& store = Only<StoreManager>();
+    EXPECT_EQ(platform::FindSandbox(world()), nullptr);
+    EXPECT_EQ(client.isInit, 0);
+    EXPECT_EQ(client.m_error, InitFailure::PurchasingUnavailable);
+    EXPECT_EQ(store.Explain2->text,
+              GetParam() == 0 ? "Donations are not\r\navailable in the\r\nbrowser."
+                              : "Las donaciones no\r\nestan disponibles\r\nen el navegador.");
+    for (const char* op : {"DonationOne", "DonationFive", "DonationTen"}) {
+        EXPECT_EQ(platform::CallOperation(store, op, {}), "") << op;
+        engine.Step(2);
+    }
+    engine.RunSeconds(5);  // the client keeps asking, every 2 s, and is told the same
+    EXPECT_FALSE(client.IsInit());
+    EXPECT_FALSE(store.CartelCompra->GetBool("Entrar"));
+    const auto& log = world().log().lines();
+    EXPECT_GE(std::count(log.begin(), log.end(), "PurchasingUnavailable"), 3);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& l) { return l != "PurchasingUnavailable"; }),
+              0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, NoStoreTest, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param == 0 ? "English" : "Spanish"; });
+
+}  // namespace

@@ -47,6 +47,37 @@ TEST(PageInput, AWidePageLetterboxesThePointer) {
     EXPECT_LT(q[1].x, 0.0f);
 }
 
+TEST(PageInput, ATouchInALetterboxBarPlaysOnTheNearestEdge) {
+    // 1280 x 640 (the game 460..820 wide) and 360 x 800 (the game 640 high, 80..720).
+    const Viewport wide = Viewport::Fit(1280, 640, 1280, 640);
+    const Viewport tall = Viewport::Fit(360, 800, 360, 800);
+    struct Case {
+        const char* where;
+        const Viewport& page;
+        Vec2 point;
+        Vec2 unit;
+    };
+    const Case cases[] = {
+        {"left bar", wide, {100, 320}, {0, 0.5f}},
+        {"right bar", wide, {1200, 320}, {1, 0.5f}},
+        {"right bar's top corner", wide, {1279, 0}, {1, 0}},
+        {"top bar over the right half", tall, {270, 10}, {0.75f, 0}},
+        {"bottom bar under the left half", tall, {90, 790}, {0.25f, 1}},
+        {"inside", tall, {90, 400}, {0.25f, 0.5f}},
+    };
+    for (const Case& c : cases) {
+        PageInput in;
+        InputQueue q;
+        in.Pointer(PointerPhase::Down, 4, false, c.point, c.page, q);
+        in.Pointer(PointerPhase::Move, 4, false, c.point, c.page, q);
+        ASSERT_EQ(q.size(), 2u) << c.where;
+        for (const InputEvent& e : q) {
+            EXPECT_NEAR(e.x, c.unit.x, 1e-3) << c.where;
+            EXPECT_NEAR(e.y, c.unit.y, 1e-3) << c.where;
+        }
+    }
+}
+
 TEST(PageInput, StraysRepeatsAndCancelsAreHandled) {
     PageInput in;
     InputQueue q;

@@ -55,6 +55,7 @@ platform::EngineOptions Options(platform::PrefStore& prefs) {
     o.seed = (std::uint64_t{rd()} << 32) ^ rd();
     o.prefs = &prefs;
     o.headless = false;
+    o.noStore = ld_page_sandbox() == 0;
     o.registerGame = game::RegisterGameComponents;
     return o;
 }

@@ -13,6 +13,8 @@ void ld_page_frame_done(double workMs);
 void ld_page_stopped(const char* why);
 // navigator.onLine: 1 when the browser has a network.
 int ld_page_online();
+// 1 when the page's address asks for the sandbox store (?sandbox=1); a browser has no store.
+int ld_page_sandbox();
 
 // The canvas: fills the page; its backing store follows the page size times the pixel ratio.
 void ld_page_size(int* outputW, int* outputH, int* cssW, int* cssH);

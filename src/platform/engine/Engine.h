@@ -31,6 +31,8 @@ struct EngineOptions {
     bool lateAudio = false;
     // No network, whatever the system says: the store's purchase service cannot be reached.
     bool offline = false;
+    // The platform has no store (a web browser): purchasing is unavailable (NoStore).
+    bool noStore = false;
     // Registers the game's component classes; the engine layer knows none of them.
     std::function<void(Registry&)> registerGame;
 };

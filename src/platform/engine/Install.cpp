@@ -38,7 +38,8 @@ void InstallPlatform(Registry& registry, World& world, const EngineOptions& opti
     InstallPurchasing(registry, world,
                       {.systemNetwork = !options.headless,
                        .offline = options.offline,
-                       .askInDialogue = !options.headless});
+                       .askInDialogue = !options.headless,
+                       .noStore = options.noStore});
     InstallUi(registry, world);
     InstallRender(registry, world);
     RegisterPhysics(registry, world);

@@ -152,6 +152,9 @@ public:
     // shows texts of its own (the sandbox's dialogue) shows them in it. A platform store's own
     // sheets follow the device's language and may ignore it.
     virtual void SetLanguage(std::string_view /*code*/) {}
+    // False on a platform with no store at all (a web browser): every initialisation fails
+    // with PurchasingUnavailable, for good.
+    virtual bool HasStore() const { return true; }
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include "platform/core/Registry.h"
 #include "platform/core/World.h"
+#include "platform/purchasing/NoStore.h"
 #include "platform/purchasing/SandboxPurchaseDialog.h"
 #include "platform/purchasing/SandboxStore.h"
 
@@ -82,6 +83,11 @@ void InstallPurchasing(Registry& registry, World& world, const PurchasingOptions
     auto system = std::make_unique<PurchasingSystem>(std::move(probe));
     if (options.offline) system->OverrideReachability(NetworkReachability::NotReachable);
     PurchasingSystem& s = *system;
+    if (options.noStore) {
+        s.SetService(std::make_unique<NoStore>());
+        world.AddSystem(std::move(system));
+        return;
+    }
     const auto standing =
         options.askInDialogue ? SandboxStore::Answer::Dialogue() : SandboxStore::Answer::Complete();
     s.SetService(std::make_unique<SandboxStore>(

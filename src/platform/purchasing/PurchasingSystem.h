@@ -25,6 +25,9 @@ struct PurchasingOptions {
     // The sandbox asks the player in its dialogue before it answers a purchase (the desktop
     // game); otherwise a purchase completes one frame later, silently.
     bool askInDialogue = false;
+    // The platform has no store (the web build, unless its page asks for the sandbox): the
+    // service is NoStore instead of the sandbox.
+    bool noStore = false;
 };
 
 class PurchasingSystem : public System {
@@ -56,8 +59,8 @@ PurchasingSystem* FindPurchasing(const World& world);
 SandboxStore* FindSandbox(const World& world);
 
 // Registers the sandbox's dialogue part and listing content kind, and adds the system with the
-// sandbox store behind it. Install it before the systems that route input, so notices come
-// first in the frame.
+// sandbox store (or NoStore) behind it. Install it before the systems that route input, so notices
+// come first in the frame.
 void InstallPurchasing(Registry& registry, World& world, const PurchasingOptions& options);
 
 }  // namespace platform

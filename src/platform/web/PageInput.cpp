@@ -18,8 +18,10 @@ void PageInput::Pointer(PointerPhase phase, int pointerId, bool mouse, Vec2 page
                                            : InputEvent::Type::PointerUp;
     e.finger = finger;
     const Vec2 unit = CanvasToUnit(viewport.WindowToCanvas(pagePoint));
-    e.x = unit.x;
-    e.y = unit.y;
+    // A finger in a letterbox bar plays on the game's nearest edge: the whole screen is the
+    // game on a phone. The mouse keeps its place (a bar is not the game on a desktop).
+    e.x = mouse ? unit.x : std::clamp(unit.x, 0.0f, 1.0f);
+    e.y = mouse ? unit.y : std::clamp(unit.y, 0.0f, 1.0f);
     if (phase == PointerPhase::Up || phase == PointerPhase::Cancel)
         std::erase_if(fingers_, [&](const auto& f) { return f.first == pointerId; });
     out.push_back(e);

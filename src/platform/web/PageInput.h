@@ -3,7 +3,9 @@
 // with the same rules as the desktop window's (SdlEvents.h):
 //  * Pointers: the mouse is finger 0; touch and pen pointers get fingers 1, 2, ... (the lowest
 //    free number, reused once lifted), so two thumbs on the two screen halves are two fingers.
-//    Positions arrive in CSS pixels of the page and leave as 0..1 of the letterboxed game area.
+//    Positions arrive in CSS pixels of the page and leave as 0..1 of the letterboxed game area;
+//    a touch in a letterbox bar is brought to the game's nearest edge (so a finger in the bar
+//    beside a screen half works that half), while the mouse may be outside 0..1.
 //    Moves count only while a pointer is down; a second down of a pointer already down, and an
 //    up or move of one never seen going down, add nothing.
 //  * Keys: the page's key names become the desktop's ("ArrowLeft" is "Left", "Enter" is
