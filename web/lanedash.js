@@ -442,4 +442,28 @@ mergeInto(LibraryManager.library, {
       window.localStorage.removeItem(UTF8ToString(key));
     } catch (err) { /* nothing to remove */ }
   },
+  // Another page of the game (a tab, the installed copy) stored under the key: the store merges
+  // it in. The browser tells every page but the one that wrote.
+  ld_storage_listen: function(key) {
+    const name = UTF8ToString(key);
+    window.addEventListener('storage', (e) => {
+      if (e.key === null || e.key === name) _ld_storage_changed();
+    });
+  },
+  // Progress cannot be kept in this browser: a short note over the top of the game, in the
+  // player's language (the program gives the text); it lets every touch through and goes away.
+  ld_storage_note: function(text) {
+    if (document.getElementById('save-note')) return;
+    const note = document.createElement('div');
+    note.id = 'save-note';
+    note.setAttribute('role', 'status');
+    note.textContent = UTF8ToString(text);
+    note.style.cssText = 'position:fixed;left:50%;top:max(12px,env(safe-area-inset-top));' +
+        'transform:translateX(-50%);max-width:90vw;padding:10px 18px;border-radius:12px;' +
+        'background:rgba(11,15,42,0.92);color:#fff;font:15px/1.35 sans-serif;text-align:center;' +
+        'box-shadow:0 4px 16px rgba(0,0,0,0.5);pointer-events:none;transition:opacity 0.6s;';
+    document.body.appendChild(note);
+    setTimeout(() => { note.style.opacity = '0'; }, 7000);
+    setTimeout(() => note.remove(), 7700);
+  },
 });

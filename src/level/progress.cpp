@@ -25,4 +25,9 @@ bool ReduceMotion(const platform::PrefStore& prefs) {
     return prefs.GetInt(kReduceMotion) != 0;
 }
 
+std::string_view CannotSaveNote(int language) {
+    return language == 0 ? "Progress cannot be saved in this browser."
+                         : "El progreso no se puede guardar en este navegador.";
+}
+
 }  // namespace game::progress

@@ -29,6 +29,10 @@ std::string AchievementKey(int number);
 // holds (a save edited by hand, or written by another build).
 float Volume(const platform::PrefStore& prefs, std::string_view key);
 
+// What the player is told, once, where progress cannot be saved (a browser with its storage
+// switched off or full), in the language: 0 English, otherwise Spanish.
+std::string_view CannotSaveNote(int language);
+
 // How a save combines with another copy of the game's save to the same place (a second window,
 // a second browser tab): flags only go 0 -> 1, records only grow (the larger pair of a level's
 // seconds and sub-second count, compared as a pair), the settings take the latest write. One line

@@ -133,10 +133,12 @@ TEST(StoragePrefs, AFullStorageKeepsValuesForTheSessionAndSavesThemLater) {
     Fixture f;
     f.storage.texts[kKey] = kGood;
     StoragePrefs p = f.Open();
+    EXPECT_FALSE(p.Refused());
     f.storage.full = true;
     p.SetInt("Lvl1SegRecord", 20);
     p.SetInt("Lvl2Unlocked", 1);
     EXPECT_FALSE(p.Saved());
+    EXPECT_TRUE(p.Refused()) << "the page tells the player";
     EXPECT_EQ(p.GetInt("Lvl1SegRecord"), 20);
     EXPECT_EQ(f.storage.texts.at(kKey), kGood);  // the old text stands
     ASSERT_EQ(f.told.size(), 1u) << "told once, not at every set";
@@ -147,6 +149,46 @@ TEST(StoragePrefs, AFullStorageKeepsValuesForTheSessionAndSavesThemLater) {
     StoragePrefs again = f.Open();
     EXPECT_EQ(again.GetInt("Lvl1SegRecord"), 20);
     EXPECT_EQ(again.GetInt("Lvl2Unlocked"), 1);
+}
+
+// Two pages of the game on one storage (two tabs): page A sets a record and confirms the
+// tutorial; page B, opened before, then moves a slider. Both stay; B takes A's progress into its
+// memory with its write, and without one when the page passes on the storage event.
+TEST(StoragePrefs, TwoPagesKeepEachOthersProgress) {
+    static constexpr platform::prefs_merge::Rule kRules[] = {
+        {"Tutorial", platform::prefs_merge::Keep::Larger},
+        {"Achievement#", platform::prefs_merge::Keep::Larger},
+        {"Lvl#SegRecord", platform::prefs_merge::Keep::LargerPair, "Lvl#MsRecord"},
+    };
+    MemoryStorage storage;
+    const auto open = [&] {
+        return StoragePrefs(storage, kKey, {}, platform::prefs_merge::Policy(kRules));
+    };
+    StoragePrefs a = open();
+    a.SetInt("Language", 1);
+    StoragePrefs b = open();
+    a.SetInt("Lvl1SegRecord", 14);
+    a.SetInt("Lvl1MsRecord", 30);
+    a.SetInt("Tutorial", 1);
+    b.SetFloat("MusicVolume", 0.4f);
+    EXPECT_EQ(b.GetInt("Lvl1SegRecord"), 14);
+    {
+        StoragePrefs reload = open();
+        EXPECT_EQ(reload.GetInt("Lvl1SegRecord"), 14);
+        EXPECT_EQ(reload.GetInt("Lvl1MsRecord"), 30);
+        EXPECT_EQ(reload.GetInt("Tutorial"), 1);
+        EXPECT_EQ(reload.GetInt("Language"), 1);
+        EXPECT_EQ(reload.GetFloat("MusicVolume"), 0.4f);
+    }
+    a.SetInt("Achievement1", 1);
+    const std::string stored = storage.texts.at(kKey);
+    b.Refresh();
+    EXPECT_EQ(b.GetInt("Achievement1"), 1);
+    EXPECT_EQ(storage.texts.at(kKey), stored) << "a refresh writes nothing";
+    b.SetFloat("SfxVolume", 0.7f);
+    StoragePrefs reload = open();
+    EXPECT_EQ(reload.GetInt("Achievement1"), 1);
+    EXPECT_EQ(reload.GetFloat("SfxVolume"), 0.7f);
 }
 
 }  // namespace

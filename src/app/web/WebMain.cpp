@@ -44,6 +44,9 @@ bool PrefersReducedMotion() {
            }) != 0;
 }
 
+// Where the progress lives in the page's localStorage.
+constexpr const char* kPrefsKey = "lanedash.prefs";
+
 void Console(const std::string& line) {
     std::cout << line << std::endl;
 }
@@ -63,7 +66,7 @@ platform::EngineOptions Options(platform::PrefStore& prefs) {
 class WebGame {
 public:
     WebGame()
-        : prefs_(storage_, "lanedash.prefs", Console),
+        : prefs_(storage_, kPrefsKey, Console, game::progress::SaveRules()),
           engine_(Options(prefs_)),
           painter_(canvas_),
           eval_(engine_) {
@@ -90,6 +93,9 @@ public:
         Step(dt);
     }
 
+    // Another page of the game stored progress: it comes into this page's memory.
+    void StorageChanged() { prefs_.Refresh(); }
+
     // The page is hidden: the game pauses (through its pause control) before it stops getting
     // frames, and the frame after it comes back starts afresh instead of catching up.
     void Hidden() {
@@ -103,9 +109,19 @@ private:
         const double start = emscripten_get_now();
         viewport_ = platform::BrowserCanvas::PageViewport();
         world().Frame(dt);
+        TellIfUnsaved();
         platform::BuildDrawList(world(), list_);
         painter_.Paint(list_, viewport_);
         ld_page_frame_done(emscripten_get_now() - start);
+    }
+
+    // Once progress cannot be kept (storage switched off or full), the player is told so, once,
+    // in the language they chose: the first write is the first launch's choice of language.
+    void TellIfUnsaved() {
+        if (toldUnsaved_ || !prefs_.Refused()) return;
+        toldUnsaved_ = true;
+        const int language = prefs_.GetInt(game::progress::kLanguage);
+        ld_storage_note(std::string(game::progress::CannotSaveNote(language)).c_str());
     }
 
     platform::BrowserStorage storage_;
@@ -118,6 +134,7 @@ private:
     platform::Viewport viewport_;
     app::script::Evaluator eval_;
     double lastMs_ = -1;
+    bool toldUnsaved_ = false;
 };
 
 std::unique_ptr<WebGame> page;  // the one game of the page
@@ -165,6 +182,10 @@ EMSCRIPTEN_KEEPALIVE void ld_hidden() {
     if (page) page->Hidden();
 }
 
+EMSCRIPTEN_KEEPALIVE void ld_storage_changed() {
+    if (page) page->StorageChanged();
+}
+
 EMSCRIPTEN_KEEPALIVE const char* ld_eval(const char* expr) {
     return Answer([&] {
         if (!page) throw std::runtime_error("the game has not started");
@@ -203,6 +224,7 @@ int main() {
         return 1;
     }
     ld_page_listen();
+    ld_storage_listen(kPrefsKey);
     emscripten_request_animation_frame_loop(OnFrame, nullptr);
     return 0;
 }

@@ -53,4 +53,8 @@ void ld_audio_stop_all();
 char* ld_storage_get(const char* key);
 char* ld_storage_set(const char* key, const char* text);
 void ld_storage_remove(const char* key);
+// Storage events for `key` from other pages come to ld_storage_changed (app/web/WebMain.cpp).
+void ld_storage_listen(const char* key);
+// Shows the player, once, that progress cannot be saved in this browser (the text to show).
+void ld_storage_note(const char* text);
 }

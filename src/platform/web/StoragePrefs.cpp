@@ -6,9 +6,15 @@ namespace platform {
 
 namespace fmt = prefs_format;
 
-StoragePrefs::StoragePrefs(KeyValueStorage& storage, std::string key, Report report)
-    : storage_(storage), key_(std::move(key)), report_(std::move(report)) {
+StoragePrefs::StoragePrefs(KeyValueStorage& storage, std::string key, Report report,
+                           prefs_merge::Policy rules)
+    : storage_(storage),
+      key_(std::move(key)),
+      report_(std::move(report)),
+      rules_(std::move(rules)) {
     Load();
+    base_ = values_;
+    refused_ = blocked_;
 }
 
 void StoragePrefs::Tell(const std::string& message) {
@@ -96,11 +102,12 @@ void StoragePrefs::SetFloat(std::string_view key, float value) {
 
 void StoragePrefs::Put(std::string_view key, const fmt::Value& value) {
     const auto it = values_.find(key);
-    if (it != values_.end() && fmt::SameValue(it->second, value) && !dirty_) return;
+    if (it != values_.end() && fmt::SameValue(it->second, value) && !dirty_ && !held_) return;
     if (const std::string why = fmt::Unstorable(key, value);
         !why.empty() && unstorable_.emplace(key).second)
         Tell("prefs: " + fmt::Quote(key) + " is kept for this session only (" + why + ")");
     values_.insert_or_assign(std::string(key), value);
+    changed_.emplace(key);
     dirty_ = true;
     Write();
 }
@@ -109,23 +116,71 @@ bool StoragePrefs::Save() {
     return !dirty_ || Write();
 }
 
+bool StoragePrefs::ReadStored(fmt::Values& out, std::string& text) {
+    out.clear();
+    text.clear();
+    const std::optional<std::string> now = storage_.Get(key_);
+    if (now) {
+        std::string problem;
+        if (Read(key_, *now, out, problem)) {
+            text = *now;
+            return true;
+        }
+        // Not written by a page of the game (each writes a whole, checked text): kept aside.
+        std::string aside;
+        if (const std::string error = KeepAside(key_, *now, aside); !error.empty()) {
+            if (!failing_) Tell("prefs: " + problem + " and cannot be kept aside (" + error + ")");
+            return false;
+        }
+        Tell("prefs: " + problem + ", kept as " + fmt::Quote(aside));
+        stored_.clear();
+    }
+    // Nothing stored: what the backup holds, if it can be read.
+    std::string problem;
+    if (const auto bak = storage_.Get(BackupKey()); !bak || !Read(BackupKey(), *bak, out, problem))
+        out.clear();
+    return true;
+}
+
+void StoragePrefs::Refresh() {
+    const std::optional<std::string> now = storage_.Get(key_);
+    if (!now || *now == stored_) return;
+    fmt::Values theirs;
+    std::string problem;
+    if (!Read(key_, *now, theirs, problem)) return;  // the next write keeps it aside
+    fmt::Values base = base_;
+    values_ = prefs_merge::Merge(rules_, base, values_, changed_, theirs).memory;
+    base_ = std::move(theirs);
+    stored_ = *now;
+}
+
 bool StoragePrefs::Write() {
     if (blocked_) return false;
-    const std::string text = fmt::Serialize(values_);
-    std::string error;
+    fmt::Values theirs;
+    std::string current;
+    bool stored = ReadStored(theirs, current);
+    std::string error = "what is stored is damaged";
+    fmt::Values base = base_;
+    prefs_merge::Merged merged = prefs_merge::Merge(rules_, base, values_, changed_, theirs);
+    const std::string text = fmt::Serialize(merged.saved);
     // The backup is the last text known good; the new one replaces the store in one write.
-    const bool stored =
-        (stored_.empty() || stored_ == text || storage_.Set(BackupKey(), stored_, error)) &&
-        storage_.Set(key_, text, error);
+    stored = stored &&
+             (current.empty() || current == text || storage_.Set(BackupKey(), current, error)) &&
+             storage_.Set(key_, text, error);
     if (!stored) {
         if (!failing_)
             Tell("prefs: cannot save to browser storage " + fmt::Quote(key_) + " (" + error +
                  "); changes are kept for this session and saving is tried again at the next");
         failing_ = true;
+        refused_ = true;
         return false;
     }
     if (failing_) Tell("prefs: " + fmt::Quote(key_) + " is saved again, with every change so far");
     failing_ = false;
+    values_ = std::move(merged.memory);
+    base_ = std::move(base);
+    changed_.clear();
+    held_ = merged.held;
     stored_ = text;
     dirty_ = false;
     return true;
