@@ -2,6 +2,8 @@
 // deferred loads and objects kept across loads.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "CoreTestKit.h"
 
 using namespace platform;
@@ -132,6 +134,85 @@ TEST_F(SceneTest, ObjectKeptAliveCarriesOnAcrossSceneLoads) {
     EXPECT_TRUE(hb.Exists());
     EXPECT_EQ(world.CountName("B"), 2);  // the kept one and the scene's own
 }
+
+// A part that reaches into what its references name: a Counter on `holder`, on `row`'s child 1,
+// on each of `lanes`' first three children (each entry's), and two children at least on `pair`.
+class Reacher : public Component {
+public:
+    LD_COMPONENT(Reacher)
+    ObjectHandle holder, row, pair;
+    std::vector<ObjectHandle> lanes;
+    void Describe(Fields& f) override {
+        f.ref("holder", holder).carries<Counter>().ref("row", row).childCarries<Counter>(1);
+        f.ref("lanes", lanes).childrenCarry<Counter>(3).ref("pair", pair).children(2);
+    }
+};
+
+struct ShapeCase {
+    const char* name;
+    const char* field;
+    const char* target;
+    const char* says;  // empty: loaded
+};
+
+class TargetShapeTest : public CoreFixture, public ::testing::WithParamInterface<ShapeCase> {
+protected:
+    TargetShapeTest() { registry.Add<Reacher>(); }
+};
+
+// Objects of every shape the cases point at: "Full" has three children with a Counter each,
+// "Two" two children without, "Bare" nothing; "Held" carries a Counter and no child.
+constexpr const char* kShapes = R"([
+  {"name": "Full", "children": [
+    {"name": "L0", "components": [{"type": "Counter"}]},
+    {"name": "L1", "components": [{"type": "Counter"}]},
+    {"name": "L2", "components": [{"type": "Counter"}]}]},
+  {"name": "Two", "children": [{"name": "T0"}, {"name": "T1"}]},
+  {"name": "Bare"},
+  {"name": "Held", "components": [{"type": "Counter"}]}
+])";
+
+TEST_P(TargetShapeTest, AReferenceIsRefusedUnlessItsTargetHoldsWhatTheFieldNeeds) {
+    const ShapeCase& c = GetParam();
+    Json scene = Json::parse(std::string(R"({"objects": )") + kShapes + "}");
+    Json reacher = {{"type", "Reacher"}};
+    const Json target = c.target ? Json(c.target) : Json(nullptr);
+    reacher[c.field] = std::string_view(c.field) == "lanes" ? Json::array({target}) : target;
+    scene["objects"].push_back({{"name", "R"}, {"components", Json::array({reacher})}});
+    try {
+        world.LoadSceneNow("shapes", scene, "shapes.json");
+        EXPECT_STREQ(c.says, "") << "loaded";
+        // Script mode's set is held to the same needs, and leaves the field as it was.
+        Reacher& r = On<Reacher>("R");
+        Value before;
+        ASSERT_TRUE(GetField(r, c.field, before));
+        const ValueList bare{Value(world.Find("Bare")->handle())};
+        const bool list = std::string_view(c.field) == "lanes";
+        EXPECT_NE(SetField(r, c.field, list ? Value(bare) : bare[0]), "");
+        Value after;
+        ASSERT_TRUE(GetField(r, c.field, after));
+        EXPECT_EQ(FormatValue(after), FormatValue(before));
+    } catch (const LoadError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  std::string("shapes.json: R: Reacher: field \"") + c.field + "\": " + c.says);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Needs, TargetShapeTest,
+    ::testing::Values(
+        ShapeCase{"HolderCarries", "holder", "@Held", ""},
+        ShapeCase{"HolderWithout", "holder", "@Bare", "\"Bare\" has no Counter"},
+        ShapeCase{"RowChildCarries", "row", "@Full", ""},
+        ShapeCase{"RowChildWithout", "row", "@Two", "child 1 of \"Two\" (\"T1\") has no Counter"},
+        ShapeCase{"RowTooFewChildren", "row", "@Held", "\"Held\" has 0 children, needs at least 2"},
+        ShapeCase{"LanesAllCarry", "lanes", "@Full", ""},
+        ShapeCase{"LanesTooFew", "lanes", "@Two", "[0] \"Two\" has 2 children, needs at least 3"},
+        ShapeCase{"PairEnough", "pair", "@Two", ""},
+        ShapeCase{"PairTooFew", "pair", "@Bare", "\"Bare\" has 0 children, needs at least 2"},
+        // A reference left empty is the field's own affair (required() or a check in code).
+        ShapeCase{"EmptyIsNotAShape", "holder", nullptr, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 
