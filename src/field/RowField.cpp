@@ -1,6 +1,10 @@
 #include "field/RowField.h"
 
+#include <cmath>
+#include <vector>
+
 #include "level/progress.h"
+#include "platform/physics/Collider.h"
 
 namespace game::rows {
 
@@ -54,6 +58,52 @@ Exchange ChooseExchange(platform::World& world, int drawn, std::string_view rowN
 void Lift(platform::Object& o, float dy) {
     const platform::Vec3 p = o.position();
     o.SetPosition({p.x, p.y + dy, 0});
+}
+
+namespace {
+
+constexpr float kLane = 3;  // one slide of a moving piece, one lane
+constexpr int kFold = 3;    // "Move" 3: neither lane is free, the piece folds away in place
+
+struct Span {
+    float left, right, bottom, top;
+};
+
+// The solid boxes under `o` that kill the character, leaving out `skip` and what is under it.
+void SolidSpans(const platform::Object& o, const platform::Object* skip, std::vector<Span>& out) {
+    if (&o == skip) return;
+    if (o.tag() == "Obstaculo" || o.tag() == "EndObstacle")
+        if (const auto* c = o.Get<platform::Collider>(); c && !c->trigger) {
+            const auto p = o.position();
+            const auto s = o.lossyScale();
+            const float w = std::fabs(c->size.x * s.x) / 2, h = std::fabs(c->size.y * s.y) / 2;
+            const float x = p.x + c->offset.x * s.x, y = p.y + c->offset.y * s.y;
+            out.push_back({x - w, x + w, y - h, y + h});
+        }
+    for (const platform::Object* child : o.children()) SolidSpans(*child, skip, out);
+}
+
+}  // namespace
+
+int FreeSlide(const platform::Object& special, const platform::Object& mover, int drawn) {
+    // A piece-sized special hangs in its row; a whole-row special is the row.
+    const platform::Object& row = special.parent() ? *special.parent() : special;
+    std::vector<Span> others, self;
+    SolidSpans(row, &mover, others);
+    SolidSpans(mover, nullptr, self);
+    if (self.empty()) return drawn;
+    const Span m = self.front();
+    auto taken = [&](int move) {
+        const float dx = move == 1 ? -kLane : kLane;
+        for (const Span& s : others)
+            if (s.left < m.right + dx && m.left + dx < s.right && s.bottom < m.top &&
+                m.bottom < s.top)
+                return true;
+        return false;
+    };
+    const int other = drawn == 1 ? 2 : 1;
+    if (!taken(drawn)) return drawn;
+    return taken(other) ? kFold : other;
 }
 
 }  // namespace game::rows

@@ -56,6 +56,12 @@ struct GoalTexts {
 };
 void SetGoalText(platform::World& world, platform::Label& label, int next, const GoalTexts& t);
 
+// The movement a special obstacle's piece takes ("Move" 1 slides it one lane left, 2 one lane
+// right): the one drawn, unless the lane it would settle in holds another piece of its row; then
+// the other, or 3 (it folds away where it stands) when both do. A moving piece never settles
+// on another.
+int FreeSlide(const platform::Object& special, const platform::Object& mover, int drawn);
+
 // Raises a world position by dy (x kept, depth 0).
 void Lift(platform::Object& o, float dy);
 
@@ -267,7 +273,7 @@ struct RowOps {
         platform::Object* first = mobile ? mobile->child(0) : nullptr;
         if (!first) return;
         if (auto* anim = first->template Get<platform::Animator>())
-            anim->SetInt("Move", g.world().random().Range(1, 3));
+            anim->SetInt("Move", FreeSlide(*mobile, *first, g.world().random().Range(1, 3)));
     }
 };
 

@@ -234,6 +234,11 @@ TEST_F(Level3Test, NearingASpecialDrawsItsMovementAtEveryOverlap) {
     for (Object* c : special->children())
         if (c->tag() == "MobileObstacle") sensor = c;
     ASSERT_NE(sensor, nullptr);
+    // Its row's other pieces taken away, both neighbouring lanes are free to slide into.
+    Object& row = special == Row(0) ? *special : *Row(0);
+    for (Object* c : row.children())
+        if (c != special && c != special->child(0) && c != sensor) world().Destroy(*c);
+    engine.Step(1);
     auto& move = *special->child(0)->Get<platform::Animator>();
     std::map<int, int> seen;
     int changed = 0, last = 0;
@@ -248,6 +253,50 @@ TEST_F(Level3Test, NearingASpecialDrawsItsMovementAtEveryOverlap) {
     EXPECT_NEAR(seen[1], 200, 40);
     EXPECT_NEAR(seen[2], 200, 40);
     EXPECT_GT(changed, 120) << "each overlap draws again";
+}
+
+// With a piece of its row in one neighbouring lane the moving piece slides into the other; with
+// both lanes taken it folds away where it stands. It never settles on another piece.
+TEST_F(Level3Test, AMovingPieceSlidesOnlyIntoAFreeLane) {
+    Freeze();
+    // A special piece in a row with two solid pieces besides it ("Obstaculo 1").
+    std::vector<Object*> pieces;
+    Object* special = nullptr;
+    auto twoBeside = [&] {
+        for (int i = 0; i < 6; ++i) {
+            special = Special(i);
+            if (!special || special == Row(i)) continue;
+            pieces.clear();
+            for (Object* c : Row(i)->children())
+                if (c != special && (c->tag() == "Obstaculo" || c->tag() == "EndObstacle"))
+                    pieces.push_back(c);
+            if (pieces.size() >= 2) return true;
+        }
+        return false;
+    };
+    gen().ProbSpecialObst = 0;
+    ASSERT_TRUE(FreshFieldWhere([&] {
+        gen().ProbSpecialObst = 0;
+        return twoBeside();
+    }));
+    Object* mover = special->child(0);
+    const float x = mover->position().x, y = mover->position().y;
+    struct Case {
+        std::vector<float> taken;  // lanes beside the piece that hold a block, by offset
+        std::vector<int> moves;    // the movements it may take
+    } cases[] = {{{-3}, {2}}, {{3}, {1}}, {{-3, 3}, {3}}};
+    for (const auto& c : cases) {
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            const float dx = c.taken[std::min(i, c.taken.size() - 1)];
+            pieces[i]->SetPosition({x + dx, y, 0});
+        }
+        std::set<int> seen;
+        for (int i = 0; i < 50; ++i) {
+            gen().InitMovObstacle(special->handle());
+            seen.insert(mover->Get<platform::Animator>()->GetInt("Move"));
+        }
+        EXPECT_EQ(std::vector<int>(seen.begin(), seen.end()), c.moves) << c.taken.size();
+    }
 }
 
 // A special obstacle scrolls down in its row while its piece slides aside: the collider is
