@@ -17,12 +17,14 @@
 #include "app/ScriptExpr.h"
 #include "level/progress.h"
 #include "platform/browser/BrowserCanvas.h"
+#include "platform/browser/BrowserGamepads.h"
 #include "platform/browser/BrowserStorage.h"
 #include "platform/browser/PageJs.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/RenderPass.h"
 #include "platform/web/CanvasPainter.h"
+#include "platform/web/PageGamepads.h"
 #include "platform/web/PageInput.h"
 #include "platform/web/StoragePrefs.h"
 
@@ -90,6 +92,8 @@ public:
         if (lastMs_ >= 0 && fps > 0 && nowMs - lastMs_ < 0.65 * 1000.0 / fps) return;
         const double dt = lastMs_ < 0 ? kFreshFrame : (nowMs - lastMs_) / 1000.0;
         lastMs_ = nowMs;
+        // Controllers are read, not told: what changed since the last frame is input now.
+        pads_.Update(platform::SamplePageGamepads(), world().input());
         Step(dt);
     }
 
@@ -100,6 +104,7 @@ public:
     // frames, and the frame after it comes back starts afresh instead of catching up.
     void Hidden() {
         input_.FocusLost(world().input());
+        pads_.Forget();
         Step(0);
         lastMs_ = -1;
     }
@@ -130,6 +135,7 @@ private:
     platform::BrowserCanvas canvas_;
     platform::CanvasPainter painter_;
     platform::PageInput input_;
+    platform::PageGamepads pads_;
     platform::DrawList list_;
     platform::Viewport viewport_;
     app::script::Evaluator eval_;

@@ -1,0 +1,114 @@
+// A game controller in the browser (the Gamepad API, here a stand-in pad the page reads as the
+// browser's own) and the browser's "reduce motion" setting, read back through the page's test
+// hook (script-mode expressions).
+import assert from 'node:assert/strict';
+import {join} from 'node:path';
+import {after, before, test} from 'node:test';
+
+import {at, open, phonePage, started, tap} from '../browser.mjs';
+
+const root = new URL('../..', import.meta.url).pathname;
+const site = process.env.LD_SITE || join(root, 'build/web/site');
+let env;
+
+before(async () => { env = await open(site); });
+after(async () => { await env?.close(); });
+
+const evaluate = (page, expr) => page.evaluate((e) => window.laneDash.eval(e), expr);
+
+async function until(page, expr, want, timeout = 10000) {
+  let got;
+  for (const end = Date.now() + timeout; Date.now() < end;) {
+    got = await evaluate(page, expr);
+    if (got === want) return;
+    await page.waitForTimeout(50);
+  }
+  assert.fail(`${expr} is ${got}, waited for ${want}`);
+}
+
+// A standard-layout pad that navigator.getGamepads hands out while it is plugged in.
+function standInPad() {
+  const pad = {
+    index: 0, id: 'stand-in pad', connected: true, mapping: 'standard', timestamp: 0,
+    buttons: Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0})),
+    axes: [0, 0, 0, 0],
+  };
+  window.testPad = {
+    plugged: false,
+    set(button, down) {
+      pad.buttons[button] = {pressed: down, touched: down, value: down ? 1 : 0};
+      pad.timestamp += 1;
+    },
+  };
+  Object.defineProperty(navigator, 'getGamepads', {
+    value: () => (window.testPad.plugged ? [pad] : []),
+  });
+}
+
+const plug = (page, on) => page.evaluate((v) => { window.testPad.plugged = v; }, on);
+const button = (page, b, down) => page.evaluate(([i, d]) => window.testPad.set(i, d), [b, down]);
+const kDpadRight = 15, kStart = 9;
+
+// Down until the game has seen it (a frame counted since), then up.
+async function press(page, b) {
+  await button(page, b, true);
+  const frame = Number(await evaluate(page, 'frame'));
+  for (const end = Date.now() + 5000; Date.now() < end;) {
+    if (Number(await evaluate(page, 'frame')) > frame + 2) break;
+    await page.waitForTimeout(30);
+  }
+  await button(page, b, false);
+}
+
+test('a controller dashes, pauses and resumes, and pulled out it pauses the level', async () => {
+  const page = await phonePage(env.browser);
+  await page.addInitScript(standInPad);
+  await page.goto(env.url);
+  await started(page);
+  await until(page, 'scene', '"Language"');
+  await tap(page, at.english);
+  await until(page, 'scene', '"MainMenu"');
+  await page.waitForTimeout(500);
+  await tap(page, at.select);
+  await until(page, 'scene', '"Nivel 1"');
+  await until(page, 'MapManager.TutorialCartel.param.Open', 'true');
+  await page.waitForTimeout(600);
+  await tap(page, at.tutorialOk);
+  // Play has begun once the cover lets the pause button act.
+  await until(page, 'LevelManager.ScreenTransition.param.Pause', '1');
+  await page.evaluate(() => window.laneDash.set('PersonajeController.object.collider.enabled', false));
+
+  await plug(page, true);
+  await button(page, kDpadRight, true);
+  await until(page, 'PersonajeController.CarrilActual', '2');
+  await button(page, kDpadRight, false);
+  await until(page, 'PersonajeController.CarrilActual', '1');
+
+  // Start, as every button, acts when it is let go.
+  await press(page, kStart);
+  await until(page, 'timeScale', '0');
+  await page.waitForTimeout(300);
+  await press(page, kStart);
+  await until(page, 'timeScale', '1');
+  await page.waitForTimeout(500);
+
+  await plug(page, false);
+  await until(page, 'timeScale', '0');
+  await until(page, 'LevelManager.PauseMenu.param.MenuOn', 'true');
+  assert.deepEqual(page.problems, []);
+  await page.context().close();
+});
+
+test('the browser asking for less motion starts the game with reduced motion', async () => {
+  const page = await phonePage(env.browser, {reducedMotion: 'reduce'});
+  await page.goto(env.url);
+  await started(page);
+  await until(page, 'prefs.int ReduceMotion', '1');
+  const plain = await phonePage(env.browser);
+  await plain.goto(env.url);
+  await started(plain);
+  assert.equal(await evaluate(plain, 'prefs.int ReduceMotion'), '0');
+  assert.deepEqual([...page.problems, ...plain.problems], []);
+  await page.context().close();
+  await plain.context().close();
+});
