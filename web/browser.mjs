@@ -1,9 +1,14 @@
 // Headless Chromium from Debian (found on PATH, or LD_CHROMIUM), driven by playwright-core, at a
 // phone's 360 x 640 touch viewport. Shared by the browser tests and the benchmark.
+import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import {chromium} from 'playwright-core';
 
 import {serve} from './serve.mjs';
+
+// The built site the tests load: LD_SITE, else build/web/site.
+export const builtSite =
+    process.env.LD_SITE || new URL('../build/web/site', import.meta.url).pathname;
 
 export const phone = {
   viewport: {width: 360, height: 640},
@@ -56,11 +61,37 @@ export function persistentPhone(dir) {
 // console error and uncaught exception collected in `page.problems`.
 export async function phonePage(browser, options = {}) {
   const context = await browser.newContext({...phone, ...options});
-  const page = await context.newPage();
+  return watched(await context.newPage());
+}
+
+// `page`, collecting its console errors and uncaught exceptions in `page.problems`.
+export function watched(page) {
   page.problems = [];
   page.on('console', (m) => { if (m.type() === 'error') page.problems.push(m.text()); });
   page.on('pageerror', (e) => page.problems.push(String(e)));
   return page;
+}
+
+// A script-mode expression evaluated in the game (its value as script mode prints it).
+export const evaluate = (page, expr) => page.evaluate((e) => window.laneDash.eval(e), expr);
+
+// Polls a script-mode expression until it prints `want`.
+export async function until(page, expr, want, timeout = 10000) {
+  let got;
+  for (const end = Date.now() + timeout; Date.now() < end; await page.waitForTimeout(50))
+    if ((got = await evaluate(page, expr)) === want) return;
+  assert.fail(`${expr} is ${got}, waited for ${want}`);
+}
+
+// From the main menu to level 1 running, its tutorial closed.
+export async function menuToLevel1(page) {
+  await page.waitForTimeout(500);  // the menu's entrance
+  await tap(page, at.select);
+  await until(page, 'scene', '"Nivel 1"');
+  await until(page, 'MapManager.TutorialCartel.param.Open', 'true');
+  await page.waitForTimeout(600);  // the panel's entrance
+  await tap(page, at.tutorialOk);
+  await until(page, 'LevelManager.Habilitado', 'true');
 }
 
 // Waits until the game has drawn its first frame.

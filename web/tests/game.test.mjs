@@ -5,27 +5,13 @@ import assert from 'node:assert/strict';
 import {join} from 'node:path';
 import {after, before, test} from 'node:test';
 
-import {at, frameFigures, open, phonePage, started, tap} from '../browser.mjs';
+import {at, builtSite, evaluate, frameFigures, menuToLevel1, open, phonePage, started, tap,
+        until} from '../browser.mjs';
 
-const root = new URL('../..', import.meta.url).pathname;
-const site = process.env.LD_SITE || join(root, 'build/web/site');
 let env;
 
-before(async () => { env = await open(site); });
+before(async () => { env = await open(builtSite); });
 after(async () => { await env?.close(); });
-
-const evaluate = (page, expr) => page.evaluate((e) => window.laneDash.eval(e), expr);
-
-// Polls a script-mode expression until it prints `want`.
-async function until(page, expr, want, timeout = 10000) {
-  let got;
-  for (const end = Date.now() + timeout; Date.now() < end;) {
-    got = await evaluate(page, expr);
-    if (got === want) return;
-    await page.waitForTimeout(50);
-  }
-  assert.fail(`${expr} is ${got}, waited for ${want}`);
-}
 
 async function shot(page, name) {
   if (process.env.LD_SHOTS) await page.screenshot({path: join(process.env.LD_SHOTS, name)});
@@ -49,13 +35,7 @@ async function intoLevel(page) {
   await until(page, 'scene', '"Language"');
   await tap(page, at.english);
   await until(page, 'scene', '"MainMenu"');
-  await page.waitForTimeout(500);  // the menu's entrance
-  await tap(page, at.select);
-  await until(page, 'scene', '"Nivel 1"');
-  await until(page, 'MapManager.TutorialCartel.param.Open', 'true');
-  await page.waitForTimeout(600);  // the panel's entrance
-  await tap(page, at.tutorialOk);
-  await until(page, 'LevelManager.Habilitado', 'true');
+  await menuToLevel1(page);
 }
 
 test('the page loads without errors, shows the language screen, then the menu', async () => {

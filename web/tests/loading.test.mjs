@@ -2,16 +2,13 @@
 // have, a browser without WebAssembly. The message is in the browser's language, the loading bar
 // is gone, and Retry starts the game once the file is back.
 import assert from 'node:assert/strict';
-import {join} from 'node:path';
 import {after, before, test} from 'node:test';
 
-import {open, phonePage, started} from '../browser.mjs';
+import {builtSite, open, phonePage, started} from '../browser.mjs';
 
-const root = new URL('../..', import.meta.url).pathname;
-const site = process.env.LD_SITE || join(root, 'build/web/site');
 let env;
 
-before(async () => { env = await open(site); });
+before(async () => { env = await open(builtSite); });
 after(async () => { await env?.close(); });
 
 // What the page shows once it has given up: the message, the button, and whether any of the

@@ -7,30 +7,20 @@ import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {after, before, test} from 'node:test';
 
-import {at, open, persistentPhone, phone, phonePage, started, tap} from '../browser.mjs';
+import {at, builtSite, menuToLevel1, open, persistentPhone, phone, phonePage, started, tap, until}
+    from '../browser.mjs';
 
-const root = new URL('../..', import.meta.url).pathname;
-const built = process.env.LD_SITE || join(root, 'build/web/site');
 const site = mkdtempSync(join(tmpdir(), 'lanedash-site-'));
 let env;
 
 before(async () => {
-  cpSync(built, site, {recursive: true});
+  cpSync(builtSite, site, {recursive: true});
   env = await open(site);
 });
 after(async () => {
   await env?.close();
   rmSync(site, {recursive: true, force: true});
 });
-
-const evaluate = (page, expr) => page.evaluate((e) => window.laneDash.eval(e), expr);
-
-async function until(page, expr, want, timeout = 10000) {
-  let got;
-  for (const end = Date.now() + timeout; Date.now() < end; await page.waitForTimeout(50))
-    if ((got = await evaluate(page, expr)) === want) return;
-  assert.fail(`${expr} is ${got}, waited for ${want}`);
-}
 
 // A first visit: the game starts, and its files are kept for the next (the service worker
 // controls the page once it has them all).
@@ -77,13 +67,7 @@ test('after one visit the game starts and plays a level with the network off', a
   await page.waitForTimeout(500);
   await tap(page, at.english);
   await until(page, 'scene', '"MainMenu"');
-  await page.waitForTimeout(500);
-  await tap(page, at.select);
-  await until(page, 'scene', '"Nivel 1"');
-  await until(page, 'MapManager.TutorialCartel.param.Open', 'true');
-  await page.waitForTimeout(600);
-  await tap(page, at.tutorialOk);
-  await until(page, 'LevelManager.Habilitado', 'true');
+  await menuToLevel1(page);
   await page.evaluate(() => window.laneDash.set('PersonajeController.object.collider.enabled', false));
   await until(page, 'LevelManager.Segundos', '2', 5000);
   await tap(page, at.right);

@@ -1,39 +1,20 @@
 // Saved progress in the browser: two pages of the game in one browser (two tabs, or the installed
 // copy and a tab) keep each other's progress, and a browser that keeps nothing says so once.
 import assert from 'node:assert/strict';
-import {join} from 'node:path';
 import {after, before, test} from 'node:test';
 
-import {at, open, phonePage, started, tap} from '../browser.mjs';
+import {at, builtSite, evaluate, menuToLevel1, open, phonePage, started, tap, until,
+        watched} from '../browser.mjs';
 
-const root = new URL('../..', import.meta.url).pathname;
-const site = process.env.LD_SITE || join(root, 'build/web/site');
 let env;
 
-before(async () => { env = await open(site); });
+before(async () => { env = await open(builtSite); });
 after(async () => { await env?.close(); });
 
-const evaluate = (page, expr) => page.evaluate((e) => window.laneDash.eval(e), expr);
 const stored = (page) => page.evaluate(() => JSON.parse(localStorage.getItem('lanedash.prefs')));
 
-async function until(page, expr, want, timeout = 10000) {
-  let got;
-  for (const end = Date.now() + timeout; Date.now() < end;) {
-    got = await evaluate(page, expr);
-    if (got === want) return;
-    await page.waitForTimeout(50);
-  }
-  assert.fail(`${expr} is ${got}, waited for ${want}`);
-}
-
-// A second page in the same browser context (the same storage), its problems collected too.
-async function secondPage(first) {
-  const page = await first.context().newPage();
-  page.problems = [];
-  page.on('console', (m) => { if (m.type() === 'error') page.problems.push(m.text()); });
-  page.on('pageerror', (e) => page.problems.push(String(e)));
-  return page;
-}
+// A second page in the same browser context (the same storage).
+const secondPage = async (first) => watched(await first.context().newPage());
 
 test('two pages of one browser keep each other\'s progress', async () => {
   // Page B: the older tab, opened first; the player chooses English there.
@@ -49,13 +30,7 @@ test('two pages of one browser keep each other\'s progress', async () => {
   await a.goto(env.url);
   await started(a);
   await until(a, 'scene', '"MainMenu"');
-  await a.waitForTimeout(500);  // the menu's entrance
-  await tap(a, at.select);
-  await until(a, 'scene', '"Nivel 1"');
-  await until(a, 'MapManager.TutorialCartel.param.Open', 'true');
-  await a.waitForTimeout(600);
-  await tap(a, at.tutorialOk);
-  await until(a, 'LevelManager.Habilitado', 'true');
+  await menuToLevel1(a);
   await until(a, 'LevelManager.Habilitado', 'false', 30000);  // a row took the runner
   const record = async (page) => [await evaluate(page, 'prefs.int Lvl1SegRecord'),
                                   await evaluate(page, 'prefs.int Lvl1MsRecord')];
