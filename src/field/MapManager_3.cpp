@@ -16,6 +16,7 @@ void MapManager_3::Describe(platform::Fields& f) {
     f.ref("LvlManager", LvlManager).required();
     f.value("InitialSpeed", InitialSpeed).value("ActualSpeed", ActualSpeed);
     f.ref("DestroyerScript", DestroyerScript).required().ref("SpeedUp", SpeedUp).required();
+    f.ref("SlideHint", SlideHint);
     f.state("Transicion", Transicion);
     f.value("DefaultFrom", DefaultFrom).value("DefaultTo", DefaultTo);
     f.state("ActualMoveObstacle", ActualMoveObstacle).state("ActualObstacle", ActualObstacle);
@@ -82,6 +83,7 @@ void MapManager_3::RandomSpecialObstacle(int f) {
 
 void MapManager_3::InitMovObstacle(platform::ObjectHandle MobileObstacle) {
     Ops::InitMovObstacle(*this, MobileObstacle);
+    if (SlideHint) SlideHint->Show();  // the first one a player meets
 }
 
 void MapManager_3::RegenerarObstaculos() {

@@ -3,6 +3,7 @@
 // stretched), alternative rows once in four, and special obstacles that take a piece's or a
 // row's place and start to move when the character comes near; stages at seconds 5 and 23.
 #include <vector>
+#include "level/Hint.h"
 
 #include "field/RowField.h"
 #include "platform/anim/Animator.h"
@@ -26,6 +27,7 @@ public:
     float ActualSpeed = 10;
     platform::Ref<ObstacleDestroyer> DestroyerScript;
     platform::Ref<platform::Animator> SpeedUp;
+    platform::Ref<Hint> SlideHint;  // optional: explains the sliding blocks, once
     platform::RoutineHandle Transicion;
     platform::Color DefaultFrom = platform::Color::Cyan();
     platform::Color DefaultTo = platform::Color::Blue();

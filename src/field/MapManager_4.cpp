@@ -48,6 +48,7 @@ void MapManager_4::Describe(platform::Fields& f) {
     f.ref("LvlManager", LvlManager).required();
     f.value("InitialSpeed", InitialSpeed).value("ActualSpeed", ActualSpeed);
     f.ref("DestroyerScript", DestroyerScript).required().ref("SpeedUp", SpeedUp).required();
+    f.ref("SlideHint", SlideHint).ref("InvertHint", InvertHint);
     f.ref("Titles", Titles).required();  // ten lines to fill
     f.value("InverterExist", InverterExist).value("Habilitado", Habilitado);
     f.state("Transicion", Transicion);
@@ -136,6 +137,7 @@ void MapManager_4::InvertMap() {
     }
     inverter.SetParent(Mapa.get());
     InverterExist = true;
+    if (InvertHint) InvertHint->Show();  // as the first one a player meets comes down
 }
 
 void MapManager_4::SetRandomLimits() {
@@ -160,6 +162,7 @@ void MapManager_4::RandomSpecialObstacle(int f) {
 
 void MapManager_4::InitMovObstacle(platform::ObjectHandle MobileObstacle) {
     Ops::InitMovObstacle(*this, MobileObstacle);
+    if (SlideHint) SlideHint->Show();  // the first one a player meets
 }
 
 platform::AudioPlayer* MapManager_4::MusicPlayer() const {

@@ -4,6 +4,7 @@
 // stages at seconds 5 and 12, and the ending: once the player controller's ending has drained
 // the field, the ending song, the end titles and then the way back to the menu.
 #include <vector>
+#include "level/Hint.h"
 
 #include "field/RowField.h"
 #include "platform/anim/Animator.h"
@@ -37,6 +38,8 @@ public:
     float ActualSpeed = 10;
     platform::Ref<ObstacleDestroyer> DestroyerScript;
     platform::Ref<platform::Animator> SpeedUp;
+    platform::Ref<Hint> SlideHint;   // optional: explains the sliding blocks, once
+    platform::Ref<Hint> InvertHint;  // optional: explains the inverters, once
     platform::Ref<platform::Animator> Titles;
     bool InverterExist = false;
     bool Habilitado = true;

@@ -5,6 +5,7 @@
 #include "field/MapManager_3.h"
 #include "field/MapManager_4.h"
 #include "field/ObstacleDestroyer.h"
+#include "level/Hint.h"
 #include "level/LevelManager.h"
 #include "level/PauseButton.h"
 #include "level/PersonajeController.h"
@@ -18,6 +19,7 @@ void RegisterLevel(platform::Registry& registry) {
     registry.Add<PersonajeController>();
     registry.Add<Reset>();
     registry.Add<PauseButton>();
+    registry.Add<Hint>();
     registry.Add<ObstacleDestroyer>();
     registry.Add<MapManager>();
     registry.Add<MapManager_2>();

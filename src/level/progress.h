@@ -17,6 +17,9 @@ inline constexpr std::string_view kSfxVolume = "SfxVolume";      // float
 // 1: the player asked for less motion (no shake or pulse, fades for blinks); only drawing
 // changes, never a time of play.
 inline constexpr std::string_view kReduceMotion = "ReduceMotion";
+// 1 once the banner explaining level 3's sliding blocks, or level 4's inverter bands, was shown.
+inline constexpr std::string_view kHintSliding = "HintSliding";
+inline constexpr std::string_view kHintInverters = "HintInverters";
 
 enum class LevelSuffix { Unlocked, SegRecord, MsRecord };
 
@@ -46,6 +49,8 @@ inline constexpr platform::prefs_merge::Rule kSaveRules[] = {
     {kReduceMotion, Keep::Latest},
     {kFirstTimePlaying, Keep::Larger},
     {kTutorial, Keep::Larger},
+    {kHintSliding, Keep::Larger},
+    {kHintInverters, Keep::Larger},
     {"Lvl#Unlocked", Keep::Larger},
     {"Achievement#", Keep::Larger},
     {"Lvl#SegRecord", Keep::LargerPair, "Lvl#MsRecord"},
