@@ -95,6 +95,12 @@ TEST_F(BinaryTest, BadContentIsRefusedAsItLoads) {
              Case{"LongName",
                   "Fx: Particles: field \"effect\": bad-content/particles: a name of 300 "
                   "characters (at most 200)"},
+             Case{"ModalRaisedByNothing",
+                  "Canvas/Banner: Modal: field \"raisedBy\": needs an animator with a controller "
+                  "on its object"},
+             Case{"ModalRaisedByAnUnknownParameter",
+                  "Canvas/Other: Modal: field \"raisedBy\": the animator has no bool parameter "
+                  "\"Entrar\""},
              Case{"DeepNesting", "nests deeper than 64 levels"},
              Case{"NumberTooLarge", "not valid JSON ("},
          }) {

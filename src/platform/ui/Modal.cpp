@@ -14,12 +14,12 @@ std::string Modal::CheckContent() {
     if (raisedBy.empty()) return {};
     const auto* anim = object().Get<Animator>();
     const AnimController* controller = anim ? anim->controller().get() : nullptr;
-    if (!controller) return "Modal: \"raisedBy\" needs an animator with a controller on its object";
+    if (!controller) return "field \"raisedBy\": needs an animator with a controller on its object";
     for (const std::string& name : raisedBy) {
         const int i = controller->FindParam(name);
         if (i < 0 ||
             controller->params[static_cast<std::size_t>(i)].initial.type != ParamType::Bool)
-            return "Modal: \"raisedBy\": the animator has no bool parameter \"" + name + "\"";
+            return "field \"raisedBy\": the animator has no bool parameter \"" + name + "\"";
     }
     return {};
 }
