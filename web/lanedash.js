@@ -103,7 +103,24 @@ mergeInto(LibraryManager.library, {
       LD.unlocked = true;
       if (LD.audio && LD.audio.state !== 'running' && !document.hidden) LD.audio.resume();
     },
+    awake: false,   // the game wants the screen on (a level is being played)
+    wakeLock: null,  // the screen wake lock held, or the promise of it
+    lockScreen: function() {
+      if (LD.awake && !LD.wakeLock && !document.hidden && navigator.wakeLock) {
+        const asked = navigator.wakeLock.request('screen').then((lock) => {
+          if (LD.wakeLock !== asked) return lock.release();  // not wanted any more
+          LD.wakeLock = lock;
+          lock.addEventListener('release', () => { if (LD.wakeLock === lock) LD.wakeLock = null; });
+        }, () => { if (LD.wakeLock === asked) LD.wakeLock = null; });  // refused: it may sleep
+        LD.wakeLock = asked;
+      } else if (!LD.awake && LD.wakeLock) {
+        const held = LD.wakeLock;
+        LD.wakeLock = null;
+        if (held.release) held.release();
+      }
+    },
     visibility: function() {
+      if (!document.hidden) LD.lockScreen();
       if (document.hidden) {
         _ld_hidden();
         if (LD.audio && LD.audio.state === 'running') LD.audio.suspend();
@@ -163,6 +180,7 @@ mergeInto(LibraryManager.library, {
       'set': (path, value) =>
           Module['ccall']('ld_set', 'string', ['string', 'string'], [path, String(value)]),
       'audio': () => (LD.audio ? LD.audio.state : 'none'),  // 'suspended' until a touch
+      'awake': () => LD.awake && LD.wakeLock !== null,         // the screen kept on
       'frames': [],       // work of the last frames, milliseconds
       'firstFrameAt': 0,  // performance.now() when the first frame was drawn
       'frameCount': 0,
@@ -187,6 +205,17 @@ mergeInto(LibraryManager.library, {
     const reason = UTF8ToString(why);
     if (Module['stopped']) Module['stopped'](reason);
     else console.error('Lane Dash stopped: ' + reason);
+  },
+
+  ld_page_vibrate: function(ms) {
+    if (navigator.vibrate) navigator.vibrate(ms);
+  },
+
+  // The lock goes whenever the page is hidden; LD.visibility takes it again on the way back.
+  ld_page_keep_awake__deps: ['$LD'],
+  ld_page_keep_awake: function(on) {
+    LD.awake = on !== 0;
+    LD.lockScreen();
   },
 
   // The sandbox store only when the page's address asks for it (?sandbox=1, the browser

@@ -93,6 +93,13 @@ void LevelManager::SetLanguage() {
 void LevelManager::Update() {
     ParpadearColor();
     Puntuacion();
+    // The screen stays on while the level plays; paused, and once the level is gone, it may
+    // sleep.
+    world().display().keepAwake = clock().TimeScale() > 0;
+}
+
+void LevelManager::OnDestroy() {
+    world().display().keepAwake = false;
 }
 
 void LevelManager::ParpadearColor() {

@@ -50,6 +50,7 @@ public:
     void Describe(platform::Fields& f) override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
     void PauseSystem();
     void Resume();

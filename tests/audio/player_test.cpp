@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
 #include "platform/audio/AudioPlayer.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/HeadlessAudioDevice.h"
@@ -255,6 +259,45 @@ TEST_F(Players, DeclaresTheNamesToolsRead) {
     ASSERT_TRUE(GetField(p, "clip", clip));
     ASSERT_NE(clip.As<AssetName>(), nullptr);
     EXPECT_EQ(clip.As<AssetName>()->name, "song");
+}
+
+}  // namespace
+
+namespace {
+
+// A sound marked to vibrate asks the device for it each time it is heard, for its seconds; a
+// silenced one (an effects volume of 0) and an unmarked one do not.
+TEST_F(Players, AVibratingSoundVibratesOnlyWhenHeard) {
+    std::vector<double> asked;
+    world.GetSystem<AudioSystem>()->SetVibrator([&](double s) { asked.push_back(s); });
+    auto& thud = Make("Thud", "thud");
+    auto& blip = Make("Blip", "blip");
+    thud.Play();
+    blip.Play();
+    thud.SetVolume(0);
+    thud.Play();
+    thud.SetVolume(0.5f);
+    thud.Play();
+    EXPECT_EQ(asked, (std::vector<double>{0.2, 0.2}));
+}
+
+TEST(AudioClipVibrate, OutOfRangeOrNotANumberIsRefusedNamingTheFile) {
+    for (const char* bad :
+         {R"({"vibrate": -0.1, "wave": "sine", "freq": 80, "duration": 0.1})",
+          R"({"vibrate": 2, "wave": "sine", "freq": 80, "duration": 0.1})",
+          R"({"vibrate": "long", "wave": "sine", "freq": 80, "duration": 0.1})"}) {
+        try {
+            LoadAudioClip(Json::parse(bad), "sounds/x.json", "x");
+            ADD_FAILURE() << bad;
+        } catch (const LoadError& e) {
+            EXPECT_STREQ(e.what(), "sounds/x.json: vibrate: expected seconds from 0 to 1") << bad;
+        }
+    }
+    EXPECT_EQ(LoadAudioClip(
+                  Json::parse(R"({"vibrate": 0.015, "wave": "sine", "freq": 80, "duration": 0.1})"),
+                  "sounds/x.json", "x")
+                  ->vibrate,
+              0.015);
 }
 
 }  // namespace

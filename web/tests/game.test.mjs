@@ -29,9 +29,11 @@ async function unharmed(page) {
 }
 
 // From a fresh page to level 1 running, its tutorial closed.
-async function intoLevel(page) {
-  await page.goto(env.url);
-  await started(page);
+async function intoLevel(page, {loaded = false} = {}) {
+  if (!loaded) {
+    await page.goto(env.url);
+    await started(page);
+  }
   await until(page, 'scene', '"Language"');
   await tap(page, at.english);
   await until(page, 'scene', '"MainMenu"');
@@ -126,6 +128,71 @@ test('a level runs on the browser\'s animation frames, its clock keeping their t
   assert.ok(f.intervals.length > 0);
   assert.ok(Math.abs(clockAfter - clockBefore - f.seconds) < 0.5, `${clockAfter - clockBefore} s`);
   assert.equal(await evaluate(page, 'LevelManager.Habilitado'), 'true');
+  await finish(page);
+});
+
+test('a level keeps the screen on, a dash and a death vibrate; pause lets the screen sleep',
+     async () => {
+  const page = await phonePage(env.browser);
+  // Every vibration the game asks for, and a wake lock that the headless browser grants.
+  await page.addInitScript(() => {
+    window.vibrations = [];
+    navigator.vibrate = (ms) => { window.vibrations.push(ms); return true; };
+    const lock = () => Object.assign(new EventTarget(), {
+      released: false,
+      release() { this.released = true; this.dispatchEvent(new Event('release'));
+                  return Promise.resolve(); },
+    });
+    Object.defineProperty(navigator, 'wakeLock',
+                          {value: {request: () => Promise.resolve(lock())}});
+  });
+  await page.goto(env.url);
+  await started(page);
+  assert.equal(await page.evaluate(() => window.laneDash.awake()), false);  // not in a menu
+  await intoLevel(page, {loaded: true});
+  await page.waitForFunction(() => window.laneDash.awake());
+  await page.evaluate(() => { window.vibrations.length = 0; });
+  await tap(page, at.right);
+  await page.waitForFunction(() => window.vibrations.length > 0);
+  assert.deepEqual(await page.evaluate(() => window.vibrations), [15]);
+  await until(page, 'LevelManager.Habilitado', 'false', 30000);  // the runner meets a row
+  assert.ok((await page.evaluate(() => window.vibrations)).includes(200));
+  await page.evaluate(() => window.laneDash.call('LevelManager.PauseSystem'));
+  await page.waitForFunction(() => !window.laneDash.awake());
+  await finish(page);
+});
+
+test('no vibration when the effects are silent', async () => {
+  const page = await phonePage(env.browser);
+  await page.addInitScript(() => {
+    window.vibrations = [];
+    navigator.vibrate = (ms) => { window.vibrations.push(ms); return true; };
+  });
+  await intoLevel(page);
+  // As an effects volume of 0 in the settings leaves the runner's own sounds.
+  assert.equal(await page.evaluate(
+      () => window.laneDash.set('PersonajeController.object.audio.volume', 0)), 'true');
+  await tap(page, at.right);
+  await until(page, 'PersonajeController.CarrilActual', '2');
+  await until(page, 'LevelManager.Habilitado', 'false', 30000);
+  assert.deepEqual(await page.evaluate(() => window.vibrations), []);
+  await finish(page);
+});
+
+test('a phone turned sideways covers the game with a note and pauses the level', async () => {
+  const page = await phonePage(env.browser);
+  await intoLevel(page);
+  await until(page, 'PauseButton.Available()', 'true');
+  await page.waitForTimeout(200);
+  assert.equal(await page.isVisible('#turn'), false);
+  await page.setViewportSize({width: 640, height: 360});
+  await page.waitForSelector('#turn', {state: 'visible'});
+  assert.equal(await page.textContent('#turn'), 'Turn your phone upright to play');
+  assert.equal(await evaluate(page, 'timeScale'), '0');
+  assert.equal(await evaluate(page, 'LevelManager.PauseMenu.param.MenuOn'), 'true');
+  await page.setViewportSize({width: 360, height: 640});
+  await page.waitForSelector('#turn', {state: 'hidden'});
+  assert.equal(await evaluate(page, 'timeScale'), '0');  // still paused until the player resumes
   await finish(page);
 });
 

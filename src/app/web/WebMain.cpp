@@ -16,6 +16,7 @@
 #include "app/GameRegistry.h"
 #include "app/ScriptExpr.h"
 #include "level/progress.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/browser/BrowserCanvas.h"
 #include "platform/browser/BrowserGamepads.h"
 #include "platform/browser/BrowserStorage.h"
@@ -77,6 +78,8 @@ public:
         // game's settings stays theirs.
         if (!prefs_.Entries().contains(game::progress::kReduceMotion))
             if (PrefersReducedMotion()) prefs_.SetInt(game::progress::kReduceMotion, 1);
+        if (auto* audio = world().GetSystem<platform::AudioSystem>())
+            audio->SetVibrator([](double s) { ld_page_vibrate(int(s * 1000 + 0.5)); });
         engine_.Launch();
     }
 
@@ -115,6 +118,10 @@ private:
         viewport_ = platform::BrowserCanvas::PageViewport();
         world().Frame(dt);
         TellIfUnsaved();
+        if (const bool awake = world().display().keepAwake; awake != keptAwake_) {
+            ld_page_keep_awake(awake ? 1 : 0);
+            keptAwake_ = awake;
+        }
         platform::BuildDrawList(world(), list_);
         painter_.Paint(list_, viewport_);
         ld_page_frame_done(emscripten_get_now() - start);
@@ -141,6 +148,7 @@ private:
     app::script::Evaluator eval_;
     double lastMs_ = -1;
     bool toldUnsaved_ = false;
+    bool keptAwake_ = false;
 };
 
 std::unique_ptr<WebGame> page;  // the one game of the page

@@ -24,6 +24,7 @@ ClipId AudioSystem::IdOf(const std::shared_ptr<const AudioClip>& clip) {
 
 Voice AudioSystem::Play(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop) {
     if (!clip) return {};
+    if (clip->vibrate > 0 && volume > 0 && vibrate_) vibrate_(clip->vibrate);
     return device_->Play(IdOf(clip), volume, loop);
 }
 

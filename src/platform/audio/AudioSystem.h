@@ -3,6 +3,7 @@
 // first play, and once a frame (the animate phase) tells the device how much real time passed
 // and brings every player's state up to date. Audio follows real time, not the game's time
 // scale: a paused game's menu music plays on (pause it explicitly if wanted).
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -30,6 +31,10 @@ public:
 
     void Animate(World& world) override;
 
+    // Where a sound that vibrates (AudioClip::vibrate) asks for it, in seconds; none: the
+    // device cannot (the desktop).
+    void SetVibrator(std::function<void(double seconds)> vibrate) { vibrate_ = std::move(vibrate); }
+
     // Players holding a voice, kept up to date each frame.
     void Track(AudioPlayer& p);
     void Forget(AudioPlayer& p);
@@ -41,6 +46,7 @@ private:
     // Held so the key stays valid; loaded on first play, so unused music costs no device memory.
     std::map<const AudioClip*, std::pair<std::shared_ptr<const AudioClip>, ClipId>> ids_;
     std::vector<AudioPlayer*> players_;
+    std::function<void(double)> vibrate_;
 };
 
 // Registers the AudioPlayer component and the "sounds" content kind.

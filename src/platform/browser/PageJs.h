@@ -13,6 +13,11 @@ void ld_page_frame_done(double workMs);
 void ld_page_stopped(const char* why);
 // navigator.onLine: 1 when the browser has a network.
 int ld_page_online();
+// A vibration of that many milliseconds, where the browser can (the Vibration API).
+void ld_page_vibrate(int ms);
+// 1: the screen stays on (a screen wake lock, taken again when the page comes back); 0: it may
+// sleep.
+void ld_page_keep_awake(int on);
 // 1 when the page's address asks for the sandbox store (?sandbox=1); a browser has no store.
 int ld_page_sandbox();
 

@@ -9,6 +9,9 @@ enum class Orientation { Portrait, Landscape, Auto };
 struct Display {
     Orientation orientation = Orientation::Portrait;
     int targetFrameRate = 60;
+    // The screen stays on while this is set (a level being played): the web page holds a
+    // screen wake lock; a desktop window keeps the screen saver off anyway.
+    bool keepAwake = false;
     bool fullscreen = false;
     // The player asked for less motion: animation tracks marked "stillAt" hold still and game
     // code draws its blinks and flickers as steady fades. Only what is drawn changes; every
