@@ -2,6 +2,9 @@
 //   download size   wasm + js + data (+ the font) gzipped, as the server sends them
 //   first frame     page navigation to the first frame drawn, headless Chromium (median of 5)
 //   level frames    animation-frame intervals and the game's work per frame over 10 s of level 1
+//   visits          bytes the server sends on a first visit (the page's downloads and the
+//                   service worker's copies) and on a second; first frame on a repeat visit with
+//                   the network off (median of 5)
 // Usage: node web/bench.mjs [SITE...]   (default build/web/site, and build/websdl/site, the SDL
 // route of bench/web/sdl-route/build.sh, when it is there)
 // The desktop's figures come from a Release build in build/bench (cmake -S . -B build/bench
@@ -68,6 +71,40 @@ async function measure(site) {
   }
 }
 
+// The installed game's visits, in one browser context as a phone keeps it.
+async function visits(site) {
+  const env = await open(site);
+  try {
+    const page = await phonePage(env.browser);
+    let sent = env.server.sent;
+    await page.goto(env.url);
+    await started(page);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null,
+                               {timeout: 30000});
+    await page.waitForTimeout(1000);  // anything still on its way
+    const firstVisit = env.server.sent - sent;
+    sent = env.server.sent;
+    await page.reload();
+    await started(page);
+    await page.waitForTimeout(1000);
+    const secondVisit = env.server.sent - sent;
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions',
+                   {offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
+    const offline = [];
+    for (let i = 0; i < 5; ++i) {
+      await page.reload();
+      await started(page);
+      offline.push(await page.evaluate(() => window.laneDash.firstFrameAt));
+    }
+    await page.context().close();
+    return {firstVisit, secondVisit, offlineFirst: percentile(offline, 50)};
+  } finally {
+    await env.close();
+  }
+}
+
 function filesUnder(dir) {
   return readdirSync(dir).flatMap((f) => {
     const p = join(dir, f);
@@ -118,6 +155,12 @@ for (const site of sites) {
               `(${(m.intervals.length / m.seconds).toFixed(1)} fps): interval p50 ${ms(percentile(m.intervals, 50))}` +
               ` p95 ${ms(percentile(m.intervals, 95))} p99 ${ms(percentile(m.intervals, 99))} ms, ` +
               `${long} over 25 ms`);
+  if (existsSync(join(site, 'sw.js'))) {
+    const v = await visits(site);
+    console.log(`  visits: first ${(v.firstVisit / 1e6).toFixed(2)} MB sent, second ` +
+                `${(v.secondVisit / 1e3).toFixed(1)} kB; first frame offline on a repeat visit ` +
+                `${ms(v.offlineFirst)} ms (median of 5)`);
+  }
   console.log(`    game work per frame: p50 ${ms(percentile(m.work, 50))} p95 ${ms(percentile(m.work, 95))}` +
               ` p99 ${ms(percentile(m.work, 99))} max ${ms(Math.max(...m.work))} ms`);
 }

@@ -40,12 +40,14 @@ async function load(file) {
 
 // Resolves to the server, listening; `port` 0 picks a free one (server.address().port).
 // `server.missing` holds site paths ("/lanedash.data") to answer 404 for, as a server that lost
-// them would (the browser tests' failed downloads).
+// them would (the browser tests' failed downloads); `server.sent` counts the body bytes sent
+// (the benchmark's transfer figures).
 export function serve(dir, port = 8080) {
   const root = resolve(dir);
   const missing = new Set();
   const server = createServer((req, res) => {
-    answer(root, missing, req, res).catch((e) => {  // one request's trouble never stops the server
+    answer(root, missing, req, res)
+      .then((bytes) => { server.sent += bytes || 0; }).catch((e) => {  // one request's trouble never stops the server
       console.error(`serve: ${req.url}: ${e.message}`);
       if (!res.headersSent) res.writeHead(500, {'Content-Type': 'text/plain'});
       res.end();
@@ -54,6 +56,7 @@ export function serve(dir, port = 8080) {
   return new Promise((ok, fail) => {
     server.once('error', fail);
     server.missing = missing;
+    server.sent = 0;
     server.listen(port, '127.0.0.1', () => ok(server));
   });
 }
@@ -102,7 +105,9 @@ async function answer(root, missing, req, res) {
     headers['Content-Encoding'] = 'gzip';
   }
   headers['Content-Length'] = body.length;
-  res.writeHead(200, headers).end(req.method === 'HEAD' ? undefined : body);
+  const head = req.method === 'HEAD';
+  res.writeHead(200, headers).end(head ? undefined : body);
+  return head ? 0 : body.length;
 }
 
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
