@@ -134,9 +134,10 @@ TEST_P(PrefsShared, TwoProcessesOnOneSaveKeepEveryValueAndReadersSeeOnlyWholeFil
     ::close(start[1]);
 
     // Read the file while they write: whole, valid, and no value ever lower than before (every
-    // key here only grows).
+    // key here only grows, the record as a pair).
     long reads = 0;
     std::map<std::string, double> seen;
+    std::pair<std::int32_t, std::int32_t> record;
     const auto startAt = std::chrono::steady_clock::now();
     int running = 2;
     int status[2] = {0, 0};
@@ -147,8 +148,13 @@ TEST_P(PrefsShared, TwoProcessesOnOneSaveKeepEveryValueAndReadersSeeOnlyWholeFil
             ++reads;
             fmt::ParseResult r = fmt::Parse(text);
             ASSERT_TRUE(r.ok) << "read " << reads << " (" << text.size() << " bytes): " << r.error;
+            // The record as a pair: never a better time than a child set, so never back either.
+            const std::pair now = {fmt::ValueOf<std::int32_t>(r.values, "Best1"),
+                                   fmt::ValueOf<std::int32_t>(r.values, "Best1Part")};
+            ASSERT_GE(now, record) << "the record went back at read " << reads;
+            record = now;
             for (const auto& [k, v] : r.values) {
-                if (k == "Best1Part") continue;  // between a record's two sets it may be either
+                if (k == "Best1Part") continue;
                 const double now = Number(v);
                 auto [it, fresh] = seen.emplace(k, now);
                 if (!fresh) {

@@ -141,6 +141,10 @@ Merged Merge(const Policy& policy, fmt::Values& base, const fmt::Values& ours, c
         } else {
             pick = Over(o, t);
         }
+        // Our pair with only its first key set yet goes out with its second at 0: another copy
+        // may read it before the second is set, and must never find a better time than the run's.
+        if (f.keep == Keep::LargerPair && set(0) && !set(1) && ownWrite)
+            pick[1] = fmt::Value(std::int32_t{0});
         Put(out.saved, f.keys, pick);
         if (hold) {
             out.held = true;

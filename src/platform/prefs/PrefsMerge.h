@@ -15,12 +15,13 @@
 // A key missing on one side takes the other side's value: nothing is ever deleted.
 //
 // A pair is set one key at a time, the first key first, and each set is written, so the first
-// write holds a pair that is half new. When the other side changed the pair too, a set of the
-// first key alone is compared on that key alone. If theirs wins (or ties), theirs is saved, but
-// the memory keeps our half-set pair (`held`) so that the set of the second key, which must then
-// be written even if it sets the value held, completes our pair and compares it whole. The base
-// stays where it was whenever theirs won, so that comparison is with their pair and not taken as
-// our own change.
+// write holds a pair that is half new: it is written (and held) with its second key at 0, so that
+// a reader never finds a pair better than the one set. When the other side changed the pair too,
+// a set of the first key alone is compared on that key alone. If theirs wins (or ties), theirs is
+// saved, but the memory keeps our half-set pair (`held`) so that the set of the second key, which
+// must then be written even if it sets the value held, completes our pair and compares it whole.
+// The base stays where it was whenever theirs won, so that comparison is with their pair and not
+// taken as our own change.
 #include <optional>
 #include <set>
 #include <span>
