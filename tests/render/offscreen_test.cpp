@@ -276,7 +276,9 @@ TEST(Offscreen, WhatAnOpaqueCardHidesIsNotFilledAndThePictureIsTheSame) {
         OffscreenRenderer culled(540, 960), whole(540, 960);
         whole.renderer().SetCullHidden(false);
         long written[2] = {0, 0};
-        for (auto [out, n] : {std::pair{&culled, &written[0]}, {&whole, &written[1]}}) {
+        for (auto pair : {std::pair{&culled, &written[0]}, {&whole, &written[1]}}) {
+            auto* out = pair.first;
+            long* n = pair.second;
             if (!direct) out->renderer().SetBlendTarget(nullptr);
             out->renderer().OnDirect(
                 [n](auto, const SDL_Rect& r, SDL_Color) { *n += long(r.w) * long(r.h); });
