@@ -4,22 +4,12 @@
 #include <vector>
 
 #include "platform/core/Gamepad.h"
+#include "support/KeyEvents.h"
 
 using namespace platform;
-using Type = InputEvent::Type;
+using test_support::KeyEvents;
 
 namespace {
-
-// What the controls were told, as "down Left", "up Left", "focus lost".
-std::vector<std::string> Said(const InputQueue& q) {
-    std::vector<std::string> s;
-    for (const auto& e : q) {
-        if (e.type == Type::KeyDown) s.push_back("down " + e.key);
-        if (e.type == Type::KeyUp) s.push_back("up " + e.key);
-        if (e.type == Type::FocusLost) s.push_back("focus lost");
-    }
-    return s;
-}
 
 struct Pad : ::testing::Test {
     GamepadInput pads;
@@ -41,7 +31,7 @@ struct Buttons : Pad, ::testing::WithParamInterface<Case> {};
 TEST_P(Buttons, PressAndReleaseAreTheKeysDownAndUp) {
     Tap(GetParam().button);
     const std::string key = GetParam().key;
-    EXPECT_EQ(Said(out), (std::vector<std::string>{"down " + key, "up " + key}));
+    EXPECT_EQ(KeyEvents(out), (std::vector<std::string>{"down " + key, "up " + key}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Mapping, Buttons,
@@ -58,9 +48,9 @@ TEST_F(Pad, TwoSourcesOfOneKeyAreOnePressReleasedByTheLast) {
     pads.Button(3, "dpleft", true, out);  // a repeated down
     pads.Button(3, "dpleft", false, out);
     pads.Axis(3, "leftx", 0, out);
-    EXPECT_EQ(Said(out), (std::vector<std::string>{"down Left"}));
+    EXPECT_EQ(KeyEvents(out), (std::vector<std::string>{"down Left"}));
     pads.Button(3, "leftshoulder", false, out);
-    EXPECT_EQ(Said(out), (std::vector<std::string>{"down Left", "up Left"}));
+    EXPECT_EQ(KeyEvents(out), (std::vector<std::string>{"down Left", "up Left"}));
 }
 
 TEST_F(Pad, StickPressesPastHalfAndLetsGoBelowTheReleasePoint) {
@@ -68,13 +58,13 @@ TEST_F(Pad, StickPressesPastHalfAndLetsGoBelowTheReleasePoint) {
     EXPECT_TRUE(out.empty());
     pads.Axis(3, "leftx", 0.5f, out);
     pads.Axis(3, "leftx", 0.35f, out);  // resting near the threshold: still held
-    EXPECT_EQ(Said(out), (std::vector<std::string>{"down Right"}));
+    EXPECT_EQ(KeyEvents(out), (std::vector<std::string>{"down Right"}));
     // Flicked across: the release comes before the other side's press.
     pads.Axis(3, "leftx", -2, out);  // clamped
     pads.Axis(3, "lefty", 1, out);   // not mapped
-    EXPECT_EQ(Said(out), (std::vector<std::string>{"down Right", "up Right", "down Left"}));
+    EXPECT_EQ(KeyEvents(out), (std::vector<std::string>{"down Right", "up Right", "down Left"}));
     pads.Axis(3, "leftx", -0.29f, out);
-    EXPECT_EQ(Said(out).back(), "up Left");
+    EXPECT_EQ(KeyEvents(out).back(), "up Left");
 }
 
 TEST_F(Pad, PulledOutLetsGoOfWhatItHeldThenLosesTheFocus) {
@@ -82,7 +72,7 @@ TEST_F(Pad, PulledOutLetsGoOfWhatItHeldThenLosesTheFocus) {
     pads.Button(3, "a", true, out);
     out.clear();
     pads.Disconnect(3, out);
-    EXPECT_EQ(Said(out), (std::vector<std::string>{"up Right", "up Return", "focus lost"}));
+    EXPECT_EQ(KeyEvents(out), (std::vector<std::string>{"up Right", "up Return", "focus lost"}));
     EXPECT_FALSE(pads.connected(3));
     out.clear();
     pads.Button(3, "a", true, out);  // a pad that is gone says nothing
@@ -97,9 +87,9 @@ TEST_F(Pad, AnotherPadHoldsItsOwnPressesAndUnknownButtonsAreIgnored) {
     pads.Button(5, "guide", true, out);
     pads.Button(9, "a", true, out);  // never connected
     pads.Disconnect(5, out);
-    EXPECT_EQ(Said(out), (std::vector<std::string>{"down Right", "focus lost"}));
+    EXPECT_EQ(KeyEvents(out), (std::vector<std::string>{"down Right", "focus lost"}));
     pads.Button(3, "dpright", false, out);
-    EXPECT_EQ(Said(out).back(), "up Right");
+    EXPECT_EQ(KeyEvents(out).back(), "up Right");
 }
 
 TEST_F(Pad, ForgottenPressesReleaseNothingAndPressAgain) {
@@ -107,7 +97,7 @@ TEST_F(Pad, ForgottenPressesReleaseNothingAndPressAgain) {
     pads.Forget();
     pads.Button(3, "dpright", false, out);
     pads.Button(3, "dpright", true, out);
-    EXPECT_EQ(Said(out), (std::vector<std::string>{"down Right", "down Right"}));
+    EXPECT_EQ(KeyEvents(out), (std::vector<std::string>{"down Right", "down Right"}));
 }
 
 }  // namespace

@@ -79,20 +79,15 @@ public:
         return "";
     }
 
-    void Next(Device d) {
-        if (d == Device::Keyboard) return TapKey("Tab");
-        pads.Button(0, "dpdown", true, world().input());
+    // A controller's button pressed and let go, a frame each, as a key is tapped.
+    void TapPad(const char* button) {
+        pads.Button(0, button, true, world().input());
         engine.Step(1);
-        pads.Button(0, "dpdown", false, world().input());
-        engine.Step(1);
-    }
-    void Confirm(Device d) {
-        if (d == Device::Keyboard) return TapKey("Return");
-        pads.Button(0, "a", true, world().input());
-        engine.Step(1);
-        pads.Button(0, "a", false, world().input());
+        pads.Button(0, button, false, world().input());
         engine.Step(1);
     }
+    void Next(Device d) { d == Device::Keyboard ? TapKey("Tab") : TapPad("dpdown"); }
+    void Confirm(Device d) { d == Device::Keyboard ? TapKey("Return") : TapPad("a"); }
 
     // Moves the focus on until it comes round again; what it stopped on.
     std::set<std::string> WalkAll(Device d) {
@@ -222,14 +217,7 @@ TEST_P(Pressing, TheFocusedControlIsPressedNotTheOneBoundToTheKey) {
     EXPECT_EQ(t.prefs().GetInt(progress::kReduceMotion), 1);
     // Sliders step with Left and Right (the d-pad's too).
     t.FocusOn(d, "Canvas/MusicBar");
-    if (d == Device::Keyboard) {
-        t.TapKey("Left");
-    } else {
-        t.pads.Button(0, "dpleft", true, t.world().input());
-        t.engine.Step(1);
-        t.pads.Button(0, "dpleft", false, t.world().input());
-        t.engine.Step(1);
-    }
+    d == Device::Keyboard ? t.TapKey("Left") : t.TapPad("dpleft");
     EXPECT_FLOAT_EQ(t.prefs().GetFloat(progress::kMusicVolume), 0.9f);
 
     // The pause menu's exit, which no key was bound to: back to the menu.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sdl/SdlEvents.h"
+#include "support/KeyEvents.h"
 
 using namespace platform;
 using Type = InputEvent::Type;
@@ -179,15 +180,6 @@ struct Controller : ::testing::Test {
         SDL_GameControllerUpdate();
         for (SDL_Event e; SDL_PollEvent(&e);) translator.Translate(e, viewport, out, signals);
     }
-    std::vector<std::string> Keys() const {
-        std::vector<std::string> k;
-        for (const InputEvent& e : out) {
-            if (e.type == Type::KeyDown) k.push_back("down " + e.key);
-            if (e.type == Type::KeyUp) k.push_back("up " + e.key);
-            if (e.type == Type::FocusLost) k.push_back("focus lost");
-        }
-        return k;
-    }
 };
 
 TEST_F(Controller, VirtualControllerIsPickedUpPlaysAndPausesWhenPulled) {
@@ -207,12 +199,13 @@ TEST_F(Controller, VirtualControllerIsPickedUpPlaysAndPausesWhenPulled) {
     Pump();
     SDL_JoystickSetVirtualButton(joy, SDL_CONTROLLER_BUTTON_START, 1);
     Pump();
-    EXPECT_EQ(Keys(),
+    EXPECT_EQ(test_support::KeyEvents(out),
               (std::vector<std::string>{"down Right", "up Right", "down Left", "down Pause"}));
     out.clear();
     mine.reset();
     SDL_JoystickDetachVirtual(index);
     Pump();
-    EXPECT_EQ(Keys(), (std::vector<std::string>{"up Left", "up Pause", "focus lost"}));
+    EXPECT_EQ(test_support::KeyEvents(out),
+              (std::vector<std::string>{"up Left", "up Pause", "focus lost"}));
     EXPECT_EQ(translator.connectedPads(), 0);
 }

@@ -4,21 +4,12 @@
 #include <vector>
 
 #include "platform/web/PageGamepads.h"
+#include "support/KeyEvents.h"
 
 using namespace platform;
-using Type = InputEvent::Type;
+using test_support::KeyEvents;
 
 namespace {
-
-std::vector<std::string> Said(const InputQueue& q) {
-    std::vector<std::string> s;
-    for (const auto& e : q) {
-        if (e.type == Type::KeyDown) s.push_back("down " + e.key);
-        if (e.type == Type::KeyUp) s.push_back("up " + e.key);
-        if (e.type == Type::FocusLost) s.push_back("focus lost");
-    }
-    return s;
-}
 
 // A standard-layout pad with these buttons held and its left stick at x.
 PadSample Pad(std::vector<int> held, float x = 0, int index = 0) {
@@ -40,8 +31,8 @@ TEST(PageGamepads, ChangesBetweenSamplesAreThePressesAndReleases) {
     pads.Update({Pad({}, -0.9f)}, out);  // let go; the stick left
     // A and Start (buttons before the stick in one sample); button 3 means nothing to the game.
     pads.Update({Pad({0, 9, 3})}, out);
-    EXPECT_EQ(Said(out), (std::vector<std::string>{"down Right", "up Right", "down Left",
-                                                   "down Return", "down Pause", "up Left"}));
+    EXPECT_EQ(KeyEvents(out), (std::vector<std::string>{"down Right", "up Right", "down Left",
+                                                        "down Return", "down Pause", "up Left"}));
 }
 
 TEST(PageGamepads, APadThatGoesLetsGoAndLosesTheFocus) {
@@ -50,7 +41,7 @@ TEST(PageGamepads, APadThatGoesLetsGoAndLosesTheFocus) {
     pads.Update({Pad({4}), Pad({}, 0, 2)}, out);  // left shoulder on the first pad
     out.clear();
     pads.Update({Pad({}, 0, 2)}, out);
-    EXPECT_EQ(Said(out), (std::vector<std::string>{"up Left", "focus lost"}));
+    EXPECT_EQ(KeyEvents(out), (std::vector<std::string>{"up Left", "focus lost"}));
     EXPECT_EQ(pads.connectedCount(), 1);
 }
 
@@ -60,10 +51,10 @@ TEST(PageGamepads, OtherLayoutsAreLeftAloneAndAHiddenPagePressesAnew) {
     PadSample odd = Pad({0}, 0, 1);
     odd.standard = false;
     pads.Update({odd, Pad({14})}, out);
-    EXPECT_EQ(Said(out), (std::vector<std::string>{"down Left"}));
+    EXPECT_EQ(KeyEvents(out), (std::vector<std::string>{"down Left"}));
     pads.Forget();  // the page was hidden; the held d-pad comes back as a new press
     pads.Update({odd, Pad({14})}, out);
-    EXPECT_EQ(Said(out), (std::vector<std::string>{"down Left", "down Left"}));
+    EXPECT_EQ(KeyEvents(out), (std::vector<std::string>{"down Left", "down Left"}));
 }
 
 }  // namespace

@@ -2,29 +2,15 @@
 // browser's own) and the browser's "reduce motion" setting, read back through the page's test
 // hook (script-mode expressions).
 import assert from 'node:assert/strict';
-import {join} from 'node:path';
 import {after, before, test} from 'node:test';
 
-import {at, open, phonePage, started, tap} from '../browser.mjs';
+import {at, builtSite, evaluate, menuToLevel1, open, phonePage, started, tap, until} from
+  '../browser.mjs';
 
-const root = new URL('../..', import.meta.url).pathname;
-const site = process.env.LD_SITE || join(root, 'build/web/site');
 let env;
 
-before(async () => { env = await open(site); });
+before(async () => { env = await open(builtSite); });
 after(async () => { await env?.close(); });
-
-const evaluate = (page, expr) => page.evaluate((e) => window.laneDash.eval(e), expr);
-
-async function until(page, expr, want, timeout = 10000) {
-  let got;
-  for (const end = Date.now() + timeout; Date.now() < end;) {
-    got = await evaluate(page, expr);
-    if (got === want) return;
-    await page.waitForTimeout(50);
-  }
-  assert.fail(`${expr} is ${got}, waited for ${want}`);
-}
 
 // A standard-layout pad that navigator.getGamepads hands out while it is plugged in.
 function standInPad() {
@@ -68,12 +54,7 @@ test('a controller dashes, pauses and resumes, and pulled out it pauses the leve
   await until(page, 'scene', '"Language"');
   await tap(page, at.english);
   await until(page, 'scene', '"MainMenu"');
-  await page.waitForTimeout(500);
-  await tap(page, at.select);
-  await until(page, 'scene', '"Nivel 1"');
-  await until(page, 'MapManager.TutorialCartel.param.Open', 'true');
-  await page.waitForTimeout(600);
-  await tap(page, at.tutorialOk);
+  await menuToLevel1(page);
   // Play has begun once the cover lets the pause button act.
   await until(page, 'LevelManager.ScreenTransition.param.Pause', '1');
   await page.evaluate(() => window.laneDash.set('PersonajeController.object.collider.enabled', false));
