@@ -10,7 +10,9 @@
 //
 //   BM_WindowCpu/<frame>  counters: game_ms_per_s, bare_ms_per_s, ratio (goal: at most 1.2),
 //                         kept (frames the window kept on screen rather than drew), overdraw
-//                         (mean pixels written per drawn frame / window pixels)
+//                         (mean pixels written per drawn frame / window pixels), allocs_after_1s
+//                         (calls to malloc and its kin, every thread, in the game's frames after
+//                         its first second; goal 0)
 //
 // Needs a display: an Xvfb, with SDL's X11 driver (GL through Mesa's llvmpipe by default;
 // SDL_RENDER_DRIVER=software for SDL's software renderer in the window's surface).
@@ -26,6 +28,7 @@
 #include "RealScenes.h"
 #include "platform/render/RenderPass.h"
 #include "platform/sdl/SdlWindow.h"
+#include "support/MallocCount.h"
 
 namespace {
 
@@ -122,7 +125,12 @@ void BM_WindowCpu(benchmark::State& state, Shot shot) {
         const calllog::Recording rec = Record(shot, n, w, h);
         platform::SdlWindow window;
         WindowRun run(shot, window);
-        const double game = CpuPerSecond(n, [&](int) { run.Frame(); });
+        long long allocs = 0;
+        const double game = CpuPerSecond(n, [&](int i) {
+            if (i == realbench::kFps) allocs = -malloc_count::Total();
+            run.Frame();
+        });
+        allocs += malloc_count::Total();
         const long kept = window.framesKept();
 
         SDL_Renderer* native = SDL_GetRenderer(window.native());
@@ -143,6 +151,7 @@ void BM_WindowCpu(benchmark::State& state, Shot shot) {
         state.counters["bare_ms_per_s"] = replay;
         state.counters["ratio"] = game / replay;
         state.counters["kept"] = double(kept);
+        state.counters["allocs_after_1s"] = malloc_count::Available() ? double(allocs) : -1.0;
         const double drawn = double(n - kept);
         state.counters["overdraw"] =
             drawn > 0 ? calllog::PixelsWritten(rec) / (drawn * double(w) * double(h)) : 0.0;
