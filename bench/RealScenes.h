@@ -20,6 +20,8 @@
 #include "platform/core/Fields.h"
 #include "platform/core/World.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/RenderPass.h"
 
 namespace realbench {
 
@@ -147,6 +149,23 @@ inline void PlayTo(Play& play, Moment m) {
         Call(play.world(), "LevelManager", "PauseSystem");
         play.Frames(kFps * 2);
     }
+}
+
+// The frame of a level's run with the most to draw (draw commands, sampled every half second;
+// the first of equals): chosen by what the frame holds, so every run takes the same one.
+inline int HeaviestFrame(const std::string& scene) {
+    Play play(scene);
+    platform::DrawList list;
+    int best = 0;
+    std::size_t most = 0;
+    const int frames = int(kLevelSeconds * kFps);
+    for (int f = 1; f < frames; ++f) {
+        play.Frame();
+        if (f % 30 != 0) continue;
+        platform::BuildDrawList(play.world(), list);
+        if (list.size() > most) most = list.size(), best = play.frame();
+    }
+    return best;
 }
 
 // Registers one benchmark a level, named prefix/<scene>, run once per repetition.

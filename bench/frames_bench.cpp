@@ -59,23 +59,6 @@ double DrawMs(platform::OffscreenRenderer& out, platform::World& world, platform
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
-// The frame of a level's run with the most to draw (draw commands, sampled every half second;
-// the first of equals): chosen by what the frame holds, so every run takes the same one.
-int HeaviestFrame(const std::string& scene) {
-    realbench::Play play(scene);
-    platform::DrawList list;
-    int best = 0;
-    std::size_t most = 0;
-    const int frames = int(realbench::kLevelSeconds * realbench::kFps);
-    for (int f = 1; f < frames; ++f) {
-        play.Frame();
-        if (f % 30 != 0) continue;
-        platform::BuildDrawList(play.world(), list);
-        if (list.size() > most) most = list.size(), best = play.frame();
-    }
-    return best;
-}
-
 // The scene played up to its shot.
 std::unique_ptr<realbench::Play> PlayTo(const Shot& s) {
     auto play = std::make_unique<realbench::Play>(s.scene);
@@ -171,7 +154,7 @@ std::vector<Shot> Shots() {
                 {scene, Moment::Screen, int(realbench::kScreenSeconds * realbench::kFps)});
             continue;
         }
-        shots.push_back({scene, Moment::Heaviest, HeaviestFrame(scene)});
+        shots.push_back({scene, Moment::Heaviest, realbench::HeaviestFrame(scene)});
         shots.push_back({scene, Moment::Death, 0});
         shots.push_back({scene, Moment::Pause, 0});
     }
