@@ -77,7 +77,8 @@ test('after one visit the game starts and plays a level with the network off', a
   await page.context().close();
 });
 
-test('a new build is offered while the game runs and taken at the next start', async () => {
+test('a new build is offered while the game runs, taken at the next start or by a tap on its note',
+     async () => {
   const context = await env.browser.newContext(phone);
   const page = await context.newPage();
   await firstVisit(page);
@@ -101,6 +102,22 @@ test('a new build is offered while the game runs and taken at the next start', a
     await started(next);
     const caches = await next.evaluate(() => caches.keys());
     assert.deepEqual(caches, ['lanedash-next']);
+    // One more build, taken this time by a tap on its note (over the running game, whose page
+    // keeps every other touch for itself).
+    await until(next, 'scene', '"Language"');
+    await next.waitForTimeout(500);
+    await tap(next, at.english);
+    await until(next, 'scene', '"MainMenu"');
+    await menuToLevel1(next);
+    writeFileSync(pageFile, oldPage.replace('<title>', '<meta name="build" content="third"><title>'));
+    writeFileSync(workerFile, oldWorker.replace(/const VERSION = '[^']*'/, "const VERSION = 'third'"));
+    await next.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    await next.waitForSelector('#update', {timeout: 20000});
+    const box = await next.locator('#update').boundingBox();
+    await next.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+    await next.waitForSelector('meta[name=build][content=third]', {state: 'attached', timeout: 20000});
+    await started(next);
+    assert.deepEqual(await next.evaluate(() => caches.keys()), ['lanedash-third']);
   } finally {
     writeFileSync(pageFile, oldPage);
     writeFileSync(workerFile, oldWorker);
