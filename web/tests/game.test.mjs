@@ -196,6 +196,27 @@ test('a phone turned sideways covers the game with a note and pauses the level',
   await finish(page);
 });
 
+test('a settings slider takes a finger anywhere in a 48 CSS px band round its bar', async () => {
+  const page = await phonePage(env.browser);
+  await page.goto(env.url);
+  await started(page);
+  await tap(page, at.english);
+  await until(page, 'scene', '"MainMenu"');
+  // Straight to the settings screen: lane 6 of the menu, as its switch loads it.
+  await page.evaluate(() => window.laneDash.set('MenuManager.CarrilActual', 5));
+  await page.evaluate(() => window.laneDash.call('LoadLevel.LoadNewLevel'));
+  await until(page, 'scene', '"Settings"');
+  await page.waitForTimeout(800);  // the screen's entrance
+  // The music bar's middle: canvas y 345 above the centre, a third of that in CSS pixels; its
+  // ends at 50 and 310 CSS px, the knob's travel a knob's radius inside them.
+  const middle = 320 - 345 / 3;
+  for (const [x, dy, want] of [[60, 23.5, '0'], [300, -23.5, '1']]) {
+    await tap(page, [x, middle + dy]);
+    await until(page, 'prefs.float MusicVolume', want);
+  }
+  await finish(page);
+});
+
 test('a browser has no store; the sandbox answers only when the address asks for it', async () => {
   for (const [query, isInit] of [['', '0'], ['?sandbox=1', '1']]) {
     const page = await phonePage(env.browser);
