@@ -12,6 +12,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "app/GameRegistry.h"
 #include "app/ScriptExpr.h"
@@ -96,7 +97,8 @@ public:
         const double dt = lastMs_ < 0 ? kFreshFrame : (nowMs - lastMs_) / 1000.0;
         lastMs_ = nowMs;
         // Controllers are read, not told: what changed since the last frame is input now.
-        pads_.Update(platform::SamplePageGamepads(), world().input());
+        platform::SamplePageGamepads(padSamples_);
+        pads_.Update(padSamples_, world().input());
         Step(dt);
     }
 
@@ -143,6 +145,7 @@ private:
     platform::CanvasPainter painter_;
     platform::PageInput input_;
     platform::PageGamepads pads_;
+    std::vector<platform::PadSample> padSamples_;
     platform::DrawList list_;
     platform::Viewport viewport_;
     app::script::Evaluator eval_;

@@ -6,22 +6,27 @@
 
 namespace platform {
 
-std::vector<PadSample> SamplePageGamepads() {
-    std::vector<PadSample> pads;
-    if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return pads;
-    const int count = emscripten_get_num_gamepads();
-    for (int i = 0; i < count; ++i) {
-        EmscriptenGamepadEvent g;
-        if (emscripten_get_gamepad_status(i, &g) != EMSCRIPTEN_RESULT_SUCCESS || !g.connected)
-            continue;
-        PadSample p;
-        p.index = g.index;
-        p.standard = std::string_view(g.mapping) == "standard";
-        for (int b = 0; b < g.numButtons; ++b) p.buttons.push_back(g.digitalButton[b] != 0);
-        for (int a = 0; a < g.numAxes; ++a) p.axes.push_back(static_cast<float>(g.axis[a]));
-        pads.push_back(std::move(p));
+void SamplePageGamepads(std::vector<PadSample>& out) {
+    std::size_t used = 0;
+    if (emscripten_sample_gamepad_data() == EMSCRIPTEN_RESULT_SUCCESS) {
+        const int count = emscripten_get_num_gamepads();
+        for (int i = 0; i < count; ++i) {
+            EmscriptenGamepadEvent g;
+            if (emscripten_get_gamepad_status(i, &g) != EMSCRIPTEN_RESULT_SUCCESS || !g.connected)
+                continue;
+            if (used == out.size()) out.emplace_back();
+            PadSample& p = out[used++];
+            p.index = g.index;
+            p.standard = std::string_view(g.mapping) == "standard";
+            p.buttons.resize(static_cast<std::size_t>(g.numButtons));
+            for (int b = 0; b < g.numButtons; ++b)
+                p.buttons[static_cast<std::size_t>(b)] = g.digitalButton[b] != 0;
+            p.axes.resize(static_cast<std::size_t>(g.numAxes));
+            for (int a = 0; a < g.numAxes; ++a)
+                p.axes[static_cast<std::size_t>(a)] = static_cast<float>(g.axis[a]);
+        }
     }
-    return pads;
+    out.resize(used);
 }
 
 }  // namespace platform

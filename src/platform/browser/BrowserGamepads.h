@@ -6,8 +6,8 @@
 
 namespace platform {
 
-// The controllers connected now, as the browser last saw them; none where the page has no
-// Gamepad API.
-std::vector<PadSample> SamplePageGamepads();
+// The controllers connected now, as the browser last saw them, into `out` (none where the page
+// has no Gamepad API). Its entries are reused, so a frame with a controller takes no memory.
+void SamplePageGamepads(std::vector<PadSample>& out);
 
 }  // namespace platform
