@@ -153,6 +153,7 @@ int RunWindow(const CommandLine& cl) {
             built->world().log().SetEcho(
                 [](const std::string& line) { std::cerr << line << "\n"; });
             if (cl.fullscreen) built->world().display().fullscreen = true;
+            built->world().display().keyboard = true;
             if (cl.record) {
                 recorder.emplace(recording);
                 recorder->Begin(seed, prefs.Entries(), cl.scene);

@@ -1,5 +1,7 @@
 #include "field/MapManager.h"
 
+#include <string>
+
 #include "field/ObstacleDestroyer.h"
 #include "level/LevelManager.h"
 #include "level/progress.h"
@@ -55,15 +57,17 @@ void MapManager::Tutorial() {
         Iniciar();
         return;
     }
-    if (prefs.GetInt(progress::kLanguage) == 0) {
-        TutoTxt->SetText(
-            "Touch the left/right side of\r\nyour screen to move, when\r\nyou stop touching "
-            "the\r\nscreen or when the time\r\nis up, you will return to\r\nthe center");
-    } else {
-        TutoTxt->SetText(
-            "Toca el lado\r\nderecho/izquierdo de tu\r\npantalla para moverte,\r\nal soltar o "
-            "si el tiempo se\r\nacaba, volveras al centro");
-    }
+    const bool english = prefs.GetInt(progress::kLanguage) == 0;
+    std::string text =
+        english
+            ? "Touch the left/right side of\r\nyour screen to move, when\r\nyou stop touching "
+              "the\r\nscreen or when the time\r\nis up, you will return to\r\nthe center"
+            : "Toca el lado\r\nderecho/izquierdo de tu\r\npantalla para moverte,\r\nal soltar o "
+              "si el tiempo se\r\nacaba, volveras al centro";
+    // With a keyboard at hand, the keys that do the same.
+    if (world().display().keyboard)
+        text += english ? "\r\nKeys: the left/right arrows" : "\r\nTeclas: las flechas izq./der.";
+    TutoTxt->SetText(std::move(text));
     Effects->SetClip(OpenTuto);
     Effects->Play();
     // Holding an unstarted routine keeps the (still empty) field idle until play begins.

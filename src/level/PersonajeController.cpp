@@ -134,6 +134,7 @@ void PersonajeController::PlaceX(float x) {
 }
 
 Routine PersonajeController::MoverPersonaje(float To, int Direction) {
+    staying_ = false;  // a stay cut short (a death, a retry) is over
     IsReturning += 1;
     CanMove = false;
     DistX = std::fabs(To - object().position().x);
@@ -170,10 +171,12 @@ Routine PersonajeController::MoverPersonaje(float To, int Direction) {
 
     // The stay in the side lane, while the touch is held.
     const bool& held = Direction == 1 ? RightButttonPressed : LeftButtonPressed;
+    staying_ = true;
     while (held && StayTime < MaxStay) {
         StayTime += clock().DeltaTime();
         co_await NextFrame{};
     }
+    staying_ = false;
 
     // The dash back replaces this routine.
     CambiarCarril.Stop();
@@ -181,6 +184,12 @@ Routine PersonajeController::MoverPersonaje(float To, int Direction) {
     CambiarCarril = StartRoutine(MoverPersonaje(Carriles[back], -Direction));
     CarrilActual = back;
     StayTime = 0;
+}
+
+float PersonajeController::StayLeft() const {
+    // A stopped routine (death, retry) never reaches the end of its stay: it is over then too.
+    if (!staying_ || !CambiarCarril.Running()) return -1;
+    return MaxStay > 0 ? std::clamp(1 - StayTime / MaxStay, 0.0f, 1.0f) : 0.0f;
 }
 
 void PersonajeController::CoyoteTime() {

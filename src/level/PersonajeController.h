@@ -60,6 +60,9 @@ public:
 
     // Whether the death sequence or the ending holds the character (no pause meanwhile).
     bool Dying() const { return dying_; }
+    // While the character stays in a side lane: how much of MaxStay is left, 1 down to 0;
+    // otherwise -1. For drawing only.
+    float StayLeft() const;
 
 private:
     void IniciarRightDash();
@@ -113,6 +116,7 @@ private:
     bool LevelUnlocked = false;
     bool NewAchievement = false;
     bool dying_ = false;
+    bool staying_ = false;  // in the stay of a side lane, for StayLeft
     double pressedAt_ = 0;  // TimePressed on the exact game clock
 };
 

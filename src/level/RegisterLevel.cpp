@@ -10,6 +10,7 @@
 #include "level/PauseButton.h"
 #include "level/PersonajeController.h"
 #include "level/Reset.h"
+#include "level/StayBar.h"
 #include "platform/core/Registry.h"
 
 namespace game {
@@ -20,6 +21,7 @@ void RegisterLevel(platform::Registry& registry) {
     registry.Add<Reset>();
     registry.Add<PauseButton>();
     registry.Add<Hint>();
+    registry.Add<StayBar>();
     registry.Add<ObstacleDestroyer>();
     registry.Add<MapManager>();
     registry.Add<MapManager_2>();

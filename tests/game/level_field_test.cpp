@@ -352,6 +352,18 @@ TEST_P(TutorialTest, ShownOnceAndPlayStartsASecondAfterOk) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, TutorialTest, ::testing::Values(0, 1));
 
+// With a keyboard at hand (the desktop window) the panel ends with the keys that move.
+TEST_P(TutorialTest, WithAKeyboardItNamesTheArrowKeys) {
+    const int language = GetParam();
+    world().display().keyboard = true;
+    OpenLevel1(/*tutorialSeen=*/false, language);
+    const std::string text = Text("Canvas/TutorialPanel/TutoText");
+    const std::string keys =
+        language == 0 ? "\r\nKeys: the left/right arrows" : "\r\nTeclas: las flechas izq./der.";
+    ASSERT_GT(text.size(), keys.size());
+    EXPECT_EQ(text.substr(text.size() - keys.size()), keys);
+}
+
 TEST_F(LevelTest, RebuildRequestBeforePlayBuildsNothing) {
     OpenLevel1(/*tutorialSeen=*/false);
     map().RegenerarObstaculos();

@@ -17,6 +17,8 @@ struct Display {
     // code draws its blinks and flickers as steady fades. Only what is drawn changes; every
     // state, wait and event keeps its time.
     bool reduceMotion = false;
+    // The game is played with a keyboard at hand (the desktop window), so screens may name keys.
+    bool keyboard = false;
 };
 
 }  // namespace platform
