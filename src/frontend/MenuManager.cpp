@@ -21,6 +21,8 @@ constexpr float kPersonajeY = 1.22f;
 // towards red, so the chosen lane stands out in either base colour.
 constexpr float kHighlightBlue = 0.392f;
 constexpr Color kArrowPressed{0.47f, 0.47f, 0.47f, 1};
+// An arrow with no lane beyond it, at either end of the carousel, fades to show it.
+constexpr float kArrowAtEndAlpha = 0.3f;
 constexpr int kFirstTravelLane = 1;  // between these two lanes the camera walks along
 constexpr int kLastTravelLane = 6;
 constexpr int kLastLane = 7;
@@ -82,6 +84,7 @@ void MenuManager::Start() {
     CameraPivot->SetPosition(CameraMenuPosition);
     CameraChild = CameraChildMenu;
     LevelUnlockeds();
+    DimArrowsAtEnds();
     myRenderer = Personaje->GetRef<platform::Sprite>();
     shaderGUItext = platform::FindDrawMode("silhouette");
     shaderSpritesDefault = platform::FindDrawMode("normal");
@@ -173,6 +176,17 @@ void MenuManager::Caminar(bool right, platform::Ref<platform::Image>& arrow) {
 void MenuManager::ButtonNormalColor() {
     ButtonRight->SetColor(Color::White());
     ButtonLeft->SetColor(Color::White());
+    DimArrowsAtEnds();
+}
+
+void MenuManager::DimArrowsAtEnds() {
+    auto fade = [](platform::Image& arrow, bool atEnd) {
+        Color c = arrow.color;
+        c.a = atEnd ? kArrowAtEndAlpha : 1;
+        arrow.SetColor(c);
+    };
+    fade(*ButtonLeft, CarrilActual <= 0);
+    fade(*ButtonRight, CarrilActual >= kLastLane);
 }
 
 platform::Routine MenuManager::MoverPersonaje(bool right) {
@@ -244,6 +258,7 @@ void MenuManager::SetCameraWalk(bool right, bool left) {
 
 void MenuManager::Llegar(bool right) {
     CarrilActual += right ? 1 : -1;
+    DimArrowsAtEnds();
     Personaje->SetPosition({Carriles[CarrilActual], kPersonajeY, 0});
     PersonajeNormalColor();
     Moving = false;

@@ -62,6 +62,7 @@ private:
     void DesactivarCondiciones();
     static void SetNotePop(platform::Object& note, bool shown);
     void Caminar(bool right, platform::Ref<platform::Image>& arrow);
+    void DimArrowsAtEnds();
 
     platform::Routine MoverPersonaje(bool right);
     void VerificarPadreCamara(bool right);

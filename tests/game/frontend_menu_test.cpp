@@ -226,7 +226,8 @@ TEST_F(MenuTest, OppositePressDuringAWalkChangesOnlyTheDirectionFlag) {
     Call(m, "LeftButtonPressed");
     EXPECT_FALSE(Get<bool>(m, "Right"));
     ExpectColor(m.ButtonRight->color, kArrowPressed, "right arrow");
-    ExpectColor(m.ButtonLeft->color, Color::White(), "left arrow, which started nothing");
+    // The left arrow started nothing: not pressed, still faded as the arrow of the end lane.
+    ExpectColor(m.ButtonLeft->color, {1, 1, 1, 0.3f}, "left arrow, which started nothing");
     ASSERT_GE(StepUntil([&] { return !Moving(m); }), 0);
 
     EXPECT_EQ(m.CarrilActual, 1);
@@ -240,6 +241,19 @@ TEST_F(MenuTest, OppositePressDuringAWalkChangesOnlyTheDirectionFlag) {
     ExpectColor(LaneColor(m, 1), kOddLane, "odd lane left");
     ExpectColor(LaneColor(m, 0), {kEvenLane.r, kEvenLane.g, kEvenLane.b - 0.392f, 1},
                 "lane 0 arrived on");
+}
+
+// At either end of the carousel the arrow that leads nowhere is faded; the other is not.
+TEST_F(MenuTest, TheArrowWithNoLaneBeyondItIsFaded) {
+    MenuManager& m = OpenMenu();
+    EXPECT_LT(m.ButtonLeft->color.a, 0.5f) << "lane 0";
+    EXPECT_EQ(m.ButtonRight->color.a, 1.0f);
+    Walk(m, true);
+    EXPECT_EQ(m.ButtonLeft->color.a, 1.0f) << "lane 1";
+    EXPECT_EQ(m.ButtonRight->color.a, 1.0f);
+    while (m.CarrilActual < 7) Walk(m, true);
+    EXPECT_EQ(m.ButtonLeft->color.a, 1.0f) << "lane 7";
+    EXPECT_LT(m.ButtonRight->color.a, 0.5f);
 }
 
 TEST_F(MenuTest, AWalkShowsAWhiteSilhouetteAndEndsExactlyOnTheNextLane) {
