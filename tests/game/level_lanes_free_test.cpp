@@ -131,6 +131,14 @@ protected:
         }
         return slid;
     }
+
+    // Both checks, with the specials seen sliding both ways.
+    void EveryRowAndMovedSpecialIsFair() {
+        EveryTemplateLeavesALane();
+        const auto slid = EveryMovedSpecialIsFair();
+        EXPECT_GT(slid[1], 60) << "to the left";
+        EXPECT_GT(slid[2], 60) << "to the right";
+    }
 };
 
 class Level2LanesFree : public LanesFree<game::MapManager_2> {};
@@ -146,19 +154,13 @@ TEST_F(Level2LanesFree, EveryRowLeavesALane) {
 TEST_F(Level3LanesFree, EveryRowLeavesALaneAndEveryMovedSpecialTheCentre) {
     SetPref("Lvl3Unlocked", 1);
     Open("Nivel 3");
-    EveryTemplateLeavesALane();
-    const auto slid = EveryMovedSpecialIsFair();
-    EXPECT_GT(slid[1], 60) << "to the left";
-    EXPECT_GT(slid[2], 60) << "to the right";
+    EveryRowAndMovedSpecialIsFair();
 }
 
 TEST_F(Level4LanesFree, EveryRowLeavesALaneAndEveryMovedSpecialTheCentre) {
     SetPref("Lvl4Unlocked", 1);
     Open("Nivel 4");
-    EveryTemplateLeavesALane();
-    const auto slid = EveryMovedSpecialIsFair();
-    EXPECT_GT(slid[1], 60) << "to the left";
-    EXPECT_GT(slid[2], 60) << "to the right";
+    EveryRowAndMovedSpecialIsFair();
 }
 
 }  // namespace
