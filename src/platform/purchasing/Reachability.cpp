@@ -1,33 +1,15 @@
 #include "platform/purchasing/Reachability.h"
 
-#if __has_include(<ifaddrs.h>)
-#include <ifaddrs.h>
-#include <net/if.h>
-#include <sys/socket.h>
-#define LD_HAS_IFADDRS 1
-#endif
-
-#include <memory>
+#include <algorithm>
 
 namespace platform {
 
-NetworkReachability SystemReachability() {
-#ifdef LD_HAS_IFADDRS
-    ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
-    const std::unique_ptr<ifaddrs, decltype(&freeifaddrs)> owned(list, &freeifaddrs);
-    for (const ifaddrs* i = list; i; i = i->ifa_next) {
-        if (!i->ifa_addr || (i->ifa_flags & IFF_UP) == 0 || (i->ifa_flags & IFF_LOOPBACK) != 0)
-            continue;
-        const int family = i->ifa_addr->sa_family;
-        if (family == AF_INET || family == AF_INET6)
-            return NetworkReachability::ReachableViaLocalAreaNetwork;
-    }
-    return NetworkReachability::NotReachable;
-#else
-    // A platform that cannot list its interfaces (a browser) is online whenever it runs.
-    return NetworkReachability::ReachableViaLocalAreaNetwork;
-#endif
+NetworkReachability ReachabilityOf(std::span<const NetworkInterface> interfaces) {
+    const bool any = std::any_of(interfaces.begin(), interfaces.end(), [](const auto& i) {
+        return i.up && !i.loopback && i.internetAddress;
+    });
+    return any ? NetworkReachability::ReachableViaLocalAreaNetwork
+               : NetworkReachability::NotReachable;
 }
 
 }  // namespace platform

@@ -56,7 +56,13 @@ void SandboxStore::Initialize(PurchaseListener& listener, const CatalogueConfig&
     } else if (!anyListed) {
         n = {Notice::Kind::InitFailed, {}, InitFailure::NoProductsAvailable};
     }
+    const bool initialized = n.kind == Notice::Kind::Initialized;
     notices_.push_back(std::move(n));
+    // As a platform store does, purchases left pending (never confirmed, as when the game
+    // closed before it could) come back to the listener after it has been initialised.
+    if (!initialized) return;
+    for (Product& p : pending_) notices_.push_back({Notice::Kind::Purchased, std::move(p)});
+    pending_.clear();
 }
 
 void SandboxStore::Forget(PurchaseListener& listener) {

@@ -9,7 +9,9 @@
 //   - each product: available, listed but unavailable, or missing from the store;
 //   - the next purchases, one answer each, in order: complete, complete with another product,
 //     fail with a reason, or ask in the dialogue; when none is queued, the standing answer.
-// Without a network it fails initialisations and purchases with PurchasingUnavailable.
+// Without a network it fails initialisations and purchases with PurchasingUnavailable. A
+// purchase the listener left pending is handed back with ProcessPurchase after the next
+// successful initialisation, until it is confirmed.
 #include <deque>
 #include <functional>
 #include <map>
