@@ -10,6 +10,7 @@ Object::Object(World& world, std::string name) : world_(&world), name_(std::move
 
 Object::~Object() {
     life_->alive = false;
+    life_->Went(name_);
 }
 
 bool Object::activeInHierarchy() const {

@@ -264,6 +264,7 @@ void World::DestroyNow(std::vector<Object*>& doomed) {
     const auto isGone = [](const Object* o) { return o->removing_; };
     for (Object* o : doomed) {
         o->life_->alive = false;
+        o->life_->Went(o->name_);
         if (o->parent_ && !isGone(o->parent_)) std::erase(o->parent_->children_, o);
     }
     std::erase_if(roots_, isGone);
