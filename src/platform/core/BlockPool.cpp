@@ -20,7 +20,10 @@ class Pool {
 public:
     void* Allocate(std::size_t bytes) {
         if (bytes > kLargest) {
-            ++stats_.heapBlocks;
+            {
+                std::lock_guard lock(mutex_);
+                ++stats_.heapBlocks;
+            }
             return ::operator new(bytes);
         }
         const std::size_t c = ClassOf(bytes);
