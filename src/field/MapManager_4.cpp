@@ -216,7 +216,13 @@ Routine MapManager_4::EndTitles() {
     // The titles roll on their own; once the last line has gone by, the level is over and the
     // game goes back to the menu (with the run stored, as any exit stores it) rather than
     // leave the player on an empty field that nothing can end.
-    while (Titles && Titles->stateName() != kTitlesRolled) co_await platform::NextFrame{};
+    // A titles panel whose controller never reaches "Rolled" (a content fault) still ends the
+    // level once the roll has had far longer than it takes.
+    const bool rolled = co_await platform::WaitUntil(
+        [this] { return !Titles || Titles->stateName() == kTitlesRolled; }, kTitlesBoundSeconds);
+    if (!rolled)
+        world().log().Write("level 4: the titles never reached \"" + std::string(kTitlesRolled) +
+                            "\"; leaving for the menu");
     LvlManager->ExitButton();
 }
 

@@ -25,6 +25,8 @@ public:
 
     // The state the titles panel's controller settles in once its last line has rolled by.
     static constexpr std::string_view kTitlesRolled = "Rolled";
+    // How long the ending waits for it at most, in seconds (the roll and its hold take 18).
+    static constexpr float kTitlesBoundSeconds = 60;
 
     platform::Ref<PersonajeController> PjScript;
     platform::Asset<platform::AudioClip> LvlMusic;

@@ -195,3 +195,84 @@ TEST_F(CoreFixture, RoutinesReuseThePoolsBlocks) {
     EXPECT_EQ(after.blocksOut, warm.blocksOut);
     EXPECT_EQ(after.heapBlocks, warm.heapBlocks);
 }
+
+// --- waiting on a condition and on a child routine ---------------------------------------
+
+Routine Until(bool& flag, float bound, std::optional<bool>& held) {
+    held = co_await WaitUntil([&flag] { return flag; }, bound);
+}
+
+struct UntilCase {
+    const char* name;
+    bool holdsAtStart;
+    int setAtFrame;             // the frame in which the condition comes true; 0: never
+    float bound;                // scaled seconds; negative: none
+    std::optional<int> frames;  // frames until the routine resumes; 0: at once, none: never
+    bool held;
+};
+
+class WaitUntilTest : public CoreFixture, public ::testing::WithParamInterface<UntilCase> {};
+
+TEST_P(WaitUntilTest, ResumesOnceTheConditionHoldsOrTheBoundHasPassed) {
+    const UntilCase& c = GetParam();
+    Counter& owner = world.CreateObject("Owner").Add<Counter>();
+    bool flag = c.holdsAtStart;
+    std::optional<bool> held;
+    owner.StartRoutine(Until(flag, c.bound, held));
+    std::optional<int> resumedAt;
+    if (held) resumedAt = 0;
+    for (int f = 1; f <= 120 && !resumedAt; ++f) {
+        if (f == c.setAtFrame) flag = true;  // before the frame's routine step
+        Step();
+        if (held) resumedAt = f;
+    }
+    EXPECT_EQ(resumedAt, c.frames);
+    if (held) {
+        EXPECT_EQ(*held, c.held);
+    }
+}
+
+// 0.1 s at 1/60 s frames is six frames.
+INSTANTIATE_TEST_SUITE_P(
+    Conditions, WaitUntilTest,
+    ::testing::Values(UntilCase{"holding_already_no_wait", true, 0, -1, 0, true},
+                      UntilCase{"checked_each_frame", false, 4, -1, 4, true},
+                      UntilCase{"never_without_a_bound", false, 0, -1, std::nullopt, false},
+                      UntilCase{"bound_passes", false, 0, 0.1f, 6, false},
+                      UntilCase{"holds_before_the_bound", false, 3, 0.1f, 3, true},
+                      UntilCase{"holds_as_the_bound_passes", false, 6, 0.1f, 6, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+Routine Child(std::vector<int>& log, int frames) {
+    log.push_back(10);
+    for (int i = 0; i < frames; ++i) co_await NextFrame{};
+    log.push_back(11);
+}
+
+Routine Parent(Counter& c, std::vector<int>& log, int childFrames) {
+    log.push_back(1);
+    c.job = c.StartRoutine(Child(log, childFrames));
+    co_await c.job;
+    log.push_back(2);
+}
+
+TEST_F(RoutineTest, AParentAwaitingAChildResumesOnceTheChildHasEnded) {
+    counter.StartRoutine(Parent(counter, log, 2));
+    EXPECT_EQ(log, (std::vector<int>{1, 10}));
+    Step(2);
+    EXPECT_EQ(log, (std::vector<int>{1, 10, 11})) << "the child has ended, the parent waits";
+    Step();
+    EXPECT_EQ(log, (std::vector<int>{1, 10, 11, 2}));
+}
+
+TEST_F(RoutineTest, AChildEndedInItsFirstStepOrStoppedReleasesItsParent) {
+    counter.StartRoutine(Parent(counter, log, 0));
+    EXPECT_EQ(log, (std::vector<int>{1, 10, 11, 2})) << "no wait for a child already ended";
+
+    log.clear();
+    counter.StartRoutine(Parent(counter, log, 100));
+    Step(3);
+    counter.job.Stop();
+    Step();
+    EXPECT_EQ(log, (std::vector<int>{1, 10, 2}));
+}

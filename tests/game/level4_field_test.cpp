@@ -285,5 +285,24 @@ TEST_F(Level4Test, TheEndingStartsOnceAndARetryAfterItRestoresTheLevel) {
     EXPECT_TRUE(SameColor(lvl().ToColor, Color::Blue()));
 }
 
+// A titles panel that never rests in "Rolled" (here: the speed banner's controller standing in
+// for it) still ends the level, a minute after the titles began, through the level's exit.
+TEST_F(Level4Test, TitlesThatNeverRollStillLeaveForTheMenuAfterAMinute) {
+    EnterNextStage(5);
+    EnterNextStage(12);
+    Freeze();
+    Ending().RegenerarObstaculos();
+    gen().RegenerarObstaculos();
+    ASSERT_TRUE(pj().AllObjectsOut);
+    engine.Step(Frames(1.0) + 1);  // the titles pulse
+    gen().Titles = gen().SpeedUp;
+    engine.Step(Frames(game::MapManager_4::kTitlesBoundSeconds - 2));
+    EXPECT_FALSE(Param("Canvas/ScreenTransition", "Transition")) << "still waiting";
+    EXPECT_GE(StepUntil([&] { return Param("Canvas/ScreenTransition", "Transition"); }, Frames(4)),
+              0);
+    ASSERT_FALSE(world().log().lines().empty());
+    EXPECT_NE(world().log().lines().back().find("never reached \"Rolled\""), std::string::npos);
+}
+
 }  // namespace
 }  // namespace level_test

@@ -69,6 +69,17 @@ void NextFrame::await_suspend(Routine::Handle h) const noexcept {
     s->sinceFrame = s->scheduler->clock().Frame();
 }
 
+void detail::SuspendUntil(Routine::Handle h, bool (*holds)(const void*), const void* condition,
+                          float boundSeconds) noexcept {
+    RoutineState* s = h.promise().state;
+    s->wait = WaitKind::Until;
+    s->holds = holds;
+    s->condition = condition;
+    s->bounded = boundSeconds >= 0;
+    s->until = s->scheduler->clock().TimeExact() + boundSeconds;
+    s->sinceFrame = s->scheduler->clock().Frame();
+}
+
 Scheduler::Scheduler(const Clock& clock) : clock_(clock) {
     running_.reserve(kExpectedRoutines);
     created_.reserve(kExpectedRoutines);
@@ -125,6 +136,9 @@ bool Scheduler::Due(const RoutineState& s) const {
             return clock_.TimeExact() + kWaitSlack >= s.until;
         case WaitKind::Real:
             return clock_.RealTime() + kWaitSlack >= s.until;
+        case WaitKind::Until:
+            return s.holds(s.condition) ||
+                   (s.bounded && clock_.TimeExact() + kWaitSlack >= s.until);
         case WaitKind::None:
             return false;
     }

@@ -8,11 +8,18 @@
 // every wait lasts at least until the next frame. Stopping a routine that never started or has
 // ended does nothing; a routine stopped while it runs (by itself or by code it called) finishes
 // its current step and never resumes. Routines end with their owning component.
+//
+//   co_await WaitUntil([this] { return door.Open(); });          // checked once a frame
+//   const bool opened = co_await WaitUntil([this] { ... }, 5.0f);  // or at most 5 s
+//   co_await StartRoutine(Fade(1));                              // until the child has ended
+//
+// A WaitUntil whose condition already holds does not wait at all (as a `while` loop would not).
 #include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/core/BlockPool.h"
@@ -60,7 +67,7 @@ private:
     Handle h_{};
 };
 
-enum class WaitKind : std::uint8_t { None, Frame, Scaled, Real };
+enum class WaitKind : std::uint8_t { None, Frame, Scaled, Real, Until };
 
 // Shared between the scheduler and the handles; owns the coroutine frame.
 struct RoutineState {
@@ -68,7 +75,11 @@ struct RoutineState {
     Scheduler* scheduler = nullptr;
     const void* owner = nullptr;
     WaitKind wait = WaitKind::None;
-    double until = 0;              // clock value (scaled or real) at which the wait ends
+    double until = 0;  // clock value (scaled or real) at which the wait ends
+    // Until: the condition, checked once a frame, and whether `until` bounds the wait.
+    bool (*holds)(const void*) = nullptr;
+    const void* condition = nullptr;
+    bool bounded = false;
     std::uint64_t sinceFrame = 0;  // the frame in which the routine last suspended
     bool started = false;
     bool stopped = false;
@@ -118,6 +129,41 @@ struct NextFrame {
     void await_suspend(Routine::Handle h) const noexcept;
     void await_resume() const noexcept {}
 };
+
+namespace detail {
+// Suspends `h` until `holds(condition)` is true, or `boundSeconds` scaled seconds have passed
+// when that is not negative.
+void SuspendUntil(Routine::Handle h, bool (*holds)(const void*), const void* condition,
+                  float boundSeconds) noexcept;
+}  // namespace detail
+
+// Waits until the condition holds; with a bound, at most that many scaled seconds. The
+// co_await yields whether the condition held. The condition is called from the scheduler, so
+// it must only look, not change anything.
+template <class Condition>
+class WaitUntil {
+public:
+    explicit WaitUntil(Condition c, float boundSeconds = -1)
+        : condition_(std::move(c)), bound_(boundSeconds) {}
+    bool await_ready() { return condition_(); }
+    void await_suspend(Routine::Handle h) noexcept {
+        detail::SuspendUntil(h, &Holds, this, bound_);
+    }
+    bool await_resume() { return condition_(); }
+
+private:
+    static bool Holds(const void* self) {
+        return static_cast<WaitUntil*>(const_cast<void*>(self))->condition_();
+    }
+    Condition condition_;
+    float bound_;
+};
+
+// Awaiting a routine's handle waits until that routine has ended or been stopped (no wait for
+// an empty handle).
+inline auto operator co_await(RoutineHandle child) {
+    return WaitUntil([child = std::move(child)] { return child.IsNone() || child.Finished(); });
+}
 
 class Scheduler {
 public:
