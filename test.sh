@@ -2,9 +2,19 @@
 # Builds Lane Dash with its tests and runs them (headless). Extra arguments go to ctest.
 set -euo pipefail
 cd "$(dirname "$0")"
+# Each step's time, so a slow step shows where it is.
+begun=$SECONDS
+timed() { echo "time: $1 $((SECONDS - begun)) s (load $(cut -d' ' -f1 /proc/loadavg))"; begun=$SECONDS; }
 tools/deps.sh test
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLD_BENCH=OFF >/dev/null
+timed deps
+# ccache where it is installed (a developer's machine); a fresh CI machine has none, so it builds
+# as before rather than fill an empty cache it would throw away.
+launcher=()
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLD_BENCH=OFF "${launcher[@]}" >/dev/null
+timed configure
 cmake --build build/test -j"${LD_JOBS:-$(nproc)}"
+timed build
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 # The Debian package installed and played in a fresh Debian system (tools/check-deb-chroot.sh,
 # a minute or two spent mostly waiting on the mirror), beside the sanitizer runs below; it gets
@@ -14,13 +24,14 @@ if ! (cd build/test && cpack -G DEB) >build/cpack.log 2>&1; then
     echo "cpack: FAILED (see build/cpack.log)"
     exit 1
 fi
+timed cpack
 cp build/test/package/lanedash_*.deb build/lanedash-check.deb
 setsid -w tools/check-deb-chroot.sh build/lanedash-check.deb >build/deb-chroot.log 2>&1 &
 chroot_check=$!
 trap 'kill -- -"$chroot_check" 2>/dev/null || true' EXIT
 # Under the sanitizers, in one shared build: three simulated minutes of random play over every
 # scene (`tools/soak.sh HOURS` plays longer) and a short run of each fuzz target
-# (`tools/fuzz.sh TARGET SECONDS`).
+# (`tools/fuzz.sh TARGET SECONDS` fuzzes longer).
 sanitized() {
     local name="$1"
     shift
@@ -31,12 +42,23 @@ sanitized() {
     fi
 }
 sanitized san-build tools/san-build.sh lanedash_soak prefs_fuzz script_fuzz content_fuzz
+timed san-build
 sanitized soak tools/soak.sh 0.05
+timed soak
 echo "soak: 3 simulated minutes of random play, clean ($(tail -1 build/soak.log))"
-for target in prefs script content; do
-    sanitized "fuzz-$target" tools/fuzz.sh "$target" 10
-    echo "fuzz-$target: 10 s found nothing ($(grep -o 'stat::number_of_executed_units: *[0-9]*' \
-        "build/fuzz-$target.log" | grep -o '[0-9]*$') runs)"
+# The fuzz runs are a fixed number of inputs from a fixed seed, each from an empty corpus over
+# the project's seeds, so a fast machine and a slow one run the same check, not as many inputs
+# as a clock allows. About five seconds each on two busy cores (the script target plays a whole
+# game per input). The mutations after the seeds still follow the coverage each input reaches,
+# which varies a little from run to run.
+fuzz_runs=(prefs:5000 script:40 content:4000)
+for run in "${fuzz_runs[@]}"; do
+    target=${run%%:*} runs=${run#*:}
+    rm -rf "build/fuzz-corpus/$target"
+    LD_FUZZ_CORPUS="$PWD/build/fuzz-corpus/$target" \
+        sanitized "fuzz-$target" tools/fuzz.sh "$target" 0 -runs="$runs" -seed=1 -reload=0
+    echo "fuzz-$target: $runs inputs (seed 1) found nothing"
+    timed "fuzz-$target"
 done
 # The web build in headless Chromium (web/tests), built as tools/web.sh builds it for a player.
 if ! tools/web-test.sh >build/web-test.log 2>&1; then
@@ -45,10 +67,13 @@ if ! tools/web-test.sh >build/web-test.log 2>&1; then
     exit 1
 fi
 tail -1 build/web-test.log
+timed web
 if ! wait "$chroot_check"; then
     tail -30 build/deb-chroot.log
     echo "deb-chroot: FAILED (see build/deb-chroot.log)"
     exit 1
 fi
 tail -1 build/deb-chroot.log
-ctest --test-dir build/test --output-on-failure "$@"
+timed deb-chroot-wait
+ctest --test-dir build/test -j"${LD_JOBS:-$(nproc)}" --output-on-failure "$@"
+timed ctest

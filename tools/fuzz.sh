@@ -7,10 +7,13 @@
 #
 #   tools/fuzz.sh TARGET [SECONDS] [libFuzzer args...]   # 20 seconds by default
 #   tools/fuzz.sh content 600 -jobs=4 -workers=4
+#   tools/fuzz.sh prefs 0 -runs=20000 -seed=1            # a fixed run, no clock (test.sh)
 #
 # Builds in the shared sanitizer build (tools/san-build.sh). New inputs are kept in
-# build/san/fuzz/TARGET/corpus, a crash in build/san/fuzz/TARGET/artifacts/; the seeds are the
-# project's own files of that kind. Prints libFuzzer's final stats; exits non-zero on a crash.
+# build/san/fuzz/TARGET/corpus (LD_FUZZ_CORPUS overrides: test.sh starts from an empty one, so
+# its verdict depends only on the seeds), a crash in build/san/fuzz/TARGET/artifacts/; the seeds
+# are the project's own files of that kind. Prints libFuzzer's final stats; exits non-zero on a
+# crash. SECONDS 0 means no time bound.
 set -euo pipefail
 target="${1:-}"
 secs="${2:-20}"
@@ -30,12 +33,13 @@ esac
 
 build="$("$root/tools/san-build.sh" "${target}_fuzz")"
 work="$build/fuzz/$target"
-mkdir -p "$work/corpus" "$work/artifacts"
+corpus="${LD_FUZZ_CORPUS:-$work/corpus}"
+mkdir -p "$corpus" "$work/artifacts"
 cd "$work"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 # Caches that live for the whole run (content, fonts) are not leaks of one input.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
-echo "fuzz $target: ${secs}s"
+echo "fuzz $target: ${secs}s $*"
 "$build/tests/${target}_fuzz" -max_total_time="$secs" -timeout=20 -rss_limit_mb=4096 \
   -print_final_stats=1 -artifact_prefix="$work/artifacts/" "${args[@]}" "$@" \
-  "$work/corpus" "${seeds[@]}"
+  "$corpus" "${seeds[@]}"
