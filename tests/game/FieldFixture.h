@@ -2,6 +2,8 @@
 // Levels 2 to 4 run headless on their real scenes, with the character out of harm: reach the
 // level's generator, find seeds that give the field a test needs, and walk the stages.
 #include <cmath>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,23 @@ protected:
     void Rebuild() {
         gen().RegenerarObstaculos();
         engine.Step(1);
+    }
+    // Batches rebuilt one after another: each must start `gap` above the top row before it, plus
+    // that row's stretch (its first piece's); `each` checks more of every batch. Returns the
+    // stretches seen on top.
+    std::set<float> RebuildCheckingTheLift(float gap, int batches,
+                                           const std::function<void()>& each = {}) {
+        std::set<float> shifts;
+        for (int i = 0; i < batches; ++i) {
+            const int top = gen().ToObst - 1;
+            const float y = Y(top), shift = Shift(top);
+            shifts.insert(shift);
+            Rebuild();
+            const int first = gen().FromObst;
+            EXPECT_NEAR(Y(first) - Shift(first), y + gap + shift, 1e-3) << "batch " << i;
+            if (each) each();
+        }
+        return shifts;
     }
     // Parts of a row (its whole tree) carrying the tag.
     static int Tagged(const platform::Object& o, const std::string& tag) {

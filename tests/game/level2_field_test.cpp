@@ -60,18 +60,11 @@ INSTANTIATE_TEST_SUITE_P(Scales, Level2StretchTest,
 
 TEST_F(Level2Test, RebuiltBatchStartsSixAboveTheTopRowPlusItsStretch) {
     Freeze();
-    // Batches rebuilt one after another: each starts 6 above the top row, plus its stretch.
-    std::set<float> shifts;
-    for (int i = 0; i < 60; ++i) {
-        const int top = gen().ToObst - 1;
-        const float y = Y(top), shift = Shift(top);
-        shifts.insert(shift);
-        Rebuild();
-        const int first = gen().FromObst;
-        ASSERT_NEAR(Y(first) - Shift(first), y + 6 + shift, 1e-3) << "batch " << i;
-        for (int r = first + 1; r < gen().ToObst; ++r)
-            ASSERT_NEAR(Y(r) - Shift(r) - (Y(r - 1) - Shift(r - 1)), 8 + Shift(r - 1), 1e-3);
-    }
+    // Each batch starts 6 above the top row, plus its stretch; its rows stand 8 apart.
+    const std::set<float> shifts = RebuildCheckingTheLift(6, 60, [&] {
+        for (int r = gen().FromObst + 1; r < gen().ToObst; ++r)
+            EXPECT_NEAR(Y(r) - Shift(r) - (Y(r - 1) - Shift(r - 1)), 8 + Shift(r - 1), 1e-3);
+    });
     EXPECT_EQ(shifts.size(), 4u) << "unstretched and all three stretches seen on top";
 }
 

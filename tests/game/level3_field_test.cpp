@@ -80,16 +80,7 @@ TEST_F(Level3Test, RebuiltBatchStartsSixAboveTheTopRowPlusItsFirstPiecesStretch)
     Freeze();
     gen().ProbSpecialObst = 1 << 20;        // plain rows: the stretch is all that lifts a batch
     for (int i = 0; i < 2; ++i) Rebuild();  // the fresh field's special rows go
-    std::set<float> shifts;
-    for (int i = 0; i < 60; ++i) {
-        const int top = gen().ToObst - 1;
-        const float y = Y(top), shift = Shift(top);
-        shifts.insert(shift);
-        Rebuild();
-        const int first = gen().FromObst;
-        ASSERT_NEAR(Y(first) - Shift(first), y + 6 + shift, 1e-3) << "batch " << i;
-    }
-    EXPECT_GE(shifts.size(), 3u) << "stretched rows seen on top";
+    EXPECT_GE(RebuildCheckingTheLift(6, 60).size(), 3u) << "stretched rows seen on top";
 }
 
 TEST_F(Level3Test, AlternativeRowsOneInFourAndNeverStretched) {
