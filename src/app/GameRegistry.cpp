@@ -1,6 +1,7 @@
 #include "app/GameRegistry.h"
 
 #include "donations/RegisterDonations.h"
+#include "field/RegisterField.h"
 #include "frontend/RegisterFrontend.h"
 #include "level/RegisterLevel.h"
 
@@ -8,6 +9,7 @@ namespace game {
 
 void RegisterGameComponents(platform::Registry& registry) {
     RegisterLevel(registry);
+    RegisterField(registry);
     RegisterFrontend(registry);
     RegisterDonations(registry);
 }

@@ -1,10 +1,5 @@
 #include "level/RegisterLevel.h"
 
-#include "field/MapManager.h"
-#include "field/MapManager_2.h"
-#include "field/MapManager_3.h"
-#include "field/MapManager_4.h"
-#include "field/ObstacleDestroyer.h"
 #include "level/Hint.h"
 #include "level/LevelManager.h"
 #include "level/PauseButton.h"
@@ -22,11 +17,6 @@ void RegisterLevel(platform::Registry& registry) {
     registry.Add<PauseButton>();
     registry.Add<Hint>();
     registry.Add<StayBar>();
-    registry.Add<ObstacleDestroyer>();
-    registry.Add<MapManager>();
-    registry.Add<MapManager_2>();
-    registry.Add<MapManager_3>();
-    registry.Add<MapManager_4>();
 }
 
 }  // namespace game
