@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "CoreTestKit.h"
-#include "platform/core/BlockPool.h"
 #include "platform/core/Prototype.h"
+#include "platform/memory/BlockPool.h"
 
 using namespace platform;
 using testcomp::CoreFixture;

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "platform/anim/AnimController.h"
-#include "platform/core/BlockPool.h"
 #include "platform/core/Component.h"
 #include "platform/core/Content.h"
+#include "platform/memory/BlockPool.h"
 
 namespace platform {
 

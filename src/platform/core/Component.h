@@ -4,8 +4,8 @@
 #include <type_traits>
 #include <typeinfo>
 
-#include "platform/core/BlockPool.h"
 #include "platform/core/Fields.h"
+#include "platform/memory/BlockPool.h"
 #include "platform/time/Routine.h"
 
 namespace platform {

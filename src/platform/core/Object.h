@@ -4,10 +4,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/BlockPool.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
+#include "platform/memory/BlockPool.h"
 
 namespace platform {
 

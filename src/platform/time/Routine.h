@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/BlockPool.h"
+#include "platform/memory/BlockPool.h"
 
 namespace platform {
 
@@ -34,7 +34,7 @@ class Routine {
 public:
     struct promise_type {
         RoutineState* state = nullptr;
-        // Frames come from the routine pool (platform/core/BlockPool.h), not the heap.
+        // Frames come from the routine pool (platform/memory/BlockPool.h), not the heap.
         static void* operator new(std::size_t bytes) { return block_pool::Allocate(bytes); }
         static void operator delete(void* p, std::size_t bytes) noexcept {
             block_pool::Free(p, bytes);

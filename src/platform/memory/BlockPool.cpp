@@ -1,4 +1,4 @@
-#include "platform/core/BlockPool.h"
+#include "platform/memory/BlockPool.h"
 
 #include <array>
 #include <memory>
