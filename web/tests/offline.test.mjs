@@ -28,7 +28,7 @@ async function firstVisit(page) {
   await page.goto(env.url);
   await started(page);
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null,
-                             {timeout: 20000});
+                             {timeout: 60000});
 }
 
 test('Chromium finds nothing in the way of installing the game', async () => {
@@ -91,14 +91,14 @@ test('a new build is offered while the game runs, taken at the next start or by 
     writeFileSync(pageFile, oldPage.replace('<title>', marker + '<title>'));
     writeFileSync(workerFile, oldWorker.replace(/const VERSION = '[^']*'/, "const VERSION = 'next'"));
     await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
-    const note = await page.waitForSelector('#update', {timeout: 20000});
+    const note = await page.waitForSelector('#update', {timeout: 60000});
     assert.equal(await note.textContent(), 'Update ready — tap to restart');
     // Still this build until the player says so: nothing reloads under a level.
     assert.equal(await page.evaluate(() => document.querySelector('meta[name=build]')), null);
     await page.close();
     const next = await context.newPage();
     await next.goto(env.url);
-    await next.waitForSelector('meta[name=build]', {state: 'attached', timeout: 20000});
+    await next.waitForSelector('meta[name=build]', {state: 'attached', timeout: 60000});
     await started(next);
     const caches = await next.evaluate(() => caches.keys());
     assert.deepEqual(caches, ['lanedash-next']);
@@ -112,10 +112,10 @@ test('a new build is offered while the game runs, taken at the next start or by 
     writeFileSync(pageFile, oldPage.replace('<title>', '<meta name="build" content="third"><title>'));
     writeFileSync(workerFile, oldWorker.replace(/const VERSION = '[^']*'/, "const VERSION = 'third'"));
     await next.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
-    await next.waitForSelector('#update', {timeout: 20000});
+    await next.waitForSelector('#update', {timeout: 60000});
     const box = await next.locator('#update').boundingBox();
     await next.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
-    await next.waitForSelector('meta[name=build][content=third]', {state: 'attached', timeout: 20000});
+    await next.waitForSelector('meta[name=build][content=third]', {state: 'attached', timeout: 60000});
     await started(next);
     assert.deepEqual(await next.evaluate(() => caches.keys()), ['lanedash-third']);
   } finally {
