@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "app/Screenshot.h"
+#include "app/ScriptDump.h"
 #include "app/ScriptPurchase.h"
 #include "app/ScriptSession.h"
 
@@ -239,6 +240,14 @@ void Expect(Session& s, std::span<const Word> a) {
     }
 }
 
+// The whole scene's state (app/ScriptDump.h), for comparing two builds frame by frame.
+void Dump(Session& s, std::span<const Word> a) {
+    Arity(a, 0, "dump");
+    std::string text = DumpWorld(s.world());
+    text.pop_back();  // Print ends the line
+    s.Print(text);
+}
+
 // --- the store's purchase service -----------------------------------------------------------
 
 void Shop(Session& s, std::span<const Word> a) {
@@ -265,7 +274,7 @@ const std::map<std::string, Command, std::less<>>& Commands() {
         {"run", Run},       {"call", Call},     {"set", Set},
         {"touch", Touch},   {"key", Key},       {"pad", Pad},
         {"print", Print},   {"expect", Expect}, {"screenshot", Screenshot},
-        {"purchase", Shop},
+        {"purchase", Shop}, {"dump", Dump},
     };
     return table;
 }

@@ -12,6 +12,7 @@
 //   touch down|up|move X Y (0..1 across the screen, y down) | key down|up NAME
 //   pad connect | pad disconnect | pad down|up BUTTON (SDL's names) | pad axis leftx VALUE
 //   print EXPR | expect EXPR OP VALUE (== != < <= > >= ~=)
+//   dump (every object and component with all its declared fields; see app/ScriptDump.h)
 //   purchase network|init|product|answer ... (the sandbox store; see app/ScriptPurchase.h)
 // EXPR: scene time realtime timeScale frame | prefs.int KEY | prefs.float KEY | count.tag TAG |
 // count.name NAME | count.contacts | log.last | log.count | purchase.inits | purchase.started | a

@@ -297,6 +297,29 @@ TEST_F(ScriptFixture, SeedMakesTheRandomSourceRepeat) {
     EXPECT_EQ(Run("load script\n" + draws).out, expected + "0 passed, 0 failed\n");
 }
 
+// A dump writes every field, by name, to its float's last digit and leaves the game as it was:
+// the random source's next draw, shown in the dump, is the draw the game then takes.
+TEST_F(ScriptFixture, DumpShowsEveryFieldExactlyAndChangesNothing) {
+    const std::string draw = "print Gauge.Lane(0, 1000000)\n";
+    const Result plain = Run("load script\nseed 5\n" + draw);
+    const Result dumped = Run("load script\nseed 5\nset Gauge.level 0.1\ndump\n" + draw);
+    ASSERT_EQ(dumped.code, 0) << dumped.out;
+    EXPECT_TRUE(dumped.out.ends_with(plain.out)) << dumped.out;
+
+    const std::string& d = dumped.out;
+    EXPECT_TRUE(d.starts_with("frame 0 time 0 timeScale 1 scene \"script\" clones 0 next-random "))
+        << d;
+    // print shows 0.1; the dump tells 0.1f from a value one bit away.
+    EXPECT_NE(d.find("\n  Gauge enabled anchor=\"Player\" level=0.100000001 lit=false picked=\"\" "
+                     "said=\"\" size=(1, 2) tint=(1, 1, 1, 1) title=\"Best \\\"run\\\"\"\n"),
+              std::string::npos)
+        << d;
+    EXPECT_NE(d.find("\n\"Player\" tag "), std::string::npos) << d;
+    platform::Random next(5);
+    const std::string drawn = std::to_string(next.Range(0, 1 << 30));
+    EXPECT_NE(d.find("next-random " + drawn + "\n"), std::string::npos) << d;
+}
+
 TEST_F(ScriptFixture, LaunchOpensTheSceneGivenOnTheCommandLineInstead) {
     options.firstScene = "second";
     const Result r = Run("launch\nexpect scene == second\nexpect Counter.label == second\n");
@@ -348,6 +371,7 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, FaultTest,
     ::testing::Values(
         Fault{"unknown_command", "dance", "line 3: unknown command \"dance\""},
+        Fault{"dump_with_arguments", "dump Gauge", "line 3: usage: dump"},
         Fault{"unknown_class", "print Nope.speed", "line 3: unknown class \"Nope\""},
         Fault{"ambiguous_class", "print Counter.speed",
               "line 3: 2 live Counter components; name one as Counter@OBJECT"},
