@@ -37,6 +37,17 @@ TEST_F(WindowTest, OpensPortraitWithinTheScreenAndLetterboxes) {
     EXPECT_LE(v.gameArea().h, v.outputHeight());
 }
 
+// The first frame shows before the game controllers start (SDL searching the system's input
+// devices is a good part of a launch); they start with it, and a pad plugged in is then
+// reported at the next events as at any start.
+TEST_F(WindowTest, StartsTheControllersOnceTheFirstFrameIsUp) {
+    SdlWindow window(Hidden());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+    DrawList list;
+    window.Present(list);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), Uint32(SDL_INIT_GAMECONTROLLER));
+}
+
 // The window has a largest size: asked for more, it stays within it; made bigger from outside
 // (a window manager or a tool that ignores the limit), it is taken back at the next poll.
 TEST_F(WindowTest, StaysWithinItsLargestSize) {

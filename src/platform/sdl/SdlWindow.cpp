@@ -52,8 +52,7 @@ std::unique_ptr<SdlSubsystem> StartControllers() {
 }  // namespace
 
 SdlWindow::SdlWindow(const WindowOptions& options)
-    : pads_(StartControllers()),
-      window_(MakeWindow(options)),
+    : window_(MakeWindow(options)),
       renderer_(MakeRenderer(window_.get(), options.vsync)),
       draw_(renderer_.get(), options.fontFile),
       fullscreen_(options.fullscreen),
@@ -66,7 +65,6 @@ SdlWindow::SdlWindow(const WindowOptions& options)
     if (info.max_texture_height > 0) maxSide_ = std::min(maxSide_, info.max_texture_height);
     SDL_DisplayMode mode;
     if (SDL_GetWindowDisplayMode(window_.get(), &mode) == 0) refreshRate_ = mode.refresh_rate;
-    SetIcon(MakeWindowIcon());
     LimitSize();
     RefreshViewport();
 }
@@ -84,6 +82,14 @@ void SdlWindow::LimitSize() {
     // manager that ignores it) is taken back here.
     if (ww > most || wh > most)
         SDL_SetWindowSize(window_.get(), std::min(ww, most), std::min(wh, most));
+}
+
+// What the first frame does not need comes after it is up, so the game shows sooner: the game
+// controllers (SDL looks through the system's input devices; a pad already plugged in is
+// reported as added at the next events, as at any start) and the window's icon.
+void SdlWindow::FinishStart() {
+    pads_ = StartControllers();
+    SetIcon(MakeWindowIcon());
 }
 
 bool SdlWindow::Oversized() const {
@@ -131,7 +137,7 @@ void SdlWindow::Present(const DrawList& list) {
     draw_.Draw(list, viewport_);
     SDL_RenderPresent(renderer_.get());
     shownViewport_ = viewport_;
-    ++framesDrawn_;
+    if (framesDrawn_++ == 0) FinishStart();
     redraw_ = false;
     Pace();
 }

@@ -84,13 +84,15 @@ private:
     // Sets the window's largest size for its pixel ratio now and takes back a size past it.
     void LimitSize();
     bool Oversized() const;
+    void FinishStart();
     bool CanKeep(const DrawList& list, const DrawList& shown) const;
     void Rest();
     void Pace();
     bool LimiterInCharge() const;
 
     SdlSubsystem video_{SDL_INIT_VIDEO | SDL_INIT_EVENTS};
-    // Game controllers, where SDL can have them: without, the game plays on without pads.
+    // Game controllers, where SDL can have them (from the first frame on): without, the game
+    // plays on without pads.
     std::unique_ptr<SdlSubsystem> pads_;
     SdlPtr<SDL_Window> window_;
     SdlPtr<SDL_Renderer> renderer_;
