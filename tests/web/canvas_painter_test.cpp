@@ -3,6 +3,8 @@
 // pixel art handed over once per grid and forgotten when the grid goes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,7 @@ std::shared_ptr<const PixelGrid> Grid() {
 TEST(CanvasPainter, LetterboxesAndMapsBothSpaces) {
     Recorder r;
     CanvasPainter painter(r);
+    painter.SetCullHidden(false);  // the covered rectangle is painted, to see where it lands
     DrawList list;
     list.AddRect(DrawSpace::Ui, {540, 960}, {1080, 1920}, Color::Blue());
     list.AddRect(DrawSpace::World, {0, 0}, {1, 1}, Color::Red());   // 96 canvas px a unit
@@ -138,6 +141,161 @@ TEST(CanvasPainter, PixelArtIsHandedOverOnceAndForgottenWithItsGrid) {
     painter.Paint(none, v);
     EXPECT_EQ(r.forgotten.back(), 3u);
     EXPECT_EQ(painter.images(), 0u);
+}
+
+// A canvas that smooths edges by coverage: a rectangle's by the exact area of each pixel it
+// covers (its right and bottom at x + w and y + h in floats, as a canvas takes them), a polygon's
+// by 4 x 4 samples a pixel; each call blended over what is there. Counts the pixels each call
+// writes.
+struct Raster final : CanvasSink {
+    int w, h;
+    std::vector<float> rgb;
+    long written = 0;
+    ScreenBox clip;
+    Raster(int width, int height) : w(width), h(height), rgb(std::size_t(3 * w * h), -1.0f) {
+        Unclip();
+    }
+
+    void Blend(int x, int y, float cover, Color c) {
+        if (cover <= 0) return;
+        ++written;
+        const float a = c.a * cover;
+        float* p = &rgb[std::size_t(3 * (y * w + x))];
+        for (float k : {c.r, c.g, c.b}) *p = *p * (1 - a) + k * a, ++p;
+    }
+    static float Across(float lo, float hi, int at) {
+        return std::max(0.0f, std::min(hi, float(at + 1)) - std::max(lo, float(at)));
+    }
+    // Each pixel of the box's bounds, with how much of it the clip leaves.
+    template <class F>
+    void Pixels(float l, float t, float r, float b, F f) {
+        for (int y = std::max(0, int(std::floor(t))); y < std::min(h, int(std::ceil(b))); ++y)
+            for (int x = std::max(0, int(std::floor(l))); x < std::min(w, int(std::ceil(r))); ++x)
+                f(x, y, Across(clip.x, clip.x + clip.w, x) * Across(clip.y, clip.y + clip.h, y));
+    }
+    static bool Inside(std::span<const Vec2> p, float x, float y) {
+        bool neg = false, pos = false;
+        for (std::size_t i = 0; i < p.size(); ++i) {
+            const Vec2 u = p[i], v = p[(i + 1) % p.size()];
+            const float cross = (v.x - u.x) * (y - u.y) - (v.y - u.y) * (x - u.x);
+            neg |= cross<0, pos |= cross> 0;
+        }
+        return !(neg && pos);
+    }
+    template <class In>
+    void Sampled(std::span<const Vec2> bounds, Color c, In in) {
+        float l = 1e9f, t = 1e9f, r = -1e9f, b = -1e9f;
+        for (Vec2 p : bounds)
+            l = std::min(l, p.x), t = std::min(t, p.y), r = std::max(r, p.x), b = std::max(b, p.y);
+        Pixels(l, t, r, b, [&](int x, int y, float clipped) {
+            int hits = 0;
+            for (int i = 0; i < 16; ++i)
+                hits += in(float(x) + (i % 4 + 0.5f) / 4, float(y) + (i / 4 + 0.5f) / 4);
+            Blend(x, y, clipped * float(hits) / 16, c);
+        });
+    }
+
+    void Clear(Color c) override {
+        Unclip();
+        FillRect(clip, c);
+    }
+    void Clip(const ScreenBox& b) override { clip = b; }
+    void Unclip() override { clip = {0, 0, float(w), float(h)}; }
+    void FillRect(const ScreenBox& b, Color c) override {
+        const float r = b.x + b.w, bottom = b.y + b.h;
+        Pixels(b.x, b.y, r, bottom, [&](int x, int y, float clipped) {
+            Blend(x, y, clipped * Across(b.x, r, x) * Across(b.y, bottom, y), c);
+        });
+    }
+    void FillPolygon(std::span<const Vec2> p, Color c) override {
+        Sampled(p, c, [&](float x, float y) { return Inside(p, x, y); });
+    }
+    void FillRing(std::span<const Vec2> o, std::span<const Vec2> i, Color c) override {
+        Sampled(o, c, [&](float x, float y) { return Inside(o, x, y) && !Inside(i, x, y); });
+    }
+    void DefineImage(std::uint32_t, int, int, std::span<const std::uint8_t>) override {}
+    void ForgetImage(std::uint32_t) override {}
+    void DrawImage(std::uint32_t, Vec2 c, Vec2 size, float, Color tint) override {
+        FillRect({c.x - std::abs(size.x) / 2, c.y - std::abs(size.y) / 2, std::abs(size.x),
+                  std::abs(size.y)},
+                 tint);
+    }
+    void FillText(std::string_view line, int px, Vec2 at, float, Vec2, Color c) override {
+        FillRect({at.x, at.y, MeasureText(line, px), float(px)}, c);
+    }
+    float MeasureText(std::string_view line, int px) override {
+        return 0.5f * float(px) * float(line.size());
+    }
+    float LineAdvance(int px) override { return 1.2f * float(px); }
+    float LineHeight(int px) override { return float(px); }
+};
+
+// A paused level, as the game draws one: three lanes over the background, a full-screen dim,
+// an opaque rounded card and its translucent face, a title, a small opaque button, and a
+// translucent bar across the card.
+DrawList PausedLevel() {
+    DrawList list;
+    list.SetBackground(Color{0.05f, 0.05f, 0.1f, 1});
+    for (float x : {180.0f, 540.0f, 900.0f})
+        list.AddRect(DrawSpace::Ui, {x, 960}, {340, 1920}, Color{0.08f, 0.1f, 0.24f, 1}, -10);
+    list.AddEllipse(DrawSpace::Ui, {540, 300}, {120, 120}, Color::Red(), -5);
+    list.AddRect(DrawSpace::Ui, {540, 960}, {1080, 1920}, Color{0.02f, 0.03f, 0.1f, 0.6f}, 70);
+    list.AddRoundRect(DrawSpace::Ui, {540, 820}, {820, 840}, 55, Color{0, 1, 1, 1}, 71);
+    list.AddRoundRect(DrawSpace::Ui, {540, 820}, {800, 820}, 45, Color{0.04f, 0.06f, 0.16f, 0.94f},
+                      72);
+    list.AddRect(DrawSpace::Ui, {540, 900}, {1000, 60}, Color{1, 1, 1, 0.3f}, 73);
+    list.AddText(DrawSpace::Ui, "Pausa", {540, 700}, {700, 200}, TextStyle{90}, Color::White(), 73);
+    list.AddRect(DrawSpace::Ui, {540, 1500}, {200, 100}, Color::Green(), 74);
+    return list;
+}
+
+TEST(CanvasPainter, WhatOpaqueRectanglesWriteOverIsLeftOutAndThePictureIsTheSame) {
+    // Output sizes that put the lanes', the card's and the game area's edges inside pixels.
+    for (auto [w, h] : {std::pair{270, 480}, {253, 450}, {301, 450}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        const DrawList list = PausedLevel();
+        Raster culled(w, h), whole(w, h);
+        CanvasPainter a(culled), b(whole);
+        b.SetCullHidden(false);
+        a.Paint(list, Viewport::Fit(w, h));
+        b.Paint(list, Viewport::Fit(w, h));
+        EXPECT_TRUE(culled.rgb == whole.rgb);
+        EXPECT_EQ(std::count(culled.rgb.begin(), culled.rgb.end(), -1.0f), 0);  // all written
+        // The clear leaves most of the lanes, the dim and the lanes most of the card's face.
+        EXPECT_LT(culled.written, whole.written - long(w) * h * 3 / 4);
+    }
+}
+
+TEST(CanvasPainter, OnlyAnOpaqueUnturnedLargeRectangleHides) {
+    // A dim, then a card over most of it; the card hides the dim but for one thing.
+    const std::vector<std::pair<const char*, void (*)(DrawCommand&)>> cards = {
+        {"hides", [](DrawCommand&) {}},
+        {"translucent", [](DrawCommand& c) { c.color.a = 0.99f; }},
+        {"turned", [](DrawCommand& c) { c.rotation = 5; }},
+        {"small",
+         [](DrawCommand& c) {
+             c.size = {200, 200};
+         }},
+        {"an ellipse", [](DrawCommand& c) { c.shape = DrawShape::Ellipse; }},
+    };
+    constexpr int kW = 135, kH = 240;
+    for (const auto& [what, make] : cards) {
+        SCOPED_TRACE(what);
+        DrawList list;
+        list.AddRect(DrawSpace::Ui, {540, 960}, {1080, 1920}, Color{0, 0, 0, 0.6f}, 70);
+        make(list.AddRect(DrawSpace::Ui, {540, 960}, {900, 1200}, Color::Green(), 71));
+        Raster culled(kW, kH), whole(kW, kH);
+        CanvasPainter a(culled), b(whole);
+        b.SetCullHidden(false);
+        a.Paint(list, Viewport::Fit(kW, kH));
+        b.Paint(list, Viewport::Fit(kW, kH));
+        EXPECT_TRUE(culled.rgb == whole.rgb);
+        const long card = long(900 * 1200 / 64);  // at an eighth of the canvas
+        if (std::string_view(what) == "hides")
+            EXPECT_LT(culled.written, whole.written - card * 9 / 10);
+        else
+            EXPECT_EQ(culled.written, whole.written);
+    }
 }
 
 }  // namespace

@@ -107,13 +107,12 @@ void SdlRenderer::SetMaxIdleFrames(int frames) {
 
 void SdlRenderer::Draw(const DrawList& list, const Viewport& viewport) {
     map_ = {viewport, list.camera()};
-    coverCount_ = 0;
+    occlusion_ = {};
     if (!viewport.empty()) {
         const ScreenBox area = viewport.gameArea();
         clip_ = {Px(area.x), Px(area.y), Px(area.w), Px(area.h)};
         list.DrawOrder(order_);
-        CoverOpaqueStart(list);
-        FindOccluders(list);
+        FindOcclusion(list);
     }
     Clear(ToSdl(list.background()));  // the bars, and the game area's background
     if (!viewport.empty()) {
@@ -155,7 +154,7 @@ void SdlRenderer::DrawOne(const DrawCommand& c) {
 }
 
 void SdlRenderer::DrawRect(const DrawCommand& c) {
-    if (Unrotated(c.rotation)) return FillUnhidden(AxisRectPixels(c), c.color, 0);
+    if (Unrotated(c.rotation)) return FillUnhidden(AxisRectPixels(c), c.color);
     RectPolygon(map_.Point(c, c.centre), Mul(c.size, map_.Scale(c)), c.rotation, polygon_);
     FillPolygon(c.color, antiAlias_);
 }
@@ -168,67 +167,33 @@ SDL_Rect SdlRenderer::AxisRectPixels(const DrawCommand& c) const {
     return PixelRect(centre.x - hx, centre.y - hy, centre.x + hx, centre.y + hy);
 }
 
-// The opaque rectangles a frame starts with (a level's lanes) replace whatever lies below them,
-// so the clear need not write there: noted in coverCount_, cut to the game area.
-void SdlRenderer::CoverOpaqueStart(const DrawList& list) {
-    for (std::uint32_t i : order_) {
-        const DrawCommand& c = list.commands()[i];
-        if (coverCount_ == cover_.size() || c.shape != DrawShape::Rect || !Unrotated(c.rotation) ||
-            ToSdl(c.color).a < 255)
-            return;
-        const SDL_Rect r = AxisRectPixels(c);
-        SDL_Rect seen;
-        if (!SDL_IntersectRect(&r, &clip_, &seen)) continue;
-        // Kept in order of left edge, as the clear walks them.
-        std::size_t at = coverCount_++;
-        for (; at > 0 && cover_[at - 1].x > seen.x; --at) cover_[at] = cover_[at - 1];
-        cover_[at] = seen;
-    }
+namespace {
+
+ScreenBox Box(const SDL_Rect& r) {
+    return {float(r.x), float(r.y), float(r.w), float(r.h)};
+}
+SDL_Rect Rect(const ScreenBox& b) {
+    return {int(b.x), int(b.y), int(b.w), int(b.h)};
 }
 
-// The opaque rectangles of the frame big enough to hide much (a menu's card, a full-screen cover),
-// with where each comes in the draw order: every pixel under one is written by it whatever was
-// drawn there before, so the rectangles drawn before it need not fill those pixels (a dim under
-// the pause card). A rounded one hides its rectangle between the corners' rows.
-void SdlRenderer::FindOccluders(const DrawList& list) {
-    occluderCount_ = 0;
-    if (!cullHidden_) return;
-    const long big = long(clip_.w) * long(clip_.h) / kOccluderShare;
-    for (std::size_t at = 0; at < order_.size() && occluderCount_ < occluders_.size(); ++at) {
-        const DrawCommand& c = list.commands()[order_[at]];
-        if (c.color.a < 1.0f || !Unrotated(c.rotation)) continue;
-        SDL_Rect r;
-        if (c.shape == DrawShape::Rect) {
-            r = AxisRectPixels(c);
-        } else if (c.shape == DrawShape::RoundRect) {
-            r = AxisRectPixels(c);
+}  // namespace
+
+// SDL fills whole pixels: a rectangle writes the ones its edges round to, a rounded one those
+// between its corners' rows.
+void SdlRenderer::FindOcclusion(const DrawList& list) {
+    occlusion_.Find(list.commands(), order_, Box(clip_), cullHidden_, [&](const DrawCommand& c) {
+        SDL_Rect r = AxisRectPixels(c);
+        if (c.shape == DrawShape::RoundRect) {
             const int k = std::min(Px(c.radius * map_.Scale(c)), std::min(r.w, r.h) / 2);
             if (k > 0) r = {r.x, r.y + k, r.w, r.h - 2 * k};
-        } else {
-            continue;
         }
-        SDL_Rect seen;
-        if (!SDL_IntersectRect(&r, &clip_, &seen) || long(seen.w) * long(seen.h) < big) continue;
-        occluders_[occluderCount_++] = {at, seen};
-    }
+        return Box(r);
+    });
 }
 
-// Fills what of `r` no opaque rectangle drawn later (from the `from`-th occluder on) covers.
-void SdlRenderer::FillUnhidden(const SDL_Rect& r, Color color, std::size_t from) {
-    for (std::size_t i = from; i < occluderCount_; ++i) {
-        const Occluder& o = occluders_[i];
-        SDL_Rect hidden;
-        if (o.at <= drawing_ || !SDL_IntersectRect(&r, &o.rect, &hidden)) continue;
-        // What is left: the bands above and below the hidden part, and beside it.
-        const int right = r.x + r.w, bottom = r.y + r.h;
-        const int hr = hidden.x + hidden.w, hb = hidden.y + hidden.h;
-        if (hidden.y > r.y) FillUnhidden({r.x, r.y, r.w, hidden.y - r.y}, color, i + 1);
-        if (hidden.x > r.x) FillUnhidden({r.x, hidden.y, hidden.x - r.x, hidden.h}, color, i + 1);
-        if (hr < right) FillUnhidden({hr, hidden.y, right - hr, hidden.h}, color, i + 1);
-        if (hb < bottom) FillUnhidden({r.x, hb, r.w, bottom - hb}, color, i + 1);
-        return;
-    }
-    FillRect(r, color);
+void SdlRenderer::FillUnhidden(const SDL_Rect& r, Color color) {
+    occlusion_.Unhidden(Box(r), drawing_,
+                        [&](const ScreenBox& part) { FillRect(Rect(part), color); });
 }
 
 void SdlRenderer::DrawRoundRect(const DrawCommand& c) {
@@ -514,7 +479,7 @@ bool SdlRenderer::FillDirect(const SDL_Rect& rect, SDL_Color k) {
 void SdlRenderer::Clear(SDL_Color k) {
     const std::uint32_t pixel =
         blendTarget_ ? SDL_MapRGBA(blendTarget_->format, k.r, k.g, k.b, k.a) : 0;
-    if (coverCount_ > 0) return ClearUncovered(k, pixel);
+    if (occlusion_.covered()) return ClearUncovered(k, pixel);
     if (!blendTarget_) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
@@ -539,37 +504,15 @@ void SdlRenderer::ClearUncovered(SDL_Color k, std::uint32_t pixel) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
     }
-    const SDL_Rect all{0, 0, w, h};
-    // What the opaque start leaves: in each band between the covered rectangles' top and bottom
-    // edges, the runs that no rectangle spanning the whole band covers.
-    std::array<int, 2 * kMaxCovered + 2> edges{0, all.h};
-    std::size_t n = 2;
-    for (std::size_t i = 0; i < coverCount_; ++i) {
-        edges[n++] = cover_[i].y;
-        edges[n++] = cover_[i].y + cover_[i].h;
-    }
-    std::sort(edges.begin(), edges.begin() + std::ptrdiff_t(n));
-    n = std::size_t(std::unique(edges.begin(), edges.begin() + std::ptrdiff_t(n)) - edges.begin());
-    const auto gap = [&](int x0, int y0, int x1, int y1) {
-        const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+    occlusion_.Uncovered({0, 0, float(w), float(h)}, [&](const ScreenBox& part) {
+        const SDL_Rect r = Rect(part);
         if (!blendTarget_) {
             SDL_RenderFillRect(renderer_, &r);
             return;
         }
         if (onDirect_) onDirect_(Direct::Fill, r, k);
         FillRows(r, pixel);
-    };
-    for (std::size_t e = 0; e + 1 < n; ++e) {
-        const int y0 = edges[e], y1 = edges[e + 1];
-        int x = 0;
-        for (std::size_t i = 0; i < coverCount_; ++i) {
-            const SDL_Rect& c = cover_[i];
-            if (c.y > y0 || c.y + c.h < y1) continue;  // not across the whole band
-            if (c.x > x) gap(x, y0, c.x, y1);
-            x = std::max(x, c.x + c.w);
-        }
-        if (x < all.w) gap(x, y0, all.w, y1);
-    }
+    });
 }
 
 void SdlRenderer::FillRows(const SDL_Rect& r, std::uint32_t pixel) {

@@ -8,12 +8,12 @@
 // so do the straight parts of unrotated rounded rectangles; with a target surface of our own
 // (SetBlendTarget) those and the clear are written into it directly instead. Everything else is
 // triangles, with an optional half-pixel feather at the edges for light anti-aliasing.
-#include <array>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/render/DrawList.h"
+#include "platform/render/Occlusion.h"
 #include "platform/render/Viewport.h"
 #include "platform/sdl/DiscCache.h"
 #include "platform/sdl/PixelArtCache.h"
@@ -80,9 +80,8 @@ private:
     void FillAxisRect(float left, float top, float right, float bottom, Color color);
     void FillRect(const SDL_Rect& r, Color color);  // output pixels
     SDL_Rect AxisRectPixels(const DrawCommand& c) const;
-    void CoverOpaqueStart(const DrawList& list);
-    void FindOccluders(const DrawList& list);
-    void FillUnhidden(const SDL_Rect& r, Color color, std::size_t from);
+    void FindOcclusion(const DrawList& list);
+    void FillUnhidden(const SDL_Rect& r, Color color);  // what no later occluder hides
     void FillAxisRoundRect(Vec2 centre, Vec2 size, float radius, Color color);
     // Part `from` of the disc of `radius` (2 * radius square), tinted, into `to`.
     void CopyDisc(int radius, SDL_Rect from, SDL_Rect to, Color color);
@@ -95,7 +94,7 @@ private:
     bool BlendDirect(const SDL_Rect& rect, SDL_Color color);
     bool FillDirect(const SDL_Rect& rect, SDL_Color color);
     void Clear(SDL_Color color);
-    void ClearUncovered(SDL_Color color, std::uint32_t pixel);  // all but cover_
+    void ClearUncovered(SDL_Color color, std::uint32_t pixel);  // what occlusion_ leaves
     void FillRows(const SDL_Rect& r, std::uint32_t pixel);      // into blendTarget_, r inside it
     void SubmitGeometry();
 
@@ -112,20 +111,9 @@ private:
     SDL_Rect clip_{0, 0, 0, 0};  // the game area being drawn
     SDL_Surface* blendTarget_ = nullptr;
     std::function<void(Direct, const SDL_Rect&, SDL_Color)> onDirect_;
-    // What the opaque rectangles drawn first cover (the clear leaves it), when drawn directly;
-    // in order of left edge.
-    static constexpr std::size_t kMaxCovered = 8;
-    std::array<SDL_Rect, kMaxCovered> cover_{};
-    std::size_t coverCount_ = 0;
-    // Opaque rectangles covering at least 1/kOccluderShare of the game area, by their place in
-    // the draw order (FindOccluders), and the place of the command being drawn.
-    struct Occluder {
-        std::size_t at;
-        SDL_Rect rect;
-    };
-    static constexpr long kOccluderShare = 16;
-    std::array<Occluder, 8> occluders_{};
-    std::size_t occluderCount_ = 0;
+    // What the clear and the rectangles need not write (Occlusion.h), and the place in the draw
+    // order of the command being drawn.
+    Occlusion occlusion_;
     std::size_t drawing_ = 0;
     // Reused frame to frame so a steady scene allocates nothing.
     std::vector<std::uint32_t> order_;

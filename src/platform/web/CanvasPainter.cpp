@@ -1,5 +1,6 @@
 #include "platform/web/CanvasPainter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/render/ShapeGeometry.h"
@@ -33,7 +34,36 @@ void GridPixels(const PixelGrid& grid, bool flat, std::vector<std::uint8_t>& out
     }
 }
 
+// The whole output pixels inside a box: the canvas smooths an edge that is not on a pixel's, so
+// only these are written whole.
+ScreenBox WholePixelsIn(const ScreenBox& b) {
+    const float x0 = std::ceil(b.x), y0 = std::ceil(b.y);
+    return {x0, y0, std::floor(b.x + b.w) - x0, std::floor(b.y + b.h) - y0};
+}
+
 }  // namespace
+
+void CanvasPainter::FindOcclusion(const DrawList& list) {
+    const ScreenBox clip = WholePixelsIn(viewport_.gameArea());
+    occlusion_.Find(list.commands(), order_, clip, true, [&](const DrawCommand& c) {
+        const float scale = Scale(c);
+        ScreenBox box = BoxAt(Point(c, c.centre), {c.size.x * scale, c.size.y * scale});
+        if (c.shape == DrawShape::RoundRect) {
+            // Between the corners' rows the sides are straight (RoundRectPolygon); a pixel more
+            // is left to the smoothing of the arcs' ends.
+            const float r = std::clamp(c.radius * scale, 0.0f, std::min(box.w, box.h) * 0.5f);
+            if (r > 0) box = {box.x, box.y + r + 1, box.w, box.h - 2 * (r + 1)};
+        }
+        return WholePixelsIn(box);
+    });
+}
+
+// The whole output in the background colour, but for what the opening cover writes over.
+void CanvasPainter::Clear(Color background) {
+    if (!occlusion_.covered() || ColorByte(background.a) < 255) return sink_.Clear(background);
+    const ScreenBox all{0, 0, float(viewport_.outputWidth()), float(viewport_.outputHeight())};
+    occlusion_.Uncovered(all, [&](const ScreenBox& part) { sink_.FillRect(part, background); });
+}
 
 Vec2 CanvasPainter::Point(const DrawCommand& c, Vec2 p) const {
     return c.space == DrawSpace::World ? viewport_.WorldToOutput(p, camera_)
@@ -48,11 +78,16 @@ float CanvasPainter::Scale(const DrawCommand& c) const {
 void CanvasPainter::Paint(const DrawList& list, const Viewport& viewport) {
     viewport_ = viewport;
     camera_ = list.camera();
-    sink_.Clear(list.background());
+    occlusion_ = {};
+    if (!viewport.empty()) {
+        list.DrawOrder(order_);
+        if (cullHidden_) FindOcclusion(list);
+    }
+    Clear(list.background());
     if (!viewport.empty()) {
         sink_.Clip(viewport.gameArea());
-        list.DrawOrder(order_);
-        for (std::uint32_t i : order_) PaintOne(list.commands()[i]);
+        for (drawing_ = 0; drawing_ < order_.size(); ++drawing_)
+            PaintOne(list.commands()[order_[drawing_]]);
         sink_.Unclip();
     }
     ForgetIdleImages();
@@ -66,7 +101,11 @@ void CanvasPainter::PaintOne(const DrawCommand& c) {
     const Vec2 size{c.size.x * scale, c.size.y * scale};
     switch (c.shape) {
         case DrawShape::Rect:
-            if (Unrotated(c.rotation)) return sink_.FillRect(BoxAt(centre, size), c.color);
+            if (Unrotated(c.rotation)) {
+                occlusion_.Unhidden(BoxAt(centre, size), drawing_,
+                                    [&](const ScreenBox& part) { sink_.FillRect(part, c.color); });
+                return;
+            }
             RectPolygon(centre, size, c.rotation, polygon_);
             return sink_.FillPolygon(polygon_, c.color);
         case DrawShape::RoundRect:

@@ -4,6 +4,10 @@
 // clipped, world commands through the list's camera, UI commands on the 1080 x 1920 canvas,
 // text split and wrapped into lines. Pixel art is handed to the sink once per grid (and once
 // more as a silhouette) and forgotten when the grid is gone or has gone unused for a while.
+// What an opaque rectangle writes over anyway is left out, by the SDL renderer's rule
+// (Occlusion.h): the clear leaves what the opening opaque rectangles cover, and a rectangle what
+// a large opaque one drawn after it hides; only pixels wholly inside those are left, since the
+// canvas smooths edges, so the picture is the same.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -11,6 +15,7 @@
 #include <vector>
 
 #include "platform/render/DrawList.h"
+#include "platform/render/Occlusion.h"
 #include "platform/render/Viewport.h"
 #include "platform/web/CanvasSink.h"
 
@@ -23,6 +28,9 @@ public:
     void Paint(const DrawList& list, const Viewport& viewport);
 
     void SetMaxIdleFrames(int frames) { maxIdleFrames_ = frames; }
+    // Whether what opaque rectangles write over is left out, by the clear and by rectangles (on
+    // by default; off to compare, in tests and benchmarks: the picture is the same).
+    void SetCullHidden(bool on) { cullHidden_ = on; }
     std::size_t images() const { return images_.size(); }
 
 private:
@@ -37,6 +45,8 @@ private:
         std::uint64_t lastUsed = 0;
     };
 
+    void FindOcclusion(const DrawList& list);
+    void Clear(Color background);
     void PaintOne(const DrawCommand& c);
     void PaintText(const DrawCommand& c);
     std::uint32_t ImageFor(const std::shared_ptr<const PixelGrid>& grid, bool flat);
@@ -51,6 +61,9 @@ private:
     std::uint32_t nextImage_ = 1;
     std::uint64_t frame_ = 0;
     int maxIdleFrames_ = 120;
+    bool cullHidden_ = true;
+    Occlusion occlusion_;
+    std::size_t drawing_ = 0;  // the place in the draw order of the command being painted
     // Reused frame to frame.
     std::vector<std::uint32_t> order_;
     std::vector<Vec2> polygon_, inner_;

@@ -1,0 +1,57 @@
+#include "platform/render/Occlusion.h"
+
+#include <cmath>
+
+namespace platform {
+
+bool Overlap(const ScreenBox& a, const ScreenBox& b, ScreenBox& out) {
+    if (a.w <= 0 || a.h <= 0 || b.w <= 0 || b.h <= 0) return false;
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    out = {x0, y0, x1 - x0, y1 - y0};
+    return x1 > x0 && y1 > y0;
+}
+
+bool Occlusion::Candidate(const DrawCommand& c) {
+    return (c.shape == DrawShape::Rect || c.shape == DrawShape::RoundRect) &&
+           (c.rotation == 0.0f || std::fmod(c.rotation, 360.0f) == 0.0f);
+}
+
+namespace {
+
+// A width that takes `from` exactly to `to` in float arithmetic, where one does: near it, a
+// step of the width moves the sum by at most one of the sum's own steps.
+float Span(float from, float to) {
+    float w = to - from;
+    for (int i = 0; i < 4 && from + w < to; ++i) w = std::nextafter(w, to - from + 1);
+    for (int i = 0; i < 4 && from + w > to; ++i) w = std::nextafter(w, 0.0f);
+    return w;
+}
+
+}  // namespace
+
+ScreenBox Occlusion::Edges4::Box() const {
+    return {l, t, Span(l, r), Span(t, b)};
+}
+
+void Occlusion::AddCover(const ScreenBox& seen) {
+    std::size_t at = coverCount_++;
+    for (; at > 0 && cover_[at - 1].x > seen.x; --at) cover_[at] = cover_[at - 1];
+    cover_[at] = seen;
+}
+
+// The whole box's top and bottom and every covered rectangle's, in order, each once.
+std::size_t Occlusion::SortedCoverEdges(const ScreenBox& all, Edges& edges) const {
+    std::size_t n = 0;
+    edges[n++] = all.y;
+    edges[n++] = all.y + all.h;
+    for (std::size_t i = 0; i < coverCount_; ++i) {
+        edges[n++] = cover_[i].y;
+        edges[n++] = cover_[i].y + cover_[i].h;
+    }
+    std::sort(edges.begin(), edges.begin() + std::ptrdiff_t(n));
+    return std::size_t(std::unique(edges.begin(), edges.begin() + std::ptrdiff_t(n)) -
+                       edges.begin());
+}
+
+}  // namespace platform
