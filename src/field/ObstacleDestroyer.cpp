@@ -1,6 +1,6 @@
 #include "field/ObstacleDestroyer.h"
 
-#include "field/LevelGenerator.h"
+#include "level/LevelGenerator.h"
 #include "level/LevelManager.h"
 #include "platform/core/Describe.h"
 #include "platform/core/World.h"

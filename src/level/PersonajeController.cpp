@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "field/LevelGenerator.h"
+#include "level/LevelGenerator.h"
 #include "level/LevelManager.h"
 #include "level/progress.h"
 #include "platform/core/Describe.h"

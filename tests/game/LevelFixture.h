@@ -12,9 +12,9 @@
 
 #include "GameFixture.h"
 #include "app/GameRegistry.h"
-#include "field/LevelGenerator.h"
 #include "field/MapManager.h"
 #include "field/ObstacleDestroyer.h"
+#include "level/LevelGenerator.h"
 #include "level/LevelManager.h"
 #include "level/PauseButton.h"
 #include "level/PersonajeController.h"

@@ -2,7 +2,7 @@
 // not count towards the fresh field: with them, the first rebuild would come early and take away
 // rows still ahead of the character.
 #include "LevelFixture.h"
-#include "field/LevelGenerator.h"
+#include "level/LevelGenerator.h"
 
 namespace level_test {
 namespace {

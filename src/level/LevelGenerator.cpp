@@ -1,4 +1,4 @@
-#include "field/LevelGenerator.h"
+#include "level/LevelGenerator.h"
 
 #include "platform/core/Object.h"
 #include "platform/core/World.h"

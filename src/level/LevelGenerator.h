@@ -4,6 +4,8 @@
 // each level's generator plugs in without the level code depending on its class. What they
 // call on it is one contract, checked when a level scene is built; a call that fails all the
 // same is written to the log, naming the caller, the class and the member.
+// The contract lives with the level, below the field: the player controller (level/) and the
+// recycler (field/) both include it, and the generators (field/) only declare its members.
 #include <span>
 #include <string>
 #include <string_view>
