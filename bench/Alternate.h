@@ -8,7 +8,8 @@
 #include <chrono>
 
 template <class Base, class Measured>
-void TimeAlternating(benchmark::State& state, Base& base, Measured& measured) {
+void TimeAlternating(benchmark::State& state, Base& base, Measured& measured,
+                     const char* baseName = "bare_us", const char* measuredName = "engine_us") {
     using Clock = std::chrono::steady_clock;
     Clock::duration baseTime{}, measuredTime{};
     auto time = [](auto& scene, Clock::duration& total) {
@@ -31,7 +32,7 @@ void TimeAlternating(benchmark::State& state, Base& base, Measured& measured) {
     auto us = [&](Clock::duration d) {
         return std::chrono::duration<double, std::micro>(d).count() / n;
     };
-    state.counters["bare_us"] = us(baseTime);
-    state.counters["engine_us"] = us(measuredTime);
+    state.counters[baseName] = us(baseTime);
+    state.counters[measuredName] = us(measuredTime);
     state.counters["ratio"] = us(measuredTime) / us(baseTime);
 }

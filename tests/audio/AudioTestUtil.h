@@ -64,3 +64,62 @@ inline int Peak(const std::vector<std::int16_t>& s, std::size_t from = 0,
 }
 
 }  // namespace audiotest
+
+namespace audiotest {
+
+// The share of a clip's energy above `hz` (both channels): Hann-windowed blocks of 4096 frames
+// through a radix-2 FFT, power summed per band.
+inline double EnergyShareAbove(const platform::ClipSamples& c, double hz) {
+    constexpr std::size_t kN = 4096;
+    const std::size_t first = static_cast<std::size_t>(std::ceil(hz * kN / c.sampleRate));
+    std::vector<double> re(kN), im(kN), window(kN), cosine(kN / 2), sine(kN / 2);
+    for (std::size_t i = 0; i < kN; ++i)
+        window[i] = 0.5 - 0.5 * std::cos(2 * M_PI * static_cast<double>(i) / kN);
+    for (std::size_t k = 0; k < kN / 2; ++k) {
+        cosine[k] = std::cos(-2 * M_PI * static_cast<double>(k) / kN);
+        sine[k] = std::sin(-2 * M_PI * static_cast<double>(k) / kN);
+    }
+    double high = 0, all = 0;
+    const std::size_t frames = c.frames();
+    for (int ch = 0; ch < c.channels; ++ch) {
+        for (std::size_t at = 0; at + kN <= frames; at += kN) {
+            for (std::size_t i = 0; i < kN; ++i) {
+                re[i] = c.samples[(at + i) * c.channels + ch] * window[i];
+                im[i] = 0;
+            }
+            // In place: bit-reversed order, then butterflies.
+            for (std::size_t i = 1, j = 0; i < kN; ++i) {
+                std::size_t bit = kN >> 1;
+                for (; j & bit; bit >>= 1) j ^= bit;
+                j ^= bit;
+                if (i < j) std::swap(re[i], re[j]), std::swap(im[i], im[j]);
+            }
+            for (std::size_t len = 2; len <= kN; len <<= 1) {
+                const std::size_t stride = kN / len;
+                for (std::size_t i = 0; i < kN; i += len)
+                    for (std::size_t k = 0; k < len / 2; ++k) {
+                        const double wr = cosine[k * stride], wi = sine[k * stride];
+                        const std::size_t u = i + k, v = i + k + len / 2;
+                        const double xr = re[v] * wr - im[v] * wi, xi = re[v] * wi + im[v] * wr;
+                        re[v] = re[u] - xr, im[v] = im[u] - xi;
+                        re[u] += xr, im[u] += xi;
+                    }
+            }
+            for (std::size_t b = 1; b <= kN / 2; ++b) {
+                const double p = re[b] * re[b] + im[b] * im[b];
+                all += p;
+                if (b >= first) high += p;
+            }
+        }
+    }
+    return all > 0 ? high / all : 0;
+}
+
+// Samples at the 16-bit extremes: clipped.
+inline std::size_t Clipped(const std::vector<std::int16_t>& s) {
+    std::size_t n = 0;
+    for (const std::int16_t x : s) n += x >= 32767 || x <= -32767;
+    return n;
+}
+
+}  // namespace audiotest

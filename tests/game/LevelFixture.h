@@ -50,6 +50,7 @@ inline platform::EngineOptions LevelOptions(std::uint64_t seed) {
 class LevelTest : public game_test::GameTest {
 protected:
     explicit LevelTest(std::uint64_t seed = 11) : GameTest(LevelOptions(seed)) {}
+    explicit LevelTest(platform::EngineOptions options) : GameTest(std::move(options)) {}
     // A call by name to the level's generator that failed is a fault, whatever the test.
     void TearDown() override {
         for (const auto& line : world().log().lines())

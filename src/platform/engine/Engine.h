@@ -16,6 +16,8 @@
 
 namespace platform {
 
+class AudioDevice;
+
 struct EngineOptions {
     std::filesystem::path contentDir;
     std::uint64_t seed = 1;
@@ -29,6 +31,9 @@ struct EngineOptions {
     // The sound device opens only when the loop says (AudioDevice::Open), so a window shows its
     // first frame before a sound card, or the lack of one, is dealt with (the desktop loop).
     bool lateAudio = false;
+    // The sound device, made by the caller (a test that records the mix); none: the silent
+    // device when headless, else the system's.
+    std::function<std::unique_ptr<AudioDevice>()> audioDevice;
     // No network, whatever the system says: the store's purchase service cannot be reached.
     bool offline = false;
     // The platform has no store (a web browser): purchasing is unavailable (NoStore).

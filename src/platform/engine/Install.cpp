@@ -19,6 +19,7 @@ namespace platform {
 
 namespace {
 std::unique_ptr<AudioDevice> ChooseAudio(World& world, const EngineOptions& options) {
+    if (options.audioDevice) return options.audioDevice();
     if (options.headless) return std::make_unique<HeadlessAudioDevice>();
     auto open = [&world] {
         return OpenAudioDevice([&world](const std::string& line) {
