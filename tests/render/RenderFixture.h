@@ -14,6 +14,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/UiInstall.h"
 #include "platform/ui/UiSystem.h"
 
 namespace rendertest {

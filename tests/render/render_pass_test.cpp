@@ -8,6 +8,7 @@
 #include "RenderFixture.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/PartDrawers.h"
 #include "platform/render/RenderPass.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Label.h"
@@ -167,6 +168,32 @@ TEST_F(PassFixture, WorldDrawsByOrderThenSceneOrderAndTheCanvasOnTop) {
     std::vector<float> xs;
     for (const auto* c : InDrawOrder()) xs.push_back(c->space == DrawSpace::Ui ? -1 : c->centre.x);
     EXPECT_EQ(xs, (std::vector<float>{1, 4, 3, 0, 2, -1}));
+}
+
+// A part of a layer above the renderer, as the on-screen controls are: the pass knows only its
+// name, and draws it through the drawer that layer gave, where it comes in scene order.
+class Marker : public Component {
+public:
+    LD_COMPONENT(Marker)
+    std::string_view PartName() const override { return "marker"; }
+};
+
+TEST_F(PassFixture, PartsFromAboveDrawThroughTheirDrawerInSceneOrder) {
+    AddSprite("Before", {1, 0});
+    Object& marked = world.CreateObject("Marked");
+    marked.SetLocalPosition({2, 0});
+    marked.Add<Marker>();
+    AddSprite("After", {3, 0});
+    EXPECT_EQ(Build().size(), 2u) << "a part nobody gave a drawer draws nothing";
+
+    DrawersOf(world).Add("marker", [](DrawList& list, const Object& o, const Component&) {
+        list.AddRect(DrawSpace::World, o.position().xy(), {1, 1}, Color::Red(), 0);
+    });
+    std::vector<float> xs;
+    for (const auto& c : Build()) xs.push_back(c.centre.x);
+    EXPECT_EQ(xs, (std::vector<float>{1, 2, 3}));
+    marked.Get<Marker>()->SetEnabled(false);
+    EXPECT_EQ(Build().size(), 2u) << "a disabled part is not asked";
 }
 
 TEST_F(PassFixture, MainCameraSetsTheViewWhereverItIsParented) {

@@ -13,6 +13,7 @@
 #include "platform/purchasing/PurchasingSystem.h"
 #include "platform/render/ParticlesInstall.h"
 #include "platform/render/RenderInstall.h"
+#include "platform/ui/UiInstall.h"
 #include "platform/ui/UiSystem.h"
 
 namespace platform {

@@ -4,7 +4,10 @@
 
 #include "platform/core/Describe.h"
 #include "platform/core/World.h"
+#include "platform/render/DrawList.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/UiSystem.h"
 
 namespace platform {
@@ -25,6 +28,32 @@ Vec2 Button::HitSize() const {
 
 bool Button::Present() const {
     return enabled() && object().activeInHierarchy() && !object().pendingDestroy();
+}
+
+Color Button::Shade(Color c) const {
+    if (!interactable) return {c.r, c.g, c.b, c.a * kDisabledAlpha};
+    if (pressed()) return {c.r * kPressedShade, c.g * kPressedShade, c.b * kPressedShade, c.a};
+    return c;
+}
+
+// The keyboard's and the controller's button: a ring round its hit box, bright inside and dark
+// outside, so it reads on light buttons and dark screens alike, above the button's own face.
+void Button::DrawFocusRing(DrawList& list, const CanvasPlacement& at) const {
+    constexpr float kGap = 14, kBright = 10, kDark = 5;
+    constexpr Color kRing{1.0f, 0.85f, 0.1f, 1.0f}, kEdge{0.04f, 0.05f, 0.16f, 1.0f};
+    int order = 0;
+    if (const auto* img = object().Get<Image>())
+        order = img->order;
+    else if (const auto* label = object().Get<Label>())
+        order = label->order;
+    const Vec2 centre = CanvasToDrawSpace(at.position);
+    const Vec2 box{HitSize().x * at.scale.x, HitSize().y * at.scale.y};
+    constexpr auto U = DrawSpace::Ui;
+    const Vec2 inner{box.x + 2 * kGap, box.y + 2 * kGap};
+    list.AddOutline(U, centre, {inner.x + 2 * kBright, inner.y + 2 * kBright}, kBright, kRing,
+                    order + 2);
+    list.AddOutline(U, centre, {inner.x + 2 * (kBright + kDark), inner.y + 2 * (kBright + kDark)},
+                    kDark, kEdge, order + 2);
 }
 
 void Button::Press(bool withSound) {

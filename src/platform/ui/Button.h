@@ -4,11 +4,19 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Bindings.h"
+#include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Content.h"
 #include "platform/core/Math.h"
 
 namespace platform {
+
+class DrawList;
+struct CanvasPlacement;
+
+// A held button darkens so the player sees the press; a switched-off control fades.
+inline constexpr float kPressedShade = 0.75f;
+inline constexpr float kDisabledAlpha = 0.45f;
 
 // An on-screen control: a press (a finger, the mouse or a bound key) calls onDown, its release
 // calls onUp, and a release over the same button also calls onClick. The hit box is `size`
@@ -43,6 +51,11 @@ public:
 
     bool focused() const { return focused_; }
     void SetFocused(bool f) { focused_ = f; }
+    // `c`, a face of the button, as the player should see it now: faded while it cannot be
+    // pressed, darker while held.
+    Color Shade(Color c) const;
+    // The focus ring round its hit box at `at` (drawn only while it has the focus).
+    void DrawFocusRing(DrawList& list, const CanvasPlacement& at) const;
 
     OpCalls onDown, onUp, onClick;
     std::vector<std::string> keys;

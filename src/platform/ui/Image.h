@@ -8,6 +8,9 @@
 
 namespace platform {
 
+class DrawList;
+struct CanvasPlacement;
+
 enum class ImageShape : std::uint8_t { Rect, RoundRect, Circle };
 
 template <class E>
@@ -30,6 +33,8 @@ public:
     void Describe(Fields& f) override;
 
     void SetColor(Color c) { color = c; }
+    // Its shape at `at`, shaded as the button on its object shows a press or a switch-off.
+    void Draw(DrawList& list, const CanvasPlacement& at) const;
 
     Color color = Color::White();
     Vec2 size{100, 100};

@@ -1,6 +1,8 @@
 #include "platform/ui/Label.h"
 
+#include "platform/render/DrawList.h"
 #include "platform/render/EnumSlot.h"
+#include "platform/ui/Canvas.h"
 
 namespace platform {
 
@@ -12,6 +14,32 @@ void Label::Describe(Fields& f) {
         .value("order", order)
         .value("wrap", wrap);
     f.op("SetText", &Label::SetText).op("SetFontSize", &Label::SetFontSize);
+}
+
+namespace {
+HAlign ToHAlign(TextAlign a) {
+    switch (a) {
+        case TextAlign::Left:
+            return HAlign::Left;
+        case TextAlign::Right:
+            return HAlign::Right;
+        case TextAlign::Center:
+            break;
+    }
+    return HAlign::Center;
+}
+}  // namespace
+
+void Label::Draw(DrawList& list, const CanvasPlacement& at) const {
+    if (text.empty() || color.a <= 0) return;
+    TextStyle style;
+    style.fontSize = fontSize * at.scale.y;
+    style.hAlign = ToHAlign(align);
+    style.vAlign = VAlign::Middle;
+    style.wrap = wrap;
+    list.AddText(DrawSpace::Ui, text, CanvasToDrawSpace(at.position),
+                 {size.x * at.scale.x, size.y * at.scale.y}, style, color, order)
+        .Rotated(at.rotation);
 }
 
 }  // namespace platform

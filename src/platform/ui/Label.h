@@ -9,6 +9,9 @@
 
 namespace platform {
 
+class DrawList;
+struct CanvasPlacement;
+
 enum class TextAlign : std::uint8_t { Left, Center, Right };
 
 template <class E>
@@ -33,6 +36,8 @@ public:
     void SetText(std::string t) { text = std::move(t); }
     void SetFontSize(float px) { fontSize = px; }
     void SetColor(Color c) { color = c; }
+    // Its text at `at`; nothing while the text is empty or clear.
+    void Draw(DrawList& list, const CanvasPlacement& at) const;
 
     std::string text;
     float fontSize = 64;  // reference pixels

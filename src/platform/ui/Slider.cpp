@@ -5,6 +5,8 @@
 
 #include "platform/core/Describe.h"
 #include "platform/core/World.h"
+#include "platform/render/DrawList.h"
+#include "platform/ui/Button.h"
 
 namespace platform {
 
@@ -97,6 +99,33 @@ bool Slider::Present() const {
 void Slider::Notify() {
     const auto e = InvokeWith(onChange, value);
     if (!e.empty()) world().log().Write(object().Path() + ": Slider: " + e);
+}
+
+// A track, the part of it up to the knob, and the knob on top, inside the track's ends.
+void Slider::Draw(DrawList& list, const CanvasPlacement& at) const {
+    const Vec2 drawn{size.x * at.scale.x, size.y * at.scale.y};
+    const Vec2 centre = CanvasToDrawSpace(at.position);
+    const float trackH = drawn.y * 0.3f;
+    const float left = centre.x - drawn.x / 2;
+    const auto travel = KnobTravel({centre, drawn});
+    const float knobX = travel.left + (travel.right - travel.left) * Fraction();
+    const float filled = knobX - left;
+    Color fill = color;
+    if (!interactable) fill.a *= kDisabledAlpha;
+    constexpr auto U = DrawSpace::Ui;
+    list.AddRoundRect(U, centre, {drawn.x, trackH}, trackH / 2, trackColor, order);
+    if (Fraction() > 0)
+        list.AddRoundRect(U, {left + filled / 2, centre.y}, {filled, trackH}, trackH / 2, fill,
+                          order);
+    const float knob = drawn.y * (dragging() ? kDraggedKnobShare : kKnobShare);
+    // The keyboard's slider: a soft halo round the knob, in the knob's own colour.
+    if (focused()) {
+        Color halo = fill;
+        halo.a *= 0.35f;
+        const float ring = drawn.y * 1.25f;
+        list.AddEllipse(U, {knobX, centre.y}, {ring, ring}, halo, order);
+    }
+    list.AddEllipse(U, {knobX, centre.y}, {knob, knob}, fill, order);
 }
 
 }  // namespace platform

@@ -9,6 +9,8 @@
 
 namespace platform {
 
+class DrawList;
+
 // A horizontal slider, `size` reference pixels centred on the object: a finger (or the mouse)
 // that goes down anywhere on it, or within `grab` reference pixels around it, moves the value
 // there and drags it between min and max. The knob's centre travels between the track's ends
@@ -53,6 +55,8 @@ public:
     void SetDragging(bool d) { dragging_ = d; }
     bool focused() const { return focused_; }
     void SetFocused(bool f) { focused_ = f; }
+    // Its track, the fill up to the knob and the knob at `at`, haloed while it has the focus.
+    void Draw(DrawList& list, const CanvasPlacement& at) const;
 
     float value = 0;
     float min = 0, max = 1;

@@ -1,0 +1,57 @@
+#include "platform/ui/UiInstall.h"
+
+#include <memory>
+
+#include "platform/core/Registry.h"
+#include "platform/core/World.h"
+#include "platform/render/PartDrawers.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UiSystem.h"
+
+namespace platform {
+
+namespace {
+
+template <class T>
+void AddOnce(Registry& r) {
+    if (!r.Find(T::kTypeName)) r.Add<T>();
+}
+
+// A control draws where it sits on its canvas, and not at all off one.
+template <class T>
+void DrawOnCanvas(DrawList& list, const Object& o, const Component& c) {
+    if (const auto at = PlaceOnCanvas(o)) static_cast<const T&>(c).Draw(list, *at);
+}
+
+// A button's face is its Image or Label; it draws only its focus ring, so the many unfocused
+// buttons of a screen are not even placed.
+void DrawButton(DrawList& list, const Object& o, const Component& c) {
+    const auto& button = static_cast<const Button&>(c);
+    if (!button.focused()) return;
+    if (const auto at = PlaceOnCanvas(o)) button.DrawFocusRing(list, *at);
+}
+
+}  // namespace
+
+void InstallUi(Registry& registry, World& world) {
+    AddOnce<Canvas>(registry);
+    AddOnce<Label>(registry);
+    AddOnce<Image>(registry);
+    AddOnce<Button>(registry);
+    AddOnce<Slider>(registry);
+    AddOnce<Modal>(registry);
+    if (!world.GetSystem<UiSystem>()) world.AddSystem(std::make_unique<UiSystem>());
+    // By the names their PartName gives.
+    PartDrawers& drawers = DrawersOf(world);
+    drawers.Add("image", &DrawOnCanvas<Image>);
+    drawers.Add("label", &DrawOnCanvas<Label>);
+    drawers.Add("slider", &DrawOnCanvas<Slider>);
+    drawers.Add("button", &DrawButton);
+}
+
+}  // namespace platform
