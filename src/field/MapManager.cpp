@@ -13,27 +13,16 @@ namespace game {
 using platform::Color;
 using platform::Routine;
 
-using rows::kFieldBottomY;
 using rows::kRows;
 
 void MapManager::Describe(platform::Fields& f) {
-    f.ref("TutoTxt", TutoTxt).required().ref("NextLvlAt", NextLvlAt).required();
-    f.ref("LvlManager", LvlManager).required().ref("DestroyerScript", DestroyerScript).required();
-    // The draw picks among the first five templates.
-    f.ref("Obstaculos", Obstaculos).minCount(5).required();
-    f.ref("SpeedUp", SpeedUp).required().ref("ScreenTransition", ScreenTransition).required();
+    DescribeRows(f, 5);  // the draw picks among the first five templates
+    f.ref("TutoTxt", TutoTxt).required();
+    f.ref("ScreenTransition", ScreenTransition).required();
     f.ref("TutorialCartel", TutorialCartel).required().ref("LevelMusic", LevelMusic).required();
     f.ref("Effects", Effects).required().ref("OkSound", OkSound).ref("OpenTuto", OpenTuto);
-    f.value("InitialSpeed", InitialSpeed).value("ActualSpeed", ActualSpeed);
     f.value("ObstacleSeparation", ObstacleSeparation);
-    f.state("Habilitado", Habilitado);
-    f.value("DefaultFrom", DefaultFrom).value("DefaultTo", DefaultTo);
-    f.state("Transicion", Transicion).state("DiePls", DiePls);
-    f.state("RandomObstacle", RandomObstacle).state("FromObst", FromObst);
-    f.state("ToObst", ToObst).state("ContInhab", ContInhab).state("Dificultad", Dificultad);
-    f.state("LimitRnd1", LimitRnd1).state("DefaultY", DefaultY).state("MoveSpeed", MoveSpeed);
-    f.state("Primeros", Primeros).state("ActualObstacle", ActualObstacle);
-    f.state("PiezaAux", PiezaAux);
+    f.state("DiePls", DiePls).state("LimitRnd1", LimitRnd1).state("PiezaAux", PiezaAux);
     f.op("TutoOkButton", &MapManager::TutoOkButton);
     f.op("RegenerarObstaculos", &MapManager::RegenerarObstaculos);
     f.op("BeginAgain", &MapManager::BeginAgain);
@@ -107,12 +96,8 @@ void MapManager::Iniciar() {
 }
 
 void MapManager::Update() {
-    MoverObstaculos();
-    AumentarDificultad();
-}
-
-void MapManager::MoverObstaculos() {
     Ops::MoverObstaculos(*this);
+    AumentarDificultad();
 }
 
 void MapManager::AumentarDificultad() {
@@ -198,22 +183,11 @@ Routine MapManager::WtfMuereDeUnaVez() {
 }
 
 void MapManager::BeginAgain() {
-    rows::DestroyAll(world(), ActualObstacle);
-    DefaultY = kFieldBottomY;
-    ActualSpeed = InitialSpeed;
     // Drawn before the stage values are reset: the first field keeps the old stage's values.
-    GenerarObstaculosIniciales();
-    DestroyerScript->CantObst = 0;
-    Primeros = true;
-    ToObst = kRows;
-    LvlManager->FromColor = DefaultFrom;
-    LvlManager->ToColor = DefaultTo;
-    ContInhab = 0;
-    Dificultad = 1;
+    Ops::Restart(*this, &MapManager::GenerarObstaculosIniciales);
     LimitRnd1 = 0;
     ObstacleSeparation = 7;
     DiePls.Stop();
-    Habilitado = true;
 }
 
 }  // namespace game

@@ -13,47 +13,28 @@
 
 namespace game {
 
-class LevelManager;
-class ObstacleDestroyer;
-
-class MapManager : public platform::Component {
+class MapManager : public platform::Component, public rows::RowState {
 public:
     LD_COMPONENT(MapManager)
 
+    MapManager() : RowState(9, platform::Color::Red(), platform::Color::Green()) {}
+
     platform::Ref<platform::Label> TutoTxt;
-    platform::Ref<platform::Label> NextLvlAt;
-    platform::Ref<LevelManager> LvlManager;
-    platform::Ref<ObstacleDestroyer> DestroyerScript;
-    std::vector<platform::Asset<platform::TemplateAsset>> Obstaculos;
-    platform::Ref<platform::Animator> SpeedUp;
     platform::Ref<platform::Animator> ScreenTransition;
     platform::Ref<platform::Animator> TutorialCartel;
     platform::Ref<platform::AudioPlayer> LevelMusic;
     platform::Ref<platform::AudioPlayer> Effects;
     platform::Asset<platform::AudioClip> OkSound;
     platform::Asset<platform::AudioClip> OpenTuto;
-    float InitialSpeed = 9;
-    float ActualSpeed = 9;
     float ObstacleSeparation = 7;
-    bool Habilitado = true;
-    platform::Color DefaultFrom = platform::Color::Red();
-    platform::Color DefaultTo = platform::Color::Green();
-    platform::RoutineHandle Transicion;
     platform::RoutineHandle DiePls;
-    int RandomObstacle = 0;
-    int FromObst = 0;
-    int ToObst = 0;
-    int ContInhab = 0;
-    int Dificultad = 1;
     int LimitRnd1 = 0;
-    float DefaultY = 9.5f;
-    float MoveSpeed = 0;
-    bool Primeros = true;
-    std::vector<platform::ObjectHandle> ActualObstacle = std::vector<platform::ObjectHandle>(6);
     platform::Asset<platform::TemplateAsset> PiezaAux;
 
     void Describe(platform::Fields& f) override;
     void Start() override;
+    // Every frame: the rows scroll down at ActualSpeed unless a stage change holds them, then
+    // AumentarDificultad.
     void Update() override;
 
     // The tutorial panel's OK: the panel closes and play begins a second later.
@@ -73,8 +54,6 @@ private:
     void Tutorial();
     // Play begins: the music, the first six rows, stage 1's colours.
     void Iniciar();
-    // Every frame: the rows scroll down at ActualSpeed, unless a stage change holds them.
-    void MoverObstaculos();
     // Every frame: at the checkpoint seconds the field drains towards the next stage; from 45 s
     // on the speed creeps.
     void AumentarDificultad();

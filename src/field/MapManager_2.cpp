@@ -11,33 +11,20 @@ namespace game {
 using platform::Color;
 
 namespace {
-constexpr float kRowGap = 8;    // between rows placed in one pass
-constexpr float kBatchGap = 6;  // from the topmost row to a rebuilt batch
+constexpr float kDrainAt[] = {5, 23};  // the checkpoint seconds
+constexpr float kRowGap = 8;           // between rows placed in one pass
+constexpr float kBatchGap = 6;         // from the topmost row to a rebuilt batch
 }  // namespace
 
 void MapManager_2::Describe(platform::Fields& f) {
-    f.ref("NextLvlAt", NextLvlAt).required().ref("LvlManager", LvlManager).required();
-    f.ref("Obstaculos", Obstaculos).minCount(3).required();  // the draw picks among three
-    f.value("InitialSpeed", InitialSpeed).value("ActualSpeed", ActualSpeed);
-    f.ref("DestroyerScript", DestroyerScript).required().ref("SpeedUp", SpeedUp).required();
-    f.state("RandomObstacle", RandomObstacle).state("FromObst", FromObst).state("ToObst", ToObst);
-    f.state("RndScale", RndScale).state("Childs", Childs).state("ContInhab", ContInhab);
-    f.state("Dificultad", Dificultad).state("DefaultY", DefaultY).state("MoveSpeed", MoveSpeed);
-    f.state("SumScale", SumScale).state("Primeros", Primeros).state("Habilitado", Habilitado);
-    f.value("DefaultFrom", DefaultFrom).value("DefaultTo", DefaultTo);
-    f.state("ActualObstacle", ActualObstacle).state("Transicion", Transicion);
-    f.state("ActualChild", ActualChild);
+    DescribeRows(f, 3);  // the draw picks among three
     f.op("RegenerarObstaculos", &MapManager_2::RegenerarObstaculos);
     f.op("BeginAgain", &MapManager_2::BeginAgain);
 }
 
 void MapManager_2::Start() {
     SetNextLvlTxt();
-    ActualSpeed = InitialSpeed;
-    LvlManager->FromColor = DefaultFrom;
-    LvlManager->ToColor = DefaultTo;
-    GenerarIniciales();
-    ToObst = rows::kRows;
+    Ops::Begin(*this, &MapManager_2::GenerarIniciales);
 }
 
 void MapManager_2::SetNextLvlTxt() {
@@ -47,16 +34,8 @@ void MapManager_2::SetNextLvlTxt() {
 }
 
 void MapManager_2::Update() {
-    MoverObstaculos();
-    AumentarDificultad();
-}
-
-void MapManager_2::MoverObstaculos() {
     Ops::MoverObstaculos(*this);
-}
-
-void MapManager_2::AumentarDificultad() {
-    Ops::AumentarDificultad(*this, 5, 23);
+    Ops::AumentarDificultad(*this, kDrainAt[0], kDrainAt[1]);
 }
 
 void MapManager_2::PlaceRow(int i) {
@@ -64,21 +43,13 @@ void MapManager_2::PlaceRow(int i) {
     platform::Object& row =
         rows::CloneAt(world(), Obstaculos[static_cast<std::size_t>(RandomObstacle)], DefaultY);
     ActualObstacle[static_cast<std::size_t>(i)] = row.handle();
-    RandomScale(i);
+    // The next row keeps its distance from the longer row: one shift, not two.
+    Ops::RandomScale(*this, i, 1);
     DefaultY += kRowGap;
 }
 
 void MapManager_2::GenerarIniciales() {
     for (int i = 0; i < rows::kRows; ++i) PlaceRow(i);
-}
-
-void MapManager_2::RandomScale(int f) {
-    // The next row keeps its distance from the longer row: one shift, not two.
-    Ops::RandomScale(*this, f, 1);
-}
-
-int MapManager_2::GetRandomScale() {
-    return Ops::GetRandomScale(*this);
 }
 
 void MapManager_2::RegenerarObstaculos() {
@@ -115,9 +86,6 @@ platform::Routine MapManager_2::NextLevel() {
 
 void MapManager_2::BeginAgain() {
     Ops::Restart(*this, &MapManager_2::GenerarIniciales);
-    ContInhab = 0;
-    Dificultad = 1;
-    Habilitado = true;
 }
 
 }  // namespace game

@@ -1,6 +1,5 @@
 #include "field/MapManager_3.h"
 
-#include "field/ObstacleDestroyer.h"
 #include "level/LevelManager.h"
 #include "level/progress.h"
 #include "platform/core/Describe.h"
@@ -10,22 +9,13 @@ namespace game {
 
 using platform::Color;
 
+namespace {
+constexpr float kDrainAt[] = {5, 23};  // the checkpoint seconds
+}  // namespace
+
 void MapManager_3::Describe(platform::Fields& f) {
     // Six row templates and the five special obstacles that replace parts of them.
-    f.ref("NextLvlAt", NextLvlAt).required().ref("Obstaculos", Obstaculos).minCount(11).required();
-    f.ref("LvlManager", LvlManager).required();
-    f.value("InitialSpeed", InitialSpeed).value("ActualSpeed", ActualSpeed);
-    f.ref("DestroyerScript", DestroyerScript).required().ref("SpeedUp", SpeedUp).required();
-    f.ref("SlideHint", SlideHint);
-    f.state("Transicion", Transicion);
-    f.value("DefaultFrom", DefaultFrom).value("DefaultTo", DefaultTo);
-    f.state("ActualMoveObstacle", ActualMoveObstacle).state("ActualObstacle", ActualObstacle);
-    f.state("ActualChild", ActualChild).state("ToObst", ToObst);
-    f.state("RandomObstacle", RandomObstacle).state("Childs", Childs).state("RndScale", RndScale);
-    f.state("FromObst", FromObst).state("MinRnd", MinRnd).state("MaxRnd", MaxRnd);
-    f.state("ProbSpecialObst", ProbSpecialObst).state("ContInhab", ContInhab);
-    f.state("Dificultad", Dificultad).state("Primeros", Primeros).state("Habilitado", Habilitado);
-    f.state("DefaultY", DefaultY).state("MoveSpeed", MoveSpeed).state("SumScale", SumScale);
+    DescribeRows(f, 11);
     f.op("RegenerarObstaculos", &MapManager_3::RegenerarObstaculos);
     f.op("BeginAgain", &MapManager_3::BeginAgain);
     f.op("InitMovObstacle", &MapManager_3::InitMovObstacle);
@@ -33,13 +23,9 @@ void MapManager_3::Describe(platform::Fields& f) {
 
 void MapManager_3::Start() {
     SetNextLvlTxt();
-    ActualSpeed = InitialSpeed;
-    LvlManager->FromColor = DefaultFrom;
-    LvlManager->ToColor = DefaultTo;
     // ProbSpecialObst is still 0: every one of the first six rows is special.
-    GenerarIniciales();
+    Ops::Begin(*this, &Ops::GenerarIniciales);
     ProbSpecialObst = 6;
-    ToObst = rows::kRows;
 }
 
 void MapManager_3::SetNextLvlTxt() {
@@ -48,42 +34,12 @@ void MapManager_3::SetNextLvlTxt() {
 }
 
 void MapManager_3::Update() {
-    MoverObstaculos();
-    AumentarDificultad();
-}
-
-void MapManager_3::MoverObstaculos() {
     Ops::MoverObstaculos(*this);
-}
-
-void MapManager_3::AumentarDificultad() {
-    Ops::AumentarDificultad(*this, 5, 23);
-}
-
-void MapManager_3::SetRandomLimits() {
-    Ops::SetRandomLimits(*this);
-}
-
-void MapManager_3::GenerarIniciales() {
-    Ops::GenerarIniciales(*this);
-}
-
-void MapManager_3::RandomScale(int f) {
-    // The following rows rise by twice the shift.
-    Ops::RandomScale(*this, f, 2);
-}
-
-int MapManager_3::GetRandomScale() {
-    return Ops::GetRandomScale(*this);
-}
-
-void MapManager_3::RandomSpecialObstacle(int f) {
-    Ops::RandomSpecialObstacle(*this, f);
+    Ops::AumentarDificultad(*this, kDrainAt[0], kDrainAt[1]);
 }
 
 void MapManager_3::InitMovObstacle(platform::ObjectHandle MobileObstacle) {
     Ops::InitMovObstacle(*this, MobileObstacle);
-    if (SlideHint) SlideHint->Show();  // the first one a player meets
 }
 
 void MapManager_3::RegenerarObstaculos() {
@@ -105,16 +61,13 @@ void MapManager_3::RegenerarObstaculos() {
 }
 
 platform::Routine MapManager_3::NextLevel() {
-    return Ops::NextLevel(*this, &MapManager_3::GenerarIniciales);
+    return Ops::NextLevel(*this, &Ops::GenerarIniciales);
 }
 
 void MapManager_3::BeginAgain() {
     // Drawn before the stage values are reset: the first field keeps the dying stage's odds.
-    Ops::Restart(*this, &MapManager_3::GenerarIniciales);
+    Ops::Restart(*this, &Ops::GenerarIniciales);
     ProbSpecialObst = 6;
-    ContInhab = 0;
-    Dificultad = 1;
-    Habilitado = true;
 }
 
 }  // namespace game

@@ -14,6 +14,7 @@ using platform::Routine;
 
 namespace {
 
+constexpr float kDrainAt[] = {5, 12};  // the checkpoint seconds
 constexpr float kFixedInverterX = 7.05f;
 // A stretchable inverter's lowest placement, and how much higher per unit of its scale.
 constexpr float kInverterBaseY = 12;
@@ -41,28 +42,17 @@ constexpr TitleLine kTitleLines[] = {
 void MapManager_4::Describe(platform::Fields& f) {
     f.ref("PjScript", PjScript).required();
     f.ref("LvlMusic", LvlMusic).required().ref("EndingMusic", EndingMusic).required();
-    f.ref("Mapa", Mapa).required().ref("NextLvlAt", NextLvlAt).required();
-    // Six row templates and the five special obstacles that replace parts of them.
-    f.ref("Obstaculos", Obstaculos).minCount(11).required();
+    f.ref("Mapa", Mapa).required();
+    // Six row templates and the five special obstacles that replace parts of them; Habilitado
+    // is public, the player controller clears it for the ending.
+    DescribeRows(f, 11, Regeneration::SceneSet);
     f.ref("Inverters", Inverters).minCount(2).required();  // the stretchable kind, the fixed one
-    f.ref("LvlManager", LvlManager).required();
-    f.value("InitialSpeed", InitialSpeed).value("ActualSpeed", ActualSpeed);
-    f.ref("DestroyerScript", DestroyerScript).required().ref("SpeedUp", SpeedUp).required();
-    f.ref("SlideHint", SlideHint).ref("InvertHint", InvertHint);
+    f.ref("InvertHint", InvertHint);
     f.ref("Titles", Titles).required();  // ten lines to fill
-    f.value("InverterExist", InverterExist).value("Habilitado", Habilitado);
-    f.state("Transicion", Transicion);
-    f.value("DefaultFrom", DefaultFrom).value("DefaultTo", DefaultTo);
-    f.state("ActualMoveObstacle", ActualMoveObstacle).state("ActualInverter", ActualInverter);
-    f.state("ActualObstacle", ActualObstacle).state("ActualChild", ActualChild);
-    f.state("ToObst", ToObst).state("RandomObstacle", RandomObstacle).state("Childs", Childs);
-    f.state("RndScale", RndScale).state("FromObst", FromObst).state("MinRnd", MinRnd);
-    f.state("MaxRnd", MaxRnd).state("ProbSpecialObst", ProbSpecialObst);
-    f.state("ContInhab", ContInhab).state("Dificultad", Dificultad);
+    f.value("InverterExist", InverterExist);
+    f.state("ActualInverter", ActualInverter);
     f.state("MaxInvRnd", MaxInvRnd).range(0, 2);  // draws an index into Inverters
-    f.state("RandomInvert", RandomInvert);
-    f.state("InvertProb", InvertProb).state("Primeros", Primeros).state("DefaultY", DefaultY);
-    f.state("MoveSpeed", MoveSpeed).state("SumScale", SumScale);
+    f.state("RandomInvert", RandomInvert).state("InvertProb", InvertProb);
     f.state("ExtraInvertY", ExtraInvertY);
     f.op("RegenerarObstaculos", &MapManager_4::RegenerarObstaculos);
     f.op("BeginAgain", &MapManager_4::BeginAgain);
@@ -71,13 +61,9 @@ void MapManager_4::Describe(platform::Fields& f) {
 
 void MapManager_4::Start() {
     SetNextLvlTxt();
-    ActualSpeed = InitialSpeed;
-    LvlManager->FromColor = DefaultFrom;
-    LvlManager->ToColor = DefaultTo;
     // ProbSpecialObst is still 0: every one of the first six rows is special.
-    GenerarIniciales();
+    Ops::Begin(*this, &Ops::GenerarIniciales);
     ProbSpecialObst = 6;
-    ToObst = rows::kRows;
     InvertProb = 3;
     MaxInvRnd = 0;
     // Once a second from now on, in every state: dead, in a transition, in the ending.
@@ -98,23 +84,15 @@ void MapManager_4::SetNextLvlTxt() {
 }
 
 void MapManager_4::Update() {
-    MoverObstaculos();
-    MoveInverter();
-    AumentarDificultad();
-}
-
-void MapManager_4::MoverObstaculos() {
     Ops::MoverObstaculos(*this);
+    MoveInverter();
+    Ops::AumentarDificultad(*this, kDrainAt[0], kDrainAt[1]);
 }
 
 void MapManager_4::MoveInverter() {
     // It scrolls with the field, through a transition too (it does not look at Transicion).
     if (InverterExist && ActualInverter)
         ActualInverter->Translate({0, -ActualSpeed * clock().DeltaTime(), 0});
-}
-
-void MapManager_4::AumentarDificultad() {
-    Ops::AumentarDificultad(*this, 5, 12);
 }
 
 void MapManager_4::InvertMap() {
@@ -140,29 +118,8 @@ void MapManager_4::InvertMap() {
     if (InvertHint) InvertHint->Show();  // as the first one a player meets comes down
 }
 
-void MapManager_4::SetRandomLimits() {
-    Ops::SetRandomLimits(*this);
-}
-
-void MapManager_4::GenerarIniciales() {
-    Ops::GenerarIniciales(*this);
-}
-
-void MapManager_4::RandomScale(int f) {
-    Ops::RandomScale(*this, f, 2);
-}
-
-int MapManager_4::GetRandomScale() {
-    return Ops::GetRandomScale(*this);
-}
-
-void MapManager_4::RandomSpecialObstacle(int f) {
-    Ops::RandomSpecialObstacle(*this, f);
-}
-
 void MapManager_4::InitMovObstacle(platform::ObjectHandle MobileObstacle) {
     Ops::InitMovObstacle(*this, MobileObstacle);
-    if (SlideHint) SlideHint->Show();  // the first one a player meets
 }
 
 platform::AudioPlayer* MapManager_4::MusicPlayer() const {
@@ -172,8 +129,7 @@ platform::AudioPlayer* MapManager_4::MusicPlayer() const {
 
 void MapManager_4::RegenerarObstaculos() {
     if (Habilitado) return Ops::RebuildBatch(*this);
-    ContInhab += 1;
-    if (ContInhab != 2) return;
+    if (!Ops::SecondDrainRequest(*this)) return;
     Dificultad += 1;
     const int d = Dificultad;
     if (d == 4) {
@@ -188,8 +144,7 @@ void MapManager_4::RegenerarObstaculos() {
         StartRoutine(EndTitles());
         return;
     }
-    Transicion = StartRoutine(NextLevel());
-    ContInhab = 0;
+    Ops::StartTransition(*this);
     if (d == 2) {
         ProbSpecialObst = 2;
         ActualSpeed = 11;
@@ -207,7 +162,7 @@ void MapManager_4::RegenerarObstaculos() {
 
 Routine MapManager_4::NextLevel() {
     // The inverter is left alone: it scrolls on through the transition.
-    return Ops::NextLevel(*this, &MapManager_4::GenerarIniciales);
+    return Ops::NextLevel(*this, &Ops::GenerarIniciales);
 }
 
 Routine MapManager_4::EndTitles() {
@@ -231,18 +186,14 @@ void MapManager_4::BeginAgain() {
     // controller plays the level music again right after this.
     if (PjScript->AllObjectsOut)
         if (auto* music = MusicPlayer()) music->SetClip(LvlMusic);
-    rows::DestroyAll(world(), ActualObstacle);
     if (ActualInverter) {
         world().Destroy(*ActualInverter);
         InverterExist = false;
     }
-    Ops::Restart(*this, &MapManager_4::GenerarIniciales);
+    Ops::Restart(*this, &Ops::GenerarIniciales);
     ProbSpecialObst = 6;
-    ContInhab = 0;
-    Dificultad = 1;
     MaxInvRnd = 0;
     InvertProb = 3;
-    Habilitado = true;
 }
 
 }  // namespace game

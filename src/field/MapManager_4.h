@@ -4,24 +4,23 @@
 // stages at seconds 5 and 12, and the ending: once the player controller's ending has drained
 // the field, the ending song, the end titles and then the way back to the menu.
 #include <vector>
-#include "level/Hint.h"
 
 #include "field/RowField.h"
+#include "level/Hint.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/core/Component.h"
 #include "platform/core/Content.h"
-#include "platform/ui/Label.h"
 
 namespace game {
 
-class LevelManager;
-class ObstacleDestroyer;
 class PersonajeController;
 
-class MapManager_4 : public platform::Component {
+class MapManager_4 : public platform::Component, public rows::SpecialRowState {
 public:
     LD_COMPONENT(MapManager_4)
+
+    MapManager_4() : SpecialRowState(10, platform::Color::Cyan(), platform::Color::Blue()) {}
 
     // The state the titles panel's controller settles in once its last line has rolled by.
     static constexpr std::string_view kTitlesRolled = "Rolled";
@@ -32,47 +31,21 @@ public:
     platform::Asset<platform::AudioClip> LvlMusic;
     platform::Asset<platform::AudioClip> EndingMusic;
     platform::ObjectHandle Mapa;
-    platform::Ref<platform::Label> NextLvlAt;
-    std::vector<platform::Asset<platform::TemplateAsset>> Obstaculos;
     std::vector<platform::Asset<platform::TemplateAsset>> Inverters;
-    platform::Ref<LevelManager> LvlManager;
-    float InitialSpeed = 10;
-    float ActualSpeed = 10;
-    platform::Ref<ObstacleDestroyer> DestroyerScript;
-    platform::Ref<platform::Animator> SpeedUp;
-    platform::Ref<Hint> SlideHint;   // optional: explains the sliding blocks, once
     platform::Ref<Hint> InvertHint;  // optional: explains the inverters, once
     platform::Ref<platform::Animator> Titles;
     bool InverterExist = false;
-    bool Habilitado = true;
-    platform::RoutineHandle Transicion;
-    platform::Color DefaultFrom = platform::Color::Cyan();
-    platform::Color DefaultTo = platform::Color::Blue();
-    platform::ObjectHandle ActualMoveObstacle;
     platform::ObjectHandle ActualInverter;
-    rows::Rows ActualObstacle = rows::Rows(rows::kRows);
-    platform::ObjectHandle ActualChild;
-    int ToObst = 0;
-    int RandomObstacle = 0;
-    int Childs = 0;
-    int RndScale = 0;
-    int FromObst = 0;
-    int MinRnd = 0;
-    int MaxRnd = 0;
-    int ProbSpecialObst = 0;
-    int ContInhab = 0;
-    int Dificultad = 1;
     int MaxInvRnd = 0;
     int RandomInvert = 0;
     int InvertProb = 0;
-    bool Primeros = true;
-    float DefaultY = rows::kFieldBottomY;
-    float MoveSpeed = 0;
-    float SumScale = 0;
     float ExtraInvertY = 0;
 
     void Describe(platform::Fields& f) override;
     void Start() override;
+    // Every frame: the rows scroll down at ActualSpeed unless a stage change holds them, the
+    // inverter scrolls with the field, and at the checkpoint seconds the field drains towards
+    // the next stage.
     void Update() override;
 
     // The recycler's call after a batch has passed: rebuilds it above the field, or while
@@ -92,19 +65,8 @@ private:
     void InvertMap();
     // Every frame: the inverter scrolls down with the field.
     void MoveInverter();
-    // Every frame: the rows scroll down at ActualSpeed, unless a stage change holds them.
-    void MoverObstaculos();
-    // Every frame: at the checkpoint seconds the field drains towards the next stage.
-    void AumentarDificultad();
     platform::Routine EndTitles();
     platform::Routine NextLevel();
-    // The six rows of a fresh field, from the bottom up, stretched and with special obstacles
-    // as drawn.
-    void GenerarIniciales();
-    void SetRandomLimits();
-    void RandomScale(int f);
-    int GetRandomScale();
-    void RandomSpecialObstacle(int f);
     platform::AudioPlayer* MusicPlayer() const;
 };
 

@@ -4,9 +4,42 @@
 #include <vector>
 
 #include "level/progress.h"
+#include "platform/core/Describe.h"
 #include "platform/physics/Collider.h"
 
 namespace game::rows {
+
+void RowState::DescribeRows(platform::Fields& f, std::size_t templates, Regeneration habilitado) {
+    f.ref("NextLvlAt", NextLvlAt).required().ref("LvlManager", LvlManager).required();
+    f.ref("DestroyerScript", DestroyerScript).required();
+    f.ref("Obstaculos", Obstaculos).minCount(templates).required();
+    f.ref("SpeedUp", SpeedUp).required();
+    f.value("InitialSpeed", InitialSpeed).value("ActualSpeed", ActualSpeed);
+    if (habilitado == Regeneration::SceneSet)
+        f.value("Habilitado", Habilitado);
+    else
+        f.state("Habilitado", Habilitado);
+    f.value("DefaultFrom", DefaultFrom).value("DefaultTo", DefaultTo);
+    f.state("Transicion", Transicion).state("RandomObstacle", RandomObstacle);
+    f.state("FromObst", FromObst).state("ToObst", ToObst).state("ContInhab", ContInhab);
+    f.state("Dificultad", Dificultad).state("DefaultY", DefaultY).state("MoveSpeed", MoveSpeed);
+    f.state("Primeros", Primeros).state("ActualObstacle", ActualObstacle);
+}
+
+void StretchRowState::DescribeRows(platform::Fields& f, std::size_t templates,
+                                   Regeneration habilitado) {
+    RowState::DescribeRows(f, templates, habilitado);
+    f.state("RndScale", RndScale).state("Childs", Childs).state("SumScale", SumScale);
+    f.state("ActualChild", ActualChild);
+}
+
+void SpecialRowState::DescribeRows(platform::Fields& f, std::size_t templates,
+                                   Regeneration habilitado) {
+    StretchRowState::DescribeRows(f, templates, habilitado);
+    f.ref("SlideHint", SlideHint);
+    f.state("ActualMoveObstacle", ActualMoveObstacle).state("MinRnd", MinRnd);
+    f.state("MaxRnd", MaxRnd).state("ProbSpecialObst", ProbSpecialObst);
+}
 
 void MoveDown(Rows& rows, float step) {
     for (auto& row : rows)

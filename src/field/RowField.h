@@ -4,15 +4,20 @@
 // rows whose first piece may be stretched; in levels 3 and 4, special obstacles that take a
 // piece's or a row's place and start to move when the character comes near.
 //
-// Each generator declares its own fields by the game's names; the operations below work on any
-// generator that has the fields they name, so level 4 runs level 3's operations on its own
-// fields and no step is written twice. A generator befriends RowOps<ItsClass> and calls these
-// from its own operations of the same name, so its code still reads as its steps.
+// The state they share is declared once, by the game's names: RowState (every generator),
+// StretchRowState (levels 2 to 4, rows whose first piece stretches) and SpecialRowState (levels
+// 3 and 4, the special obstacles). A generator derives from the one it needs and calls its
+// DescribeRows from its own Describe, beside its own fields. The steps below (RowOps) work on
+// any generator that has the fields they name, so level 4 runs level 3's steps on its own state
+// and no step is written twice; a generator befriends RowOps<ItsClass> and calls them from its
+// frame, its operations and its routines.
 #include <cstddef>
+#include <functional>
 #include <string_view>
 #include <vector>
 
 #include "field/ObstacleDestroyer.h"
+#include "level/Hint.h"
 #include "level/LevelManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Content.h"
@@ -80,6 +85,68 @@ struct Exchange {
 // compared exactly. A special "Obstaculo 1" row draws which of its two pieces goes.
 Exchange ChooseExchange(platform::World& world, int drawn, std::string_view rowName);
 
+// The row state of every generator.
+struct RowState {
+    // The scroll speed and the background's stage-1 colours until the scene sets them.
+    RowState(float speed, platform::Color from, platform::Color to)
+        : InitialSpeed(speed), ActualSpeed(speed), DefaultFrom(from), DefaultTo(to) {}
+
+    platform::Ref<platform::Label> NextLvlAt;
+    platform::Ref<LevelManager> LvlManager;
+    platform::Ref<ObstacleDestroyer> DestroyerScript;
+    std::vector<platform::Asset<platform::TemplateAsset>> Obstaculos;
+    platform::Ref<platform::Animator> SpeedUp;
+    float InitialSpeed;
+    float ActualSpeed;
+    bool Habilitado = true;
+    platform::Color DefaultFrom;
+    platform::Color DefaultTo;
+    platform::RoutineHandle Transicion;
+    int RandomObstacle = 0;
+    int FromObst = 0;
+    int ToObst = 0;
+    int ContInhab = 0;
+    int Dificultad = 1;
+    float DefaultY = kFieldBottomY;
+    float MoveSpeed = 0;
+    bool Primeros = true;
+    Rows ActualObstacle = Rows(kRows);
+
+    // Whether the scene sets Habilitado (level 4's player controller clears it for the ending,
+    // so there it is public) or only the game does.
+    enum class Regeneration { GameState, SceneSet };
+    // Declares the fields above; the scene gives at least `templates` row templates.
+    void DescribeRows(platform::Fields& f, std::size_t templates,
+                      Regeneration habilitado = Regeneration::GameState);
+};
+
+// Levels 2 to 4: rows whose first piece may be stretched.
+struct StretchRowState : RowState {
+    using RowState::RowState;
+
+    int RndScale = 0;
+    int Childs = 0;
+    float SumScale = 0;
+    platform::ObjectHandle ActualChild;
+
+    void DescribeRows(platform::Fields& f, std::size_t templates,
+                      Regeneration habilitado = Regeneration::GameState);
+};
+
+// Levels 3 and 4: special obstacles, from the normal or the alternative set of rows.
+struct SpecialRowState : StretchRowState {
+    using StretchRowState::StretchRowState;
+
+    platform::Ref<Hint> SlideHint;  // optional: explains the sliding blocks, once
+    platform::ObjectHandle ActualMoveObstacle;
+    int MinRnd = 0;
+    int MaxRnd = 0;
+    int ProbSpecialObst = 0;
+
+    void DescribeRows(platform::Fields& f, std::size_t templates,
+                      Regeneration habilitado = Regeneration::GameState);
+};
+
 template <class G>
 struct RowOps {
     // Every frame: the rows scroll down, unless a stage transition holds them.
@@ -100,23 +167,42 @@ struct RowOps {
     // A regeneration request while draining: the first is ignored, the second starts the
     // transition. Returns whether it did (the caller then switches the stage values).
     static bool DrainRequest(G& g) {
+        if (!SecondDrainRequest(g)) return false;
+        StartTransition(g);
+        return true;
+    }
+    // Its two halves: counting the request (true on the second) and starting the transition.
+    static bool SecondDrainRequest(G& g) {
         g.ContInhab += 1;
-        if (g.ContInhab != 2) return false;
+        return g.ContInhab == 2;
+    }
+    static void StartTransition(G& g) {
         g.Transicion = g.StartRoutine(g.NextLevel());
         g.ContInhab = 0;
-        return true;
+    }
+
+    // Play begins: the stage-1 speed and colours and a fresh field (`generate`: the
+    // generator's own step, or one of the steps here).
+    template <class Generate>
+    static void Begin(G& g, Generate generate) {
+        g.ActualSpeed = g.InitialSpeed;
+        g.LvlManager->FromColor = g.DefaultFrom;
+        g.LvlManager->ToColor = g.DefaultTo;
+        std::invoke(generate, g);
+        g.ToObst = kRows;
     }
 
     // The stage transition: the banner shows over an empty field for a second, then a fresh
     // field is built from the bottom and moves again.
-    static platform::Routine NextLevel(G& g, void (G::*generate)()) {
+    template <class Generate>
+    static platform::Routine NextLevel(G& g, Generate generate) {
         g.SpeedUp->SetBool("Aparecer", true);
         SetBurst(*g.LvlManager, false);
         DestroyAll(g.world(), g.ActualObstacle);
         co_await platform::WaitSeconds{1.0f};
         g.Habilitado = true;
         g.DefaultY = kFieldBottomY;
-        (g.*generate)();
+        std::invoke(generate, g);
         g.Primeros = true;
         g.Transicion.Reset();
         g.DestroyerScript->CantObst = 0;
@@ -172,22 +258,27 @@ struct RowOps {
     // the shift (level 2 once, levels 3 and 4 twice).
     static void RandomScale(G& g, int f, float lift) {
         if (g.world().random().Range(0, 3) != 0) return;
-        const float sum = Stretch(g, f, g.GetRandomScale());
+        const float sum = Stretch(g, f, GetRandomScale(g));
         g.DefaultY += lift * sum;
     }
 
-    // A retry's fresh field in stage-1 colours: the old rows go, the new ones are drawn with
-    // whatever stage values held when the character died (the caller resets those after).
-    static void Restart(G& g, void (G::*generate)()) {
+    // A retry's fresh field in stage-1 colours, back in stage 1 with regeneration on: the old
+    // rows go, the new ones are drawn with whatever stage values held when the character died
+    // (the caller resets its own after).
+    template <class Generate>
+    static void Restart(G& g, Generate generate) {
         DestroyAll(g.world(), g.ActualObstacle);
         g.DefaultY = kFieldBottomY;
         g.ActualSpeed = g.InitialSpeed;
-        (g.*generate)();
+        std::invoke(generate, g);
         g.DestroyerScript->CantObst = 0;
         g.Primeros = true;
         g.ToObst = kRows;
         g.LvlManager->FromColor = g.DefaultFrom;
         g.LvlManager->ToColor = g.DefaultTo;
+        g.ContInhab = 0;
+        g.Dificultad = 1;
+        g.Habilitado = true;
     }
 
     // --- Rows with special obstacles (levels 3 and 4) ------------------------------------
@@ -211,8 +302,9 @@ struct RowOps {
         platform::Object& row = CloneAt(
             g.world(), g.Obstaculos[static_cast<std::size_t>(g.RandomObstacle)], g.DefaultY);
         g.ActualObstacle[static_cast<std::size_t>(f)] = row.handle();
-        if (g.RandomObstacle <= 2) g.RandomScale(f);
-        g.RandomSpecialObstacle(f);
+        // The following rows rise by twice the stretch.
+        if (g.RandomObstacle <= 2) RandomScale(g, f, 2);
+        RandomSpecialObstacle(g, f);
         g.DefaultY += kSpecialRowGap;
     }
 
@@ -268,12 +360,13 @@ struct RowOps {
     }
 
     // InitMovObstacle: the character came near a special obstacle; it starts one of its two
-    // movements, drawn afresh at every approach.
+    // movements, drawn afresh at every approach, and the first a player meets is explained.
     static void InitMovObstacle(G& g, const platform::ObjectHandle& mobile) {
         platform::Object* first = mobile ? mobile->child(0) : nullptr;
-        if (!first) return;
-        if (auto* anim = first->template Get<platform::Animator>())
-            anim->SetInt("Move", FreeSlide(*mobile, *first, g.world().random().Range(1, 3)));
+        if (first)
+            if (auto* anim = first->template Get<platform::Animator>())
+                anim->SetInt("Move", FreeSlide(*mobile, *first, g.world().random().Range(1, 3)));
+        if (g.SlideHint) g.SlideHint->Show();
     }
 };
 
