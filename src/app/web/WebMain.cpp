@@ -4,10 +4,12 @@
 //
 // A small hook for tests and bug reports, as script mode has: ld_eval("PersonajeController.
 // CarrilActual") answers with the value as script mode prints it, ld_call runs an operation and
-// ld_set writes a field.
+// ld_set writes a field; ld_repaint paints the frame on the canvas again, ld_paint_every_frame
+// paints every frame whole (to compare), ld_frames_kept counts the frames the canvas kept.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <array>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -102,6 +104,21 @@ public:
         Step(dt);
     }
 
+    // Every frame painted whole (on: as the page painted before it kept frames and left out
+    // what opaque rectangles write over; for comparing, in tests and benchmarks).
+    void PaintEveryFrame(bool on) {
+        paintEvery_ = on;
+        painter_.SetCullHidden(!on);
+    }
+    // The frame on the canvas painted again now, with or without what opaque rectangles write
+    // over: the picture is the same either way (the browser tests read it back).
+    void Repaint(bool cull) {
+        painter_.SetCullHidden(cull);
+        painter_.Paint(lists_[next_], viewport_);
+        painter_.SetCullHidden(!paintEvery_);
+    }
+    long framesKept() const { return framesKept_; }
+
     // Another page of the game stored progress: it comes into this page's memory.
     void StorageChanged() { prefs_.Refresh(); }
 
@@ -112,6 +129,7 @@ public:
         pads_.Forget();
         Step(0);
         lastMs_ = -1;
+        painted_ = false;  // a hidden page's canvas may be dropped by the browser meanwhile
     }
 
 private:
@@ -124,9 +142,24 @@ private:
             ld_page_keep_awake(awake ? 1 : 0);
             keptAwake_ = awake;
         }
-        platform::BuildDrawList(world(), list_);
-        painter_.Paint(list_, viewport_);
+        Paint();
         ld_page_frame_done(emscripten_get_now() - start);
+    }
+
+    // A frame that draws the very same picture as the one on the canvas, at the same size, is
+    // not painted again: the canvas keeps showing it, as the desktop window keeps its frame.
+    void Paint() {
+        next_ ^= 1;
+        platform::DrawList& list = lists_[next_];
+        platform::BuildDrawList(world(), list);
+        if (!paintEvery_ && painted_ && viewport_ == paintedViewport_ &&
+            list.SameDrawing(lists_[next_ ^ 1])) {
+            ++framesKept_;
+            return;
+        }
+        painter_.Paint(list, viewport_);
+        paintedViewport_ = viewport_;
+        painted_ = true;
     }
 
     // Once progress cannot be kept (storage switched off or full), the player is told so, once,
@@ -146,8 +179,11 @@ private:
     platform::PageInput input_;
     platform::PageGamepads pads_;
     std::vector<platform::PadSample> padSamples_;
-    platform::DrawList list_;
-    platform::Viewport viewport_;
+    std::array<platform::DrawList, 2> lists_;  // this frame's and the one before
+    int next_ = 0;
+    platform::Viewport viewport_, paintedViewport_;
+    bool painted_ = false, paintEvery_ = false;
+    long framesKept_ = 0;
     app::script::Evaluator eval_;
     double lastMs_ = -1;
     bool toldUnsaved_ = false;
@@ -218,6 +254,18 @@ EMSCRIPTEN_KEEPALIVE const char* ld_call(const char* path) {
         if (words.empty()) throw std::runtime_error("call needs CLASS.OP");
         return page->eval().Call(words[0].text, std::span(words).subspan(1));
     });
+}
+
+EMSCRIPTEN_KEEPALIVE void ld_paint_every_frame(int on) {
+    if (page) page->PaintEveryFrame(on != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void ld_repaint(int cull) {
+    if (page) page->Repaint(cull != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE double ld_frames_kept() {
+    return page ? double(page->framesKept()) : 0;
 }
 
 // path: CLASS.FIELD (or any path script mode's `set` takes); value: as a script writes it.

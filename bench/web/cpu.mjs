@@ -1,0 +1,121 @@
+// CPU per second of play of the web build in headless Chromium (docs/benchmarks.md): the page
+// as it ships (what opaque rectangles write over left out, still frames kept on the canvas)
+// against the same page painting every frame whole (laneDash.paintEveryFrame(true), as the page
+// did before), in one page, taking turns on each scene: the language screen, the main menu,
+// level 1 in play (the runner out of harm's way), its pause menu and its death screen. CPU is
+// every Chromium process's (the page's renderer, the GPU process compositing, the browser),
+// read from /proc over the wall time; "renderer" is the page's process alone.
+// Usage: node bench/web/cpu.mjs [SITE]   (default build/web/site; cd web && npm ci first)
+//   LD_BENCH_SECONDS  seconds a turn (default 5)   LD_BENCH_ROUNDS  turns of each (default 3)
+// Pin it to run beside other work: taskset -c 2,3 node bench/web/cpu.mjs
+import {readFileSync, readdirSync} from 'node:fs';
+import {join} from 'node:path';
+
+import {at, builtSite, evaluate, menuToLevel1, open, phonePage, started, tap,
+        until} from '../../web/browser.mjs';
+
+const site = process.argv[2] || builtSite;
+const seconds = Number(process.env.LD_BENCH_SECONDS || 5);
+const rounds = Number(process.env.LD_BENCH_ROUNDS || 3);
+const tick = 100;  // clock ticks a second (Linux's USER_HZ)
+
+// CPU seconds so far of every process below this one, and of the renderers among them.
+function cpuNow() {
+  const parent = new Map(), used = new Map();
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
+      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parent.set(Number(name), Number(f[1]));
+      used.set(Number(name), (Number(f[11]) + Number(f[12])) / tick);
+    } catch { /* gone meanwhile */ }
+  }
+  const below = (pid) => {
+    for (let p = parent.get(pid); p; p = parent.get(p)) if (p === process.pid) return true;
+    return false;
+  };
+  let all = 0, renderer = 0;
+  for (const [pid, s] of used) {
+    if (!below(pid)) continue;
+    all += s;
+    try {
+      if (readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer')) renderer += s;
+    } catch { /* gone meanwhile */ }
+  }
+  return {all, renderer};
+}
+
+async function cpuPerSecond(page, ms) {
+  const c0 = cpuNow(), t0 = performance.now();
+  await page.waitForTimeout(ms);
+  const c1 = cpuNow(), wall = (performance.now() - t0) / 1000;
+  return {all: (c1.all - c0.all) * 1000 / wall, renderer: (c1.renderer - c0.renderer) * 1000 / wall};
+}
+
+// Each scene's turns: the shipped page and the page painting every frame, first in turn.
+async function measure(page, scene, out) {
+  for (let r = 0; r < rounds; ++r) {
+    const turns = r % 2 ? ['every', 'kept'] : ['kept', 'every'];
+    const got = {};
+    for (const mode of turns) {
+      await page.evaluate((on) => window.laneDash.paintEveryFrame(on), mode === 'every');
+      await page.waitForTimeout(500);
+      got[mode] = await cpuPerSecond(page, seconds * 1000);
+    }
+    out.push({scene, round: r, ...got});
+    const f = (v) => v.toFixed(1);
+    console.log(`${scene} round ${r}: kept ${f(got.kept.all)} ms/s (renderer ${
+        f(got.kept.renderer)}), every frame ${f(got.every.all)} (renderer ${
+        f(got.every.renderer)}), ratio ${(got.kept.all / got.every.all).toFixed(3)}`);
+  }
+  await page.evaluate(() => window.laneDash.paintEveryFrame(false));
+}
+
+const rows = [];
+const env = await open(site);
+try {
+  const page = await phonePage(env.browser);
+  await page.goto(env.url);
+  await started(page);
+  await until(page, 'scene', '"Language"');
+  await page.waitForTimeout(1000);
+  await measure(page, 'Language', rows);
+  await tap(page, at.english);
+  await until(page, 'scene', '"MainMenu"');
+  await page.waitForTimeout(1500);
+  await measure(page, 'MainMenu', rows);
+  await menuToLevel1(page);
+  await page.evaluate(() =>
+      window.laneDash.set('PersonajeController.object.collider.enabled', false));
+  await measure(page, 'Nivel 1', rows);
+  await page.evaluate(() => window.laneDash.call('LevelManager.PauseSystem'));
+  await page.waitForTimeout(1000);
+  await measure(page, 'Nivel 1 pause', rows);
+  await page.evaluate(() => window.laneDash.call('LevelManager.Resume'));
+  await until(page, 'LevelManager.Habilitado', 'true');
+  await page.evaluate(() =>
+      window.laneDash.set('PersonajeController.object.collider.enabled', true));
+  await until(page, 'LevelManager.Habilitado', 'false', 60000);
+  await page.waitForTimeout(1500);
+  await measure(page, 'Nivel 1 death', rows);
+  if (await evaluate(page, 'LevelManager.Habilitado') !== 'false')
+    console.log('(the death screen was left during its turns)');
+  await page.context().close();
+} finally {
+  await env.close();
+}
+
+const median = (v) => [...v].sort((a, b) => a - b)[Math.floor((v.length - 1) / 2)];
+const span = (v) => `${Math.min(...v).toFixed(1)}–${Math.max(...v).toFixed(1)}`;
+console.log(`\n${seconds} s turns, ${rounds} rounds; ms of CPU per second, median [best–worst]`);
+console.log('| scene | every frame painted whole | shipped (kept, culled) | ratio |');
+console.log('|---|---|---|---|');
+for (const scene of [...new Set(rows.map((r) => r.scene))]) {
+  const mine = rows.filter((r) => r.scene === scene);
+  const every = mine.map((r) => r.every.all), kept = mine.map((r) => r.kept.all);
+  const ratio = mine.map((r) => r.kept.all / r.every.all);
+  console.log(`| ${scene} | ${median(every).toFixed(1)} [${span(every)}] | ${
+      median(kept).toFixed(1)} [${span(kept)}] | ${median(ratio).toFixed(3)} [${
+      Math.min(...ratio).toFixed(3)}–${Math.max(...ratio).toFixed(3)}] |`);
+}
