@@ -249,16 +249,22 @@ DrawList PausedLevel() {
     return list;
 }
 
-TEST(CanvasPainter, WhatOpaqueRectanglesWriteOverIsLeftOutAndThePictureIsTheSame) {
-    // Output sizes that put the lanes', the card's and the game area's edges inside pixels.
-    for (auto [w, h] : {std::pair{270, 480}, {253, 450}, {301, 450}}) {
-        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
-        const DrawList list = PausedLevel();
-        Raster culled(w, h), whole(w, h);
+// The list painted at w x h as the painter paints it and with nothing left out.
+struct BothWays {
+    Raster culled, whole;
+    BothWays(const DrawList& list, int w, int h) : culled(w, h), whole(w, h) {
         CanvasPainter a(culled), b(whole);
         b.SetCullHidden(false);
         a.Paint(list, Viewport::Fit(w, h));
         b.Paint(list, Viewport::Fit(w, h));
+    }
+};
+
+TEST(CanvasPainter, WhatOpaqueRectanglesWriteOverIsLeftOutAndThePictureIsTheSame) {
+    // Output sizes that put the lanes', the card's and the game area's edges inside pixels.
+    for (auto [w, h] : {std::pair{270, 480}, {253, 450}, {301, 450}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        const auto [culled, whole] = BothWays(PausedLevel(), w, h);
         EXPECT_TRUE(culled.rgb == whole.rgb);
         EXPECT_EQ(std::count(culled.rgb.begin(), culled.rgb.end(), -1.0f), 0);  // all written
         // The clear leaves most of the lanes, the dim and the lanes most of the card's face.
@@ -274,7 +280,7 @@ TEST(CanvasPainter, OnlyAnOpaqueUnturnedLargeRectangleHides) {
         {"turned", [](DrawCommand& c) { c.rotation = 5; }},
         {"small",
          [](DrawCommand& c) {
-             c.size = {200, 200};
+             c.size = Vec2{200, 200};
          }},
         {"an ellipse", [](DrawCommand& c) { c.shape = DrawShape::Ellipse; }},
     };
@@ -284,11 +290,7 @@ TEST(CanvasPainter, OnlyAnOpaqueUnturnedLargeRectangleHides) {
         DrawList list;
         list.AddRect(DrawSpace::Ui, {540, 960}, {1080, 1920}, Color{0, 0, 0, 0.6f}, 70);
         make(list.AddRect(DrawSpace::Ui, {540, 960}, {900, 1200}, Color::Green(), 71));
-        Raster culled(kW, kH), whole(kW, kH);
-        CanvasPainter a(culled), b(whole);
-        b.SetCullHidden(false);
-        a.Paint(list, Viewport::Fit(kW, kH));
-        b.Paint(list, Viewport::Fit(kW, kH));
+        const auto [culled, whole] = BothWays(list, kW, kH);
         EXPECT_TRUE(culled.rgb == whole.rgb);
         const long card = long(900 * 1200 / 64);  // at an eighth of the canvas
         if (std::string_view(what) == "hides")
