@@ -1,5 +1,6 @@
 #include "field/MapManager.h"
 
+#include <optional>
 #include <string>
 
 #include "field/ObstacleDestroyer.h"
@@ -14,6 +15,19 @@ using platform::Color;
 using platform::Routine;
 
 using rows::kRows;
+
+namespace {
+// The stages after the first: speed and background colours, the lowest template drawn, and the
+// separation of the rows (kept where none is given).
+struct Level1Stage : rows::Stage {
+    int limitRnd1;
+    std::optional<float> separation;
+};
+constexpr Level1Stage kStages[] = {
+    {{14, Color::Blue(), Color::Cyan()}, 1, {}},
+    {{17, Color::Cyan(), Color::Green()}, 2, 8.5f},
+};
+}  // namespace
 
 void MapManager::Describe(platform::Fields& f) {
     DescribeRows(f, 5);  // the draw picks among the first five templates
@@ -142,19 +156,9 @@ void MapManager::RegenerarObstaculos() {
     if (!Habilitado) {
         // Draining before a stage change: the first request is ignored, the second starts it.
         if (!Ops::DrainRequest(*this)) return;
-        const int d = Dificultad;
-        Dificultad = d + 1;
-        if (d == 1) {
-            LimitRnd1 = 1;
-            ActualSpeed = 14;
-            LvlManager->FromColor = Color::Blue();
-            LvlManager->ToColor = Color::Cyan();
-        } else if (d == 2) {
-            ObstacleSeparation = 8.5f;
-            ActualSpeed = 17;
-            LimitRnd1 = 2;
-            LvlManager->FromColor = Color::Cyan();
-            LvlManager->ToColor = Color::Green();
+        if (const Level1Stage* s = Ops::NextStage(*this, kStages)) {
+            LimitRnd1 = s->limitRnd1;
+            if (s->separation) ObstacleSeparation = *s->separation;
         }
         return;
     }

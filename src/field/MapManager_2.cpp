@@ -14,6 +14,11 @@ namespace {
 constexpr float kDrainAt[] = {5, 23};  // the checkpoint seconds
 constexpr float kRowGap = 8;           // between rows placed in one pass
 constexpr float kBatchGap = 6;         // from the topmost row to a rebuilt batch
+// The stages after the first: speed and background colours.
+constexpr rows::Stage kStages[] = {
+    {13, Color::Magenta(), Color::Red()},
+    {14, Color::Red(), Color::Yellow()},
+};
 }  // namespace
 
 void MapManager_2::Describe(platform::Fields& f) {
@@ -54,18 +59,7 @@ void MapManager_2::GenerarIniciales() {
 
 void MapManager_2::RegenerarObstaculos() {
     if (!Habilitado) {
-        if (!Ops::DrainRequest(*this)) return;
-        const int d = Dificultad;
-        Dificultad = d + 1;
-        if (d == 1) {
-            ActualSpeed = 13;
-            LvlManager->FromColor = Color::Magenta();
-            LvlManager->ToColor = Color::Red();
-        } else if (d == 2) {
-            ActualSpeed = 14;
-            LvlManager->FromColor = Color::Red();
-            LvlManager->ToColor = Color::Yellow();
-        }
+        if (Ops::DrainRequest(*this)) Ops::NextStage(*this, kStages);
         return;
     }
     platform::Object* top = Ops::TopRow(*this);

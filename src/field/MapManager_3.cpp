@@ -11,6 +11,14 @@ using platform::Color;
 
 namespace {
 constexpr float kDrainAt[] = {5, 23};  // the checkpoint seconds
+// The stages after the first: speed, background colours and one row in how many is special.
+struct Level3Stage : rows::Stage {
+    int probSpecialObst;
+};
+constexpr Level3Stage kStages[] = {
+    {{12, Color::Magenta(), Color::Red()}, 4},
+    {{13, Color::Red(), Color::Yellow()}, 3},
+};
 }  // namespace
 
 void MapManager_3::Describe(platform::Fields& f) {
@@ -45,19 +53,7 @@ void MapManager_3::InitMovObstacle(platform::ObjectHandle MobileObstacle) {
 void MapManager_3::RegenerarObstaculos() {
     if (Habilitado) return Ops::RebuildBatch(*this);
     if (!Ops::DrainRequest(*this)) return;
-    const int d = Dificultad;
-    Dificultad = d + 1;
-    if (d == 1) {
-        ProbSpecialObst = 4;
-        ActualSpeed = 12;
-        LvlManager->FromColor = Color::Magenta();
-        LvlManager->ToColor = Color::Red();
-    } else if (d == 2) {
-        ProbSpecialObst = 3;
-        ActualSpeed = 13;
-        LvlManager->FromColor = Color::Red();
-        LvlManager->ToColor = Color::Yellow();
-    }
+    if (const Level3Stage* s = Ops::NextStage(*this, kStages)) ProbSpecialObst = s->probSpecialObst;
 }
 
 platform::Routine MapManager_3::NextLevel() {

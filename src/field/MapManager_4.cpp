@@ -1,5 +1,8 @@
 #include "field/MapManager_4.h"
 
+#include <iterator>
+#include <optional>
+
 #include "field/ObstacleDestroyer.h"
 #include "level/LevelManager.h"
 #include "level/PersonajeController.h"
@@ -15,6 +18,20 @@ using platform::Routine;
 namespace {
 
 constexpr float kDrainAt[] = {5, 12};  // the checkpoint seconds
+// The stages after the first: speed, background colours, and the odds of special rows and of
+// inverters and which inverters may come (each kept where none is given). The field drained
+// in the last stage leads to the ending instead.
+struct Level4Stage : rows::Stage {
+    std::optional<int> probSpecialObst;
+    int invertProb;
+    std::optional<int> maxInvRnd;
+};
+constexpr Level4Stage kStages[] = {
+    {{11, Color::Blue(), Color::Cyan()}, 2, 2, 2},
+    {{12, Color::Cyan(), Color::Green()}, {}, 0, {}},
+};
+// Dificultad once the last stage's field has drained: the count of the ending.
+constexpr int kEndingStage = static_cast<int>(std::size(kStages)) + 2;
 constexpr float kFixedInverterX = 7.05f;
 // A stretchable inverter's lowest placement, and how much higher per unit of its scale.
 constexpr float kInverterBaseY = 12;
@@ -130,9 +147,8 @@ platform::AudioPlayer* MapManager_4::MusicPlayer() const {
 void MapManager_4::RegenerarObstaculos() {
     if (Habilitado) return Ops::RebuildBatch(*this);
     if (!Ops::SecondDrainRequest(*this)) return;
-    Dificultad += 1;
-    const int d = Dificultad;
-    if (d == 4) {
+    if (Dificultad + 1 == kEndingStage) {
+        Dificultad = kEndingStage;
         // The ending: only the player controller's ending drains the field in stage 3.
         // ContInhab stays 2 and Habilitado false, so nothing more is built until a retry.
         if (auto* music = MusicPlayer()) {
@@ -145,18 +161,10 @@ void MapManager_4::RegenerarObstaculos() {
         return;
     }
     Ops::StartTransition(*this);
-    if (d == 2) {
-        ProbSpecialObst = 2;
-        ActualSpeed = 11;
-        InvertProb = 2;
-        MaxInvRnd = 2;
-        LvlManager->FromColor = Color::Blue();
-        LvlManager->ToColor = Color::Cyan();
-    } else if (d == 3) {
-        InvertProb = 0;
-        ActualSpeed = 12;
-        LvlManager->FromColor = Color::Cyan();
-        LvlManager->ToColor = Color::Green();
+    if (const Level4Stage* s = Ops::NextStage(*this, kStages)) {
+        if (s->probSpecialObst) ProbSpecialObst = *s->probSpecialObst;
+        InvertProb = s->invertProb;
+        if (s->maxInvRnd) MaxInvRnd = *s->maxInvRnd;
     }
 }
 

@@ -147,6 +147,14 @@ struct SpecialRowState : StretchRowState {
                       Regeneration habilitado = Regeneration::GameState);
 };
 
+// A stage's scroll speed and background colours, set as the field changes to it. Each level
+// lists its stages after the first in one table at the top of its file, an entry deriving from
+// this with the level's own values beside.
+struct Stage {
+    float speed;
+    platform::Color from, to;
+};
+
 template <class G>
 struct RowOps {
     // Every frame: the rows scroll down, unless a stage transition holds them.
@@ -179,6 +187,21 @@ struct RowOps {
     static void StartTransition(G& g) {
         g.Transicion = g.StartRoutine(g.NextLevel());
         g.ContInhab = 0;
+    }
+
+    // The field changes to the next stage (Dificultad counts it): the stage's speed and
+    // colours from the level's table of stages 2, 3, ... Returns the entry, for the level's own
+    // values, or null past the table's end, where only the count changes.
+    template <class S, std::size_t N>
+    static const S* NextStage(G& g, const S (&stages)[N]) {
+        const int d = g.Dificultad;
+        g.Dificultad = d + 1;
+        if (d < 1 || d > static_cast<int>(N)) return nullptr;
+        const S& s = stages[d - 1];
+        g.ActualSpeed = s.speed;
+        g.LvlManager->FromColor = s.from;
+        g.LvlManager->ToColor = s.to;
+        return &s;
     }
 
     // Play begins: the stage-1 speed and colours and a fresh field (`generate`: the
