@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "platform/core/Component.h"
-#include "platform/core/Escape.h"
 #include "platform/core/Object.h"
+#include "platform/prefs/Escape.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/core/Escape.h"
+#include "platform/prefs/Escape.h"
 
 // Writing the preference file, and what reading and writing share (UTF-8, quoting keys in
 // messages). The reader is PrefsParse.cpp.
