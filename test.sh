@@ -7,6 +7,8 @@ begun=$SECONDS
 timed() { echo "time: $1 $((SECONDS - begun)) s (load $(cut -d' ' -f1 /proc/loadavg))"; begun=$SECONDS; }
 tools/deps.sh test
 timed deps
+# Every include down the layers (docs/architecture.md), in well under a second, before any build.
+tools/check-includes.py
 # ccache where it is installed (a developer's machine); a fresh CI machine has none, so it builds
 # as before rather than fill an empty cache it would throw away.
 launcher=()
