@@ -88,6 +88,15 @@ inline int Id(SDL_Texture* t) {
     return id;
 }
 
+// The textures the last recording drew from, by its texture ids: a replay in this program may
+// draw from them rather than from copies of its own.
+inline std::vector<SDL_Texture*> Textures() {
+    const State& s = The();
+    std::vector<SDL_Texture*> out(s.ids.size());
+    for (const auto& [texture, id] : s.ids) out[std::size_t(id)] = texture;
+    return out;
+}
+
 inline calllog::Call& Add(calllog::Op op) {
     calllog::Call& c = The().rec.calls.emplace_back();
     c.op = op;

@@ -17,6 +17,7 @@
 //   BM_Engine1080/<frame>      the engine's frame alone at 1080 x 1920 (goal: at most 8 ms)
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -68,28 +69,11 @@ std::unique_ptr<realbench::Play> PlayTo(const Shot& s) {
     return play;
 }
 
-long DifferentPixels(SDL_Surface* a, SDL_Surface* b) {
-    long n = 0;
-    for (int y = 0; y < a->h; ++y) {
-        const auto* ra =
-            reinterpret_cast<const Uint32*>(static_cast<Uint8*>(a->pixels) + y * a->pitch);
-        const auto* rb =
-            reinterpret_cast<const Uint32*>(static_cast<Uint8*>(b->pixels) + y * b->pitch);
-        for (int x = 0; x < a->w; ++x) n += ra[x] != rb[x];
-    }
-    return n;
-}
-
-struct SurfaceFree {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-};
-
 void BM_EngineOverBare(benchmark::State& state, Shot shot) {
     auto play = PlayTo(shot);
     platform::OffscreenRenderer out(540, 960);
     // What the engine draws into the surface itself is written down as such: the bare replay
-    // does the same, with the same loops, into its own surface.
+    // does the same, with the same loops.
     recorder::RecordDirect(out.renderer());
     platform::DrawList list;
     // Texts and art are made in the first frame, discs and the rest of the text atlas after
@@ -101,23 +85,26 @@ void BM_EngineOverBare(benchmark::State& state, Shot shot) {
     std::filesystem::create_directories("frames");
     calllog::Save(rec, "frames/" + shot.Name() + ".calls");
 
-    std::unique_ptr<SDL_Surface, SurfaceFree> surface(
-        SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888));
-    std::unique_ptr<SDL_Renderer, SurfaceFree> renderer(SDL_CreateSoftwareRenderer(surface.get()));
-    calllog::Replay bare(rec, renderer.get(), recorder::Unwrapped(), surface.get());
-    bare.Frame();
-    DrawMs(out, play->world(), list);
-    // The engine's own surface, to compare pixels with the replay's.
-    SDL_Surface* engineSurface = nullptr;
-    {
-        platform::RgbaImage img = out.ReadPixels();
-        std::unique_ptr<SDL_Surface, SurfaceFree> bareRgba(
-            SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
-        engineSurface = SDL_CreateRGBSurfaceWithFormatFrom(
-            img.pixels.data(), img.width, img.height, 32, img.width * 4, SDL_PIXELFORMAT_RGBA32);
-        state.counters["pixels_differ"] = double(DifferentPixels(engineSurface, bareRgba.get()));
-        SDL_FreeSurface(engineSurface);
-    }
+    // The replay draws with the engine's own renderer into the engine's own surface, from the
+    // engine's own textures: the two frames differ in the engine's work alone, not in where
+    // their memory happens to lie (a surface in huge pages or not, textures that share cache
+    // sets), which on a busy machine moved the ratio by a tenth from run to run.
+    calllog::Replay bare(rec, out.native(), recorder::Unwrapped(), out.surface(),
+                         recorder::Textures());
+    // Each picture drawn over a surface filled with something neither draws, so a pixel either
+    // leaves alone is a difference too.
+    const auto picture = [&](auto draw) {
+        SDL_FillRect(out.surface(), nullptr, 0x12345678u);
+        draw();
+        return out.ReadPixels();
+    };
+    const platform::RgbaImage bareImage = picture([&] { bare.Frame(); });
+    const platform::RgbaImage engineImage = picture([&] { DrawMs(out, play->world(), list); });
+    long differ = 0;
+    for (std::size_t i = 0; i < bareImage.pixels.size(); i += 4)
+        differ +=
+            !std::equal(&bareImage.pixels[i], &bareImage.pixels[i] + 4, &engineImage.pixels[i]);
+    state.counters["pixels_differ"] = double(differ);
 
     struct EngineFrame {
         realbench::Play& play;

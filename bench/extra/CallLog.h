@@ -258,8 +258,23 @@ public:
             textures_.push_back(tex);
         }
     }
+    // Draws from the very textures the recorded program made, on its own renderer and target
+    // (`textures` by the recording's texture ids): nothing but the calls differs from the
+    // program's own frame, neither the memory drawn from nor the memory drawn into.
+    Replay(const Recording& r, SDL_Renderer* renderer, Sdl sdl, SDL_Surface* target,
+           std::vector<SDL_Texture*> textures)
+        : rec_(r),
+          renderer_(renderer),
+          sdl_(sdl),
+          target_(platform::surface_fill::Writable(target) ? target : nullptr),
+          textures_(std::move(textures)),
+          owned_(false) {
+        if (textures_.size() != r.textures.size())
+            throw std::runtime_error("a texture for each of the recording's");
+    }
     ~Replay() {
-        for (SDL_Texture* t : textures_) sdl_.destroyTexture(t);
+        if (owned_)
+            for (SDL_Texture* t : textures_) sdl_.destroyTexture(t);
     }
     Replay(const Replay&) = delete;
     Replay& operator=(const Replay&) = delete;
@@ -384,6 +399,7 @@ private:
     bool clipped_ = false;
     SDL_Rect clip_{};
     std::vector<SDL_Texture*> textures_;
+    bool owned_ = true;
     std::vector<std::size_t> ends_;  // where each frame's EndFrame is
 };
 

@@ -27,6 +27,9 @@ public:
     const Viewport& viewport() const { return viewport_; }
     SdlRenderer& renderer() { return draw_; }
     TextCache& textCache() { return draw_.textCache(); }
+    // The surface drawn into and its software renderer.
+    SDL_Surface* surface() const { return surface_.get(); }
+    SDL_Renderer* native() const { return renderer_.get(); }
 
 private:
     SdlPtr<SDL_Surface> surface_;
