@@ -52,6 +52,12 @@ public:
     // The script-mode member name of an engine part ("label", "sprite", ...); empty for game
     // components, which are addressed by class name.
     virtual std::string_view PartName() const { return {}; }
+    // Whether a part name is `name`. The render pass asks it of every part of every object each
+    // frame, and many part names share a length ("image", "label", "audio"; "sprite", "canvas",
+    // "button"), so the first letter is looked at before the whole names are compared.
+    static bool IsPart(std::string_view part, std::string_view name) {
+        return part.size() == name.size() && !part.empty() && part[0] == name[0] && part == name;
+    }
     // Lists the fields and operations, always the same ones (see platform/core/Fields.h).
     virtual void Describe(Fields&) {}
     // The class's declaration, read once from Describe (LD_COMPONENT defines it).

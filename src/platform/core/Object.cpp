@@ -104,7 +104,7 @@ Component* Object::GetByType(std::string_view typeName) const {
 
 Component* Object::GetPart(std::string_view partName) const {
     for (const auto& c : components_)
-        if (c->PartName() == partName) return c.get();
+        if (Component::IsPart(c->PartName(), partName)) return c.get();
     return nullptr;
 }
 

@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Component.h"
 #include "platform/core/System.h"
 
 namespace platform {
 
-class Component;
 class DrawList;
 class Object;
 class World;
@@ -29,7 +29,7 @@ public:
     // Null when no drawer has that name.
     Draw Find(std::string_view part) const {
         for (const auto& [name, draw] : drawers_)
-            if (name == part) return draw;
+            if (Component::IsPart(part, name)) return draw;
         return nullptr;
     }
 

@@ -107,8 +107,9 @@ void AddParticles(DrawList& list, const Object& o, const Particles& p) {
 void AddPart(DrawList& list, const PartDrawers* drawers, const Object& o, const Component& c) {
     const std::string_view part = c.PartName();
     if (part.empty()) return;  // a game component draws nothing itself
-    if (part == "sprite") return AddSprite(list, o, static_cast<const Sprite&>(c));
-    if (part == "particles") return AddParticles(list, o, static_cast<const Particles&>(c));
+    if (Component::IsPart(part, "sprite")) return AddSprite(list, o, static_cast<const Sprite&>(c));
+    if (Component::IsPart(part, "particles"))
+        return AddParticles(list, o, static_cast<const Particles&>(c));
     if (!drawers) return;
     if (const PartDrawers::Draw draw = drawers->Find(part)) draw(list, o, c);
 }
