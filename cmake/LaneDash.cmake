@@ -16,6 +16,18 @@ function(ld_library name)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${L_DEPS} ${L_PUBLIC_LIBS})
+    # Every object of the library linked with only the libraries it names (the layers below it),
+    # so code that calls into a layer above fails the build here, whatever the programs that
+    # link everything would let through.
+    if(LD_TESTS AND NOT EMSCRIPTEN)
+      if(NOT TARGET ld_layer_link_main)
+        add_library(ld_layer_link_main OBJECT ${CMAKE_SOURCE_DIR}/tests/support/LayerLink.cpp)
+      endif()
+      add_executable(layer_link_${name} $<TARGET_OBJECTS:ld_layer_link_main>)
+      target_link_libraries(layer_link_${name} PRIVATE
+        -Wl,--whole-archive $<TARGET_FILE:${name}> -Wl,--no-whole-archive ${name})
+      target_link_options(layer_link_${name} PRIVATE -Wl,--strip-debug)
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
