@@ -181,10 +181,12 @@ mergeInto(LibraryManager.library, {
           Module['ccall']('ld_set', 'string', ['string', 'string'], [path, String(value)]),
       // The frame on the canvas painted again now, leaving out what opaque rectangles write
       // over or not (the same picture); every frame painted whole (to compare) or not; how
-      // many frames the canvas kept, unchanged, instead of painting them again.
+      // many frames the canvas kept, unchanged, instead of painting them again, and how many
+      // were painted only where a few small things changed.
       'repaint': (cull) => _ld_repaint(cull ? 1 : 0),
       'paintEveryFrame': (on) => _ld_paint_every_frame(on ? 1 : 0),
       'framesKept': () => _ld_frames_kept(),
+      'framesInPart': () => _ld_frames_in_part(),
       'audio': () => (LD.audio ? LD.audio.state : 'none'),  // 'suspended' until a touch
       'awake': () => LD.awake && LD.wakeLock !== null,         // the screen kept on
       'frames': [],       // work of the last frames, milliseconds

@@ -1,12 +1,14 @@
 // CPU per second of play of the web build in headless Chromium (docs/benchmarks.md): the page
 // as it ships (what opaque rectangles write over left out, still frames kept on the canvas)
 // against the same page painting every frame whole (laneDash.paintEveryFrame(true), as the page
-// did before), in one page, taking turns on each scene: the language screen, the main menu,
-// level 1 in play (the runner out of harm's way), its pause menu and its death screen. CPU is
+// did before), in one page, taking turns on each scene: the language screen and the main menu
+// of a first visit, then each level in play (the runner out of harm's way), its pause menu and
+// its death screen, as a returning player with every level open. CPU is
 // every Chromium process's (the page's renderer, the GPU process compositing, the browser),
 // read from /proc over the wall time; "renderer" is the page's process alone.
 // Usage: node bench/web/cpu.mjs [SITE]   (default build/web/site; cd web && npm ci first)
 //   LD_BENCH_SECONDS  seconds a turn (default 5)   LD_BENCH_ROUNDS  turns of each (default 3)
+//   LD_BENCH_LEVELS   the levels played (default 1,2,3,4)
 // Pin it to run beside other work: taskset -c 2,3 node bench/web/cpu.mjs
 import {readFileSync, readdirSync} from 'node:fs';
 import {join} from 'node:path';
@@ -72,35 +74,70 @@ async function measure(page, scene, out) {
   await page.evaluate(() => window.laneDash.paintEveryFrame(false));
 }
 
-const rows = [];
-const env = await open(site);
-try {
-  const page = await phonePage(env.browser);
-  await page.goto(env.url);
-  await started(page);
-  await until(page, 'scene', '"Language"');
-  await page.waitForTimeout(1000);
-  await measure(page, 'Language', rows);
-  await tap(page, at.english);
-  await until(page, 'scene', '"MainMenu"');
-  await page.waitForTimeout(1500);
-  await measure(page, 'MainMenu', rows);
-  await menuToLevel1(page);
+// A level from the main menu: the carousel walked to it, then Select; its run in play (the
+// runner out of harm's way), its pause menu, and its death screen once the runner meets a row.
+async function playLevel(page, level, out) {
+  const name = `Nivel ${level}`;
+  for (let tries = 0; tries < 20; ++tries) {
+    const lane = Number(await evaluate(page, 'MenuManager.CarrilActual'));
+    if (lane === level - 1) break;
+    await page.evaluate((op) => window.laneDash.call(op), lane < level - 1
+        ? 'MenuManager.RightButtonPressed' : 'MenuManager.LeftButtonPressed');
+    await page.waitForTimeout(900);  // the walk to the next lane
+  }
+  await tap(page, at.select);
+  await until(page, 'scene', `"${name}"`);
+  await until(page, 'LevelManager.Habilitado', 'true');  // the tutorial seen: none to close
   await page.evaluate(() =>
       window.laneDash.set('PersonajeController.object.collider.enabled', false));
-  await measure(page, 'Nivel 1', rows);
+  await measure(page, name, out);
   await page.evaluate(() => window.laneDash.call('LevelManager.PauseSystem'));
-  await page.waitForTimeout(1000);
-  await measure(page, 'Nivel 1 pause', rows);
+  await page.waitForTimeout(1000);  // the card's entrance
+  await measure(page, `${name} pause`, out);
   await page.evaluate(() => window.laneDash.call('LevelManager.Resume'));
   await until(page, 'LevelManager.Habilitado', 'true');
   await page.evaluate(() =>
       window.laneDash.set('PersonajeController.object.collider.enabled', true));
   await until(page, 'LevelManager.Habilitado', 'false', 60000);
   await page.waitForTimeout(1500);
-  await measure(page, 'Nivel 1 death', rows);
+  await measure(page, `${name} death`, out);
   if (await evaluate(page, 'LevelManager.Habilitado') !== 'false')
-    console.log('(the death screen was left during its turns)');
+    console.log(`(${name}'s death screen was left during its turns)`);
+  await page.evaluate(() => window.laneDash.call('LevelManager.ExitButton'));
+  await until(page, 'scene', '"MainMenu"', 20000);
+  await page.waitForTimeout(1500);
+}
+
+const rows = [];
+const env = await open(site);
+try {
+  // A first visit: the language screen, then the main menu.
+  const first = await phonePage(env.browser);
+  await first.goto(env.url);
+  await started(first);
+  await until(first, 'scene', '"Language"');
+  await first.waitForTimeout(1000);
+  await measure(first, 'Language', rows);
+  await tap(first, at.english);
+  await until(first, 'scene', '"MainMenu"');
+  await first.waitForTimeout(1500);
+  await measure(first, 'MainMenu', rows);
+  await first.context().close();
+  // A returning player, every level open (as bench/RealScenes.h plays them).
+  const page = await phonePage(env.browser);
+  await page.addInitScript(() => {
+    if (localStorage.getItem('lanedash.prefs')) return;
+    const ints = {Tutorial: 1, Language: 0, Lvl2Unlocked: 1, Lvl3Unlocked: 1, Lvl4Unlocked: 1};
+    localStorage.setItem('lanedash.prefs', JSON.stringify({version: 1, ints, floats: {}}));
+  });
+  await page.goto(env.url);
+  await started(page);
+  await page.waitForTimeout(1000);
+  if (await evaluate(page, 'scene') === '"Language"') await tap(page, at.english);
+  await until(page, 'scene', '"MainMenu"');
+  await page.waitForTimeout(1500);
+  for (const level of (process.env.LD_BENCH_LEVELS || '1,2,3,4').split(',').map(Number))
+    await playLevel(page, level, rows);
   await page.context().close();
 } finally {
   await env.close();

@@ -152,8 +152,9 @@ struct Raster final : CanvasSink {
     std::vector<float> rgb;
     long written = 0;
     ScreenBox clip;
+    std::vector<ScreenBox> clips;  // nested, each inside the one before
     Raster(int width, int height) : w(width), h(height), rgb(std::size_t(3 * w * h), -1.0f) {
-        Unclip();
+        clip = {0, 0, float(w), float(h)};
     }
 
     void Blend(int x, int y, float cover, Color c) {
@@ -196,11 +197,21 @@ struct Raster final : CanvasSink {
     }
 
     void Clear(Color c) override {
-        Unclip();
+        const ScreenBox was = clip;
+        clip = {0, 0, float(w), float(h)};
         FillRect(clip, c);
+        clip = was;
     }
-    void Clip(const ScreenBox& b) override { clip = b; }
-    void Unclip() override { clip = {0, 0, float(w), float(h)}; }
+    void Clip(const ScreenBox& b) override {
+        clips.push_back(clip);
+        const float l = std::max(clip.x, b.x), t = std::max(clip.y, b.y);
+        clip = {l, t, std::max(0.0f, std::min(clip.x + clip.w, b.x + b.w) - l),
+                std::max(0.0f, std::min(clip.y + clip.h, b.y + b.h) - t)};
+    }
+    void Unclip() override {
+        clip = clips.back();
+        clips.pop_back();
+    }
     void FillRect(const ScreenBox& b, Color c) override {
         const float r = b.x + b.w, bottom = b.y + b.h;
         Pixels(b.x, b.y, r, bottom, [&](int x, int y, float clipped) {
@@ -298,6 +309,81 @@ TEST(CanvasPainter, OnlyAnOpaqueUnturnedLargeRectangleHides) {
         else
             EXPECT_EQ(culled.written, whole.written);
     }
+}
+
+TEST(CanvasPainter, AFrameWhereAFewSmallThingsChangedIsPaintedOnlyThere) {
+    // The death screen: a level's lanes under a dim and a card, its border changing colour
+    // frame by frame; and a small block moving in play.
+    const auto dying = [](float shade, float blockY) {
+        DrawList list = PausedLevel();
+        list.AddOutline(DrawSpace::Ui, {540, 960}, {1080, 1920}, 24, Color{shade, 0.4f, 0, 1}, -8);
+        list.AddRect(DrawSpace::Ui, {180, blockY}, {150, 90}, Color::Blue(), -9);
+        return list;
+    };
+    constexpr int kW = 135, kH = 240;
+    const Viewport v = Viewport::Fit(kW, kH);
+    const DrawList before = dying(0.5f, 300);
+    struct Change {
+        const char* what;
+        float shade, blockY;
+    };
+    for (const Change& c : {Change{"the border", 0.6f, 300}, Change{"the block", 0.5f, 337.3f},
+                            Change{"both", 0.7f, 350}}) {
+        const char* what = c.what;
+        const DrawList after = dying(c.shade, c.blockY);
+        SCOPED_TRACE(what);
+        Raster parts(kW, kH), whole(kW, kH);
+        CanvasPainter a(parts), b(whole);
+        a.Paint(before, v);
+        const long first = parts.written;
+        ASSERT_TRUE(a.PaintChanges(after, before, v));
+        b.Paint(after, v);
+        EXPECT_TRUE(parts.rgb == whole.rgb);
+        EXPECT_LT(parts.written - first, whole.written / 3);
+    }
+}
+
+TEST(CanvasPainter, MoreThanAFewSmallChangesArePaintedWhole) {
+    const Viewport v = Viewport::Fit(135, 240);
+    const DrawList before = PausedLevel();
+    const std::vector<std::pair<const char*, void (*)(DrawList&)>> changes = {
+        {"a text",
+         [](DrawList& l) {
+             l.AddText(DrawSpace::Ui, "x", {540, 200}, {100, 100}, TextStyle{40}, Color::White(),
+                       80);
+         }},
+        {"the dim",
+         [](DrawList& l) {
+             l.AddRect(DrawSpace::Ui, {540, 960}, {1080, 1920}, Color{0, 0, 0, 0.5f}, 80);
+         }},
+        {"many blocks",
+         [](DrawList& l) {
+             for (int i = 0; i < 9; ++i)
+                 l.AddRect(DrawSpace::Ui, {100.0f * float(i), 100}, {20, 20}, Color::Red(), 80);
+         }},
+        {"the background", [](DrawList& l) { l.SetBackground(Color::Red()); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        // The change is in the list shown before: the same count of commands as after.
+        DrawList shown = PausedLevel(), now = PausedLevel();
+        change(shown);
+        if (std::string_view(what) != "the background")
+            now.AddRect(DrawSpace::Ui, {540, 1800}, {10, 10}, Color::Clear(), 80);
+        for (int i = 1; std::string_view(what) == "many blocks" && i < 9; ++i)
+            now.AddRect(DrawSpace::Ui, {540, 1800}, {10, 10}, Color::Clear(), 80);
+        Raster r(135, 240);
+        CanvasPainter p(r);
+        p.Paint(shown, v);
+        const long first = r.written;
+        EXPECT_FALSE(p.PaintChanges(now, shown, v));
+        EXPECT_EQ(r.written, first);
+    }
+    // Nor at another size.
+    Raster r(135, 240);
+    CanvasPainter p(r);
+    p.Paint(before, v);
+    EXPECT_FALSE(p.PaintChanges(before, before, Viewport::Fit(136, 240)));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // What the page paints. The game leaves out of a frame what opaque rectangles write over (the
-// clear under a level's lanes, the dim under the pause card) and keeps a frame that would paint
-// the very same picture on the canvas instead of painting it again; the canvas shows the same
-// pixels as a frame painted whole, on the menus, in level play, paused and on the death screen.
+// clear under a level's lanes, the dim under the pause card), keeps a frame that would paint the
+// very same picture on the canvas instead of painting it again, and paints a frame where a few
+// small things changed only there (the death screen's border); the canvas shows the same pixels
+// as a frame painted whole, on the menus, in level play, paused and on the death screen.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 
@@ -47,11 +48,14 @@ async function samePicture(page, what) {
   return h.shown;
 }
 
-// Frames the canvas kept over `ms` milliseconds.
-async function keptOver(page, ms) {
-  const before = await page.evaluate(() => window.laneDash.framesKept());
+// Frames the canvas kept (or, with `inPart`, painted only where they changed) over `ms`
+// milliseconds.
+async function keptOver(page, ms, inPart = false) {
+  const count = () => page.evaluate((p) => p ? window.laneDash.framesInPart()
+                                             : window.laneDash.framesKept(), inPart);
+  const before = await count();
   await page.waitForTimeout(ms);
-  return (await page.evaluate(() => window.laneDash.framesKept())) - before;
+  return (await count()) - before;
 }
 
 test('every screen and level frame is the same picture with what is written over left out',
@@ -88,6 +92,9 @@ test('every screen and level frame is the same picture with what is written over
   await until(page, 'LevelManager.Habilitado', 'false', 30000);  // the runner meets a row
   await page.waitForTimeout(1500);
   await samePicture(page, 'the death screen');
+  // Its border changes colour every frame: only the border is painted.
+  assert.ok(await keptOver(page, 500, true) > 10, 'the death screen is painted whole');
+  await samePicture(page, 'the death screen, painted where it changed');
   assert.deepEqual(page.problems, []);
   await page.context().close();
 });

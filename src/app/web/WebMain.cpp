@@ -5,7 +5,8 @@
 // A small hook for tests and bug reports, as script mode has: ld_eval("PersonajeController.
 // CarrilActual") answers with the value as script mode prints it, ld_call runs an operation and
 // ld_set writes a field; ld_repaint paints the frame on the canvas again, ld_paint_every_frame
-// paints every frame whole (to compare), ld_frames_kept counts the frames the canvas kept.
+// paints every frame whole (to compare), ld_frames_kept and ld_frames_in_part count the frames
+// the canvas kept and those painted only where they changed.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -118,6 +119,7 @@ public:
         painter_.SetCullHidden(!paintEvery_);
     }
     long framesKept() const { return framesKept_; }
+    long framesInPart() const { return framesInPart_; }
 
     // Another page of the game stored progress: it comes into this page's memory.
     void StorageChanged() { prefs_.Refresh(); }
@@ -148,13 +150,20 @@ private:
 
     // A frame that draws the very same picture as the one on the canvas, at the same size, is
     // not painted again: the canvas keeps showing it, as the desktop window keeps its frame.
+    // One that differs in a few small commands is painted only where they are.
     void Paint() {
         next_ ^= 1;
         platform::DrawList& list = lists_[next_];
         platform::BuildDrawList(world(), list);
-        if (!paintEvery_ && painted_ && viewport_ == paintedViewport_ &&
-            list.SameDrawing(lists_[next_ ^ 1])) {
+        const platform::DrawList& shown = lists_[next_ ^ 1];
+        const bool same = !paintEvery_ && painted_ && viewport_ == paintedViewport_;
+        if (same && list.SameDrawing(shown)) {
             ++framesKept_;
+            return;
+        }
+        // A few small commands changed (the death screen's border): painted where they are.
+        if (same && painter_.PaintChanges(list, shown, viewport_)) {
+            ++framesInPart_;
             return;
         }
         painter_.Paint(list, viewport_);
@@ -183,7 +192,7 @@ private:
     int next_ = 0;
     platform::Viewport viewport_, paintedViewport_;
     bool painted_ = false, paintEvery_ = false;
-    long framesKept_ = 0;
+    long framesKept_ = 0, framesInPart_ = 0;
     app::script::Evaluator eval_;
     double lastMs_ = -1;
     bool toldUnsaved_ = false;
@@ -266,6 +275,10 @@ EMSCRIPTEN_KEEPALIVE void ld_repaint(int cull) {
 
 EMSCRIPTEN_KEEPALIVE double ld_frames_kept() {
     return page ? double(page->framesKept()) : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE double ld_frames_in_part() {
+    return page ? double(page->framesInPart()) : 0;
 }
 
 // path: CLASS.FIELD (or any path script mode's `set` takes); value: as a script writes it.

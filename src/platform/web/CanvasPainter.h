@@ -26,6 +26,12 @@ public:
     explicit CanvasPainter(CanvasSink& sink) : sink_(sink) {}
 
     void Paint(const DrawList& list, const Viewport& viewport);
+    // Paints only where `list` differs from `shown`, the list painted last, at the same size:
+    // the footprints, old and new, of the few commands that changed (the death screen's
+    // border changing colour), each painted again whole inside it, the rest of the canvas left
+    // as it is. The same picture as Paint. False, painting nothing, when more than that changed
+    // (then Paint).
+    bool PaintChanges(const DrawList& list, const DrawList& shown, const Viewport& viewport);
 
     void SetMaxIdleFrames(int frames) { maxIdleFrames_ = frames; }
     // Whether what opaque rectangles write over is left out, by the clear and by rectangles (on
@@ -46,6 +52,9 @@ private:
     };
 
     void FindOcclusion(const DrawList& list);
+    bool AddFootprint(const DrawCommand& c);
+    void PaintAll(const DrawList& list);
+    void EndFrame();
     void Clear(Color background);
     void PaintOne(const DrawCommand& c);
     void PaintText(const DrawCommand& c);
@@ -64,6 +73,10 @@ private:
     bool cullHidden_ = true;
     Occlusion occlusion_;
     std::size_t drawing_ = 0;  // the place in the draw order of the command being painted
+    // Where PaintChanges paints: at most kMaxDamage boxes, together at most a quarter of the
+    // game area (more is not worth walking the whole list again for each).
+    static constexpr std::size_t kMaxDamage = 8;
+    std::vector<ScreenBox> damage_;
     // Reused frame to frame.
     std::vector<std::uint32_t> order_;
     std::vector<Vec2> polygon_, inner_;

@@ -18,7 +18,8 @@ public:
 
     // The whole output, bars included, in one colour; no clip.
     virtual void Clear(Color c) = 0;
-    // Drawing stays inside the box until Unclip.
+    // Drawing stays inside the box until Unclip. Clips nest: inside every box given and not yet
+    // undone.
     virtual void Clip(const ScreenBox& box) = 0;
     virtual void Unclip() = 0;
 
