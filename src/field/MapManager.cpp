@@ -17,13 +17,14 @@ using platform::Routine;
 using rows::kRows;
 
 namespace {
-// The stages after the first: speed and background colours, the lowest template drawn, and the
-// separation of the rows (kept where none is given).
+// The stages: speed and background colours, the lowest template drawn, and the separation of
+// the rows (kept where none is given; the first play's is the scene's, a retry's 7).
 struct Level1Stage : rows::Stage {
     int limitRnd1;
     std::optional<float> separation;
 };
 constexpr Level1Stage kStages[] = {
+    {{}, 0, 7},
     {{14, Color::Blue(), Color::Cyan()}, 1, {}},
     {{17, Color::Cyan(), Color::Green()}, 2, 8.5f},
 };
@@ -189,8 +190,8 @@ Routine MapManager::WtfMuereDeUnaVez() {
 void MapManager::BeginAgain() {
     // Drawn before the stage values are reset: the first field keeps the old stage's values.
     Ops::Restart(*this, &MapManager::GenerarObstaculosIniciales);
-    LimitRnd1 = 0;
-    ObstacleSeparation = 7;
+    LimitRnd1 = kStages[0].limitRnd1;
+    ObstacleSeparation = *kStages[0].separation;
     DiePls.Stop();
 }
 

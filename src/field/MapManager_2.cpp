@@ -14,8 +14,9 @@ namespace {
 constexpr float kDrainAt[] = {5, 23};  // the checkpoint seconds
 constexpr float kRowGap = 8;           // between rows placed in one pass
 constexpr float kBatchGap = 6;         // from the topmost row to a rebuilt batch
-// The stages after the first: speed and background colours.
+// The stages: speed and background colours.
 constexpr rows::Stage kStages[] = {
+    {},
     {13, Color::Magenta(), Color::Red()},
     {14, Color::Red(), Color::Yellow()},
 };

@@ -11,11 +11,13 @@ using platform::Color;
 
 namespace {
 constexpr float kDrainAt[] = {5, 23};  // the checkpoint seconds
-// The stages after the first: speed, background colours and one row in how many is special.
+// The stages: speed, background colours and one row in how many is special (the first field,
+// drawn before the first stage's odds are set, is all special).
 struct Level3Stage : rows::Stage {
     int probSpecialObst;
 };
 constexpr Level3Stage kStages[] = {
+    {{}, 6},
     {{12, Color::Magenta(), Color::Red()}, 4},
     {{13, Color::Red(), Color::Yellow()}, 3},
 };
@@ -33,7 +35,7 @@ void MapManager_3::Start() {
     SetNextLvlTxt();
     // ProbSpecialObst is still 0: every one of the first six rows is special.
     Ops::Begin(*this, &Ops::GenerarIniciales);
-    ProbSpecialObst = 6;
+    ProbSpecialObst = kStages[0].probSpecialObst;
 }
 
 void MapManager_3::SetNextLvlTxt() {
@@ -63,7 +65,7 @@ platform::Routine MapManager_3::NextLevel() {
 void MapManager_3::BeginAgain() {
     // Drawn before the stage values are reset: the first field keeps the dying stage's odds.
     Ops::Restart(*this, &Ops::GenerarIniciales);
-    ProbSpecialObst = 6;
+    ProbSpecialObst = kStages[0].probSpecialObst;
 }
 
 }  // namespace game

@@ -18,20 +18,29 @@ using platform::Routine;
 namespace {
 
 constexpr float kDrainAt[] = {5, 12};  // the checkpoint seconds
-// The stages after the first: speed, background colours, and the odds of special rows and of
-// inverters and which inverters may come (each kept where none is given). The field drained
-// in the last stage leads to the ending instead.
+// The stages: speed, background colours, and the odds of special rows and of inverters and
+// which inverters may come (each kept where none is given; the first field, drawn before the
+// first stage's odds are set, is all special). The field drained in the last stage leads to
+// the ending instead.
 struct Level4Stage : rows::Stage {
     std::optional<int> probSpecialObst;
     int invertProb;
     std::optional<int> maxInvRnd;
 };
 constexpr Level4Stage kStages[] = {
+    {{}, 6, 3, 0},
     {{11, Color::Blue(), Color::Cyan()}, 2, 2, 2},
     {{12, Color::Cyan(), Color::Green()}, {}, 0, {}},
 };
+// The first stage's odds, at the start and at a retry.
+void FirstStageOdds(MapManager_4& g) {
+    const Level4Stage& first = kStages[0];
+    g.ProbSpecialObst = *first.probSpecialObst;
+    g.InvertProb = first.invertProb;
+    g.MaxInvRnd = *first.maxInvRnd;
+}
 // Dificultad once the last stage's field has drained: the count of the ending.
-constexpr int kEndingStage = static_cast<int>(std::size(kStages)) + 2;
+constexpr int kEndingStage = static_cast<int>(std::size(kStages)) + 1;
 constexpr float kFixedInverterX = 7.05f;
 // A stretchable inverter's lowest placement, and how much higher per unit of its scale.
 constexpr float kInverterBaseY = 12;
@@ -80,9 +89,7 @@ void MapManager_4::Start() {
     SetNextLvlTxt();
     // ProbSpecialObst is still 0: every one of the first six rows is special.
     Ops::Begin(*this, &Ops::GenerarIniciales);
-    ProbSpecialObst = 6;
-    InvertProb = 3;
-    MaxInvRnd = 0;
+    FirstStageOdds(*this);
     // Once a second from now on, in every state: dead, in a transition, in the ending.
     InvokeRepeating([this] { InvertMap(); }, 1.0f);
 }
@@ -199,9 +206,7 @@ void MapManager_4::BeginAgain() {
         InverterExist = false;
     }
     Ops::Restart(*this, &Ops::GenerarIniciales);
-    ProbSpecialObst = 6;
-    MaxInvRnd = 0;
-    InvertProb = 3;
+    FirstStageOdds(*this);
 }
 
 }  // namespace game

@@ -148,8 +148,9 @@ struct SpecialRowState : StretchRowState {
 };
 
 // A stage's scroll speed and background colours, set as the field changes to it. Each level
-// lists its stages after the first in one table at the top of its file, an entry deriving from
-// this with the level's own values beside.
+// lists its stages, first to last, in one table at the top of its file, an entry deriving from
+// this with the level's own values beside. The first stage's speed and colours are the scene's
+// (InitialSpeed, DefaultFrom, DefaultTo), so its entry leaves them empty.
 struct Stage {
     float speed;
     platform::Color from, to;
@@ -190,14 +191,14 @@ struct RowOps {
     }
 
     // The field changes to the next stage (Dificultad counts it): the stage's speed and
-    // colours from the level's table of stages 2, 3, ... Returns the entry, for the level's own
+    // colours from the level's table of its stages. Returns the entry, for the level's own
     // values, or null past the table's end, where only the count changes.
     template <class S, std::size_t N>
     static const S* NextStage(G& g, const S (&stages)[N]) {
         const int d = g.Dificultad;
         g.Dificultad = d + 1;
-        if (d < 1 || d > static_cast<int>(N)) return nullptr;
-        const S& s = stages[d - 1];
+        if (d < 1 || d >= static_cast<int>(N)) return nullptr;
+        const S& s = stages[d];
         g.ActualSpeed = s.speed;
         g.LvlManager->FromColor = s.from;
         g.LvlManager->ToColor = s.to;
