@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <span>
 
 #include "Alternate.h"
 #include "platform/audio/AudioClip.h"
@@ -98,8 +99,9 @@ public:
     }
 };
 
-// What plays in a level: its song and, at once, the dash, the death and a button's click, each
-// on a loop so the load stays the same.
+// What plays in a level: its song and, at once (the benchmark's argument: how many of these),
+// the dash, the death and a button's click, each on a loop so the load stays the same. The song
+// alone stays under the limiter's ceiling; with the three effects the limiter works throughout.
 const std::vector<std::string> kPlaying = {"music_level1", "dash", "death", "button"};
 constexpr int kCallbackFrames = 1024;  // the SDL device's chunk
 
@@ -121,7 +123,8 @@ struct SecondOfSound {
 // replaced (22050 Hz, integer, clamped), each mixing a second of the same sounds.
 void BM_MixerSecondOverClamping(benchmark::State& state) {
     std::vector<std::vector<std::int16_t>> pcm;
-    for (const std::string& name : kPlaying) {
+    for (const std::string& name :
+         std::span(kPlaying).first(static_cast<std::size_t>(state.range(0)))) {
         const platform::ClipSamples c =
             platform::LoadAudioClip(Descriptions().at(name), name, name)->samples;
         std::vector<std::int16_t>& p = pcm.emplace_back(c.frames() * 2);
@@ -139,8 +142,9 @@ void BM_MixerSecondOverClamping(benchmark::State& state) {
     before.mixer.used = static_cast<int>(pcm.size());
     TimeAlternating(state, before, now, "clamping_us_per_s", "mixer_us_per_s");
     state.counters["rate"] = platform::kSampleRate;
+    state.counters["limited"] = now.mixer.limiter().gain() < 1;
 }
-BENCHMARK(BM_MixerSecondOverClamping)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MixerSecondOverClamping)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

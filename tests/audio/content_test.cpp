@@ -103,6 +103,28 @@ TEST_F(GameSounds, EveryLevelHasItsOwnSong) {
             }
 }
 
+// The songs reach past what a 22 kHz mix could carry (a hat's hiss, a square's edges) and are a
+// little wide, a few tracks panned; effects are mono, in the middle.
+TEST_F(GameSounds, SongsAreBrightAndALittleWideAndEffectsCentred) {
+    for (const char* name : {"music_menu", "music_level1", "music_level2", "music_level3",
+                             "music_level4", "music_ending"}) {
+        const ClipSamples& song = Clip(name).samples;
+        ASSERT_EQ(song.channels, 2) << name;
+        double side = 0, mid = 0;
+        for (std::size_t i = 0; i < song.frames(); ++i) {
+            const double l = song.samples[2 * i], r = song.samples[2 * i + 1];
+            side += (l - r) * (l - r);
+            mid += (l + r) * (l + r);
+        }
+        const double high = audiotest::EnergyShareAbove(song, 11000);
+        EXPECT_GT(high, 3e-4) << name;
+        EXPECT_GT(side / mid, 5e-4) << name << ": some width";
+        EXPECT_LT(side / mid, 0.1) << name << ": a little";
+    }
+    for (const char* name : {"dash", "death", "button", "error", "tick", "ok", "open", "walk"})
+        EXPECT_EQ(Clip(name).samples.channels, 1) << name;
+}
+
 TEST_F(GameSounds, WritesWavsWhenAsked) {
     const char* dir = std::getenv("LD_WAV_DIR");
     if (!dir) GTEST_SKIP() << "set LD_WAV_DIR to write the clips as WAV files";

@@ -1,6 +1,6 @@
 // What a player hears: a minute of play over the four levels, their own music and every dash
 // and death sound at full volume, mixed by the game's mixer into a recording. It must never
-// clip.
+// clip, and the music must reach past what a 22 kHz mix could carry.
 #include <cstdio>
 #include <random>
 
@@ -55,7 +55,7 @@ private:
     std::mt19937 random_{30};
 };
 
-TEST_F(LevelSoundTest, AMinuteOfPlayNeverClips) {
+TEST_F(LevelSoundTest, AMinuteOfPlayNeverClipsAndTheMusicIsBright) {
     for (int level = 1; level <= 4; ++level) SetPref("Lvl" + std::to_string(level) + "Unlocked", 1);
     for (const char* scene : {"Nivel 1", "Nivel 2", "Nivel 3", "Nivel 4"}) Play(scene, 15);
     const platform::ClipSamples& heard = recording();
@@ -73,6 +73,8 @@ TEST_F(LevelSoundTest, AMinuteOfPlayNeverClips) {
         100 * high);
     EXPECT_LT(peak, 32767);
     EXPECT_EQ(clipped, 0u);
+    EXPECT_EQ(heard.sampleRate, 48000);
+    EXPECT_GT(high, 5e-4);
 }
 
 }  // namespace

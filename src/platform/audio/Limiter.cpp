@@ -6,9 +6,29 @@
 namespace platform {
 
 Limiter::Limiter(int sampleRate)
-    : release_(static_cast<float>(1 - std::exp(-1 / (kReleaseSeconds * sampleRate)))) {
+    : keep_(static_cast<float>(std::exp(-1 / (kReleaseSeconds * sampleRate)))) {
     held_.fill(1);
 }
+
+namespace {
+
+// The largest magnitude among n samples; in steps of 8 lanes with a fixed inner count, so the
+// compiler vectorises it.
+float Peak(const float* x, int n) {
+    std::array<float, 8> hi{};
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        for (int j = 0; j < 8; ++j) {
+            const float a = std::fabs(x[i + j]);
+            hi[std::size_t(j)] = a > hi[std::size_t(j)] ? a : hi[std::size_t(j)];
+        }
+    float peak = 0;
+    for (const float h : hi) peak = std::max(peak, h);
+    for (; i < n; ++i) peak = std::max(peak, std::fabs(x[i]));
+    return peak;
+}
+
+}  // namespace
 
 float Limiter::Hold(float need) {
     // The minimum over the window: drop candidates that the new need undercuts, and the
@@ -23,11 +43,10 @@ float Limiter::Hold(float need) {
         --count_;
     }
     ++frame_;
-    recovering_ =
-        std::min(minima_[std::size_t(first_)].need, recovering_ + (1 - recovering_) * release_);
+    drop_ = std::max(1 - minima_[std::size_t(first_)].need, drop_ * keep_);
     // The last step home would take for ever in float.
-    if (recovering_ > 0.9999f) recovering_ = 1;
-    return recovering_;
+    if (drop_ < 1e-4f) drop_ = 0;
+    return 1 - drop_;
 }
 
 // The gain a frame goes out with is the mean of the held gains of the kWindow frames from it to
@@ -36,9 +55,7 @@ float Limiter::Hold(float need) {
 // glides down over the look-ahead and reaches each peak's need just as the peak goes out.
 void Limiter::Process(float* stereo, int frames) {
     if (Idle()) {
-        float peak = 0;
-        for (int i = 0; i < 2 * frames; ++i) peak = std::max(peak, std::fabs(stereo[i]));
-        if (peak <= kCeiling) return Delay(stereo, frames);
+        if (Peak(stereo, 2 * frames) <= kCeiling) return Delay(stereo, frames);
     }
     for (int f = 0; f < frames; ++f) {
         float* io = stereo + 2 * f;
@@ -66,11 +83,27 @@ void Limiter::Process(float* stereo, int frames) {
 }
 
 void Limiter::Delay(float* stereo, int frames) {
-    for (int f = 0; f < frames; ++f) {
-        const auto d = static_cast<std::size_t>(2 * nextOut_);
-        std::swap(stereo[2 * f], delayed_[d]);
-        std::swap(stereo[2 * f + 1], delayed_[d + 1]);
-        if (++nextOut_ == kLookahead) nextOut_ = 0;
+    if (frames >= kLookahead) {
+        // In blocks: the ring's frames, oldest first, then all but the last look-ahead's worth
+        // of the new ones, which the ring keeps.
+        constexpr std::size_t kRing = 2 * kLookahead;
+        const std::size_t n = 2 * static_cast<std::size_t>(frames);
+        const std::size_t oldest = 2 * static_cast<std::size_t>(nextOut_);
+        std::array<float, kRing> kept;
+        std::copy(stereo + n - kRing, stereo + n, kept.begin());
+        std::copy_backward(stereo, stereo + n - kRing, stereo + n);
+        std::copy(delayed_.begin() + std::ptrdiff_t(oldest), delayed_.end(), stereo);
+        std::copy(delayed_.begin(), delayed_.begin() + std::ptrdiff_t(oldest),
+                  stereo + (kRing - oldest));
+        delayed_ = kept;
+        nextOut_ = 0;
+    } else {
+        for (int f = 0; f < frames; ++f) {
+            const auto d = static_cast<std::size_t>(2 * nextOut_);
+            std::swap(stereo[2 * f], delayed_[d]);
+            std::swap(stereo[2 * f + 1], delayed_[d + 1]);
+            if (++nextOut_ == kLookahead) nextOut_ = 0;
+        }
     }
     // Every need in the window is 1: one candidate stands for them all.
     frame_ += frames;

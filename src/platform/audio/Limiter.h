@@ -33,7 +33,7 @@ private:
     float Hold(float need);
     // Nothing near the ceiling in the window and the gain all the way back: the frames only
     // pass through the delay.
-    bool Idle() const { return lowHeld_ == 0 && recovering_ == 1; }
+    bool Idle() const { return lowHeld_ == 0 && drop_ == 0; }
     void Delay(float* stereo, int frames);
 
     std::array<float, 2 * kLookahead> delayed_{};  // the frames not yet given out, a ring
@@ -51,9 +51,11 @@ private:
     std::array<Candidate, kMinima> minima_{};
     int first_ = 0, count_ = 0;
     std::int64_t frame_ = 0;
-    float recovering_ = 1;  // the held gain after the recovery
+    // How far below 1 the held gain is, on its way back (kept as the distance, which shrinks
+    // by a factor each frame with no loss of precision near 1).
+    float drop_ = 0;
     float gain_ = 1;
-    float release_;  // the share of the way back to 1 the gain moves each frame
+    float keep_;  // the share of the drop left after each frame of recovery
 };
 
 }  // namespace platform

@@ -8,18 +8,30 @@ namespace {
 
 constexpr float kFromPcm = 1.0f / 32768.0f;
 
-// dst[k] += src[k] * gain over n interleaved frames: one channel's run into the block, which
-// the compiler vectorises.
+// The loops below go in steps of 8 with a fixed inner count, so the compiler vectorises them
+// at the project's -O2 as it would not a loop of unknown length.
+
+// dst[k] += src[k] * gain over n interleaved frames: one channel's run into the block.
 void AddScaled(float* __restrict dst, const std::int16_t* __restrict src, std::size_t n,
                float gain) {
-    for (std::size_t k = 0; k < 2 * n; ++k) dst[k] += static_cast<float>(src[k]) * gain;
+    const std::size_t samples = 2 * n;
+    std::size_t k = 0;
+    for (; k + 8 <= samples; k += 8)
+        for (std::size_t j = 0; j < 8; ++j) dst[k + j] += static_cast<float>(src[k + j]) * gain;
+    for (; k < samples; ++k) dst[k] += static_cast<float>(src[k]) * gain;
 }
 
 // Rounds by truncating a value made positive: no libm call per sample. The limiter has kept
 // every sample under full scale already.
-void ToPcm(const float* in, std::int16_t* out, std::size_t n) {
-    for (std::size_t k = 0; k < 2 * n; ++k)
-        out[k] = static_cast<std::int16_t>(static_cast<int>(in[k] * 32767.0f + 32768.5f) - 32768);
+std::int16_t ToPcm(float x) {
+    return static_cast<std::int16_t>(static_cast<int>(x * 32767.0f + 32768.5f) - 32768);
+}
+void ToPcm(const float* __restrict in, std::int16_t* __restrict out, std::size_t n) {
+    const std::size_t samples = 2 * n;
+    std::size_t k = 0;
+    for (; k + 8 <= samples; k += 8)
+        for (std::size_t j = 0; j < 8; ++j) out[k + j] = ToPcm(in[k + j]);
+    for (; k < samples; ++k) out[k] = ToPcm(in[k]);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #pragma once
 // Clips are synthesised at load time from short JSON descriptions, so the game ships no audio
-// files and a sound is tuned by editing numbers. Output is 16-bit at 22050 Hz: chiptune has
-// nothing worth keeping above 11 kHz (a phone speaker hardly plays it), and half the rate is half
-// the load time and memory of every song. Mono, or interleaved stereo when any voice or track is
-// panned (stereo doubles a clip's cost, so the songs stay mono).
+// files and a sound is tuned by editing numbers. Output is 16-bit at 48 kHz, the rate sound cards
+// and browsers run at, so nothing is resampled on the way and a hat's hiss and a square's edge
+// keep what lies above 11 kHz. Mono, or interleaved stereo when any voice or track is panned
+// (the songs pan a few of their tracks a little, for width; effects stay mono, in the centre).
 //
 // A sound effect is one voice, or several layered voices under "voices":
 //   {"wave": "square", "duration": 0.2, "freq": {"start": 400, "end": 900, "curve": "exp"},
@@ -60,7 +60,7 @@ namespace platform {
 
 using Json = nlohmann::ordered_json;
 
-inline constexpr int kSampleRate = 22050;  // Hz
+inline constexpr int kSampleRate = 48000;  // Hz
 
 struct ClipSamples {
     int sampleRate = kSampleRate;
