@@ -10,6 +10,7 @@ mergeInto(LibraryManager.library, {
     widths: null,   // "px|text" -> width
     fontPx: 0,
     audio: null,
+    master: null,   // where every voice goes: the guard against clipping, then the speakers
     clips: [],
     voices: [],
     unlocked: false,
@@ -98,6 +99,28 @@ mergeInto(LibraryManager.library, {
       v.src = src;
       v.started = LD.audio.currentTime;
       src.start(0, v.offset);
+    },
+    // The master's guard against clipping: every voice adds up in the node this returns.
+    // Below 0.7 the sum passes unchanged; above, a smooth knee holds it under -1 dBFS however
+    // loud it gets (up to twice full scale, past which it stays at the knee's top). A shaper
+    // acts at once, so no sound comes out later for it (the browser's compressor would delay
+    // everything by its look-ahead).
+    limiter: function(audio) {
+      const knee = 0.7, ceiling = 0.891, range = 2, points = 4097;
+      const curve = new Float32Array(points);
+      for (let i = 0; i < points; ++i) {
+        const x = range * (2 * i / (points - 1) - 1);
+        const a = Math.abs(x);
+        const y = a <= knee ? a : knee + (ceiling - knee) * Math.tanh((a - knee) / (ceiling - knee));
+        curve[i] = Math.sign(x) * y;
+      }
+      const into = audio.createGain();
+      into.gain.value = 1 / range;  // the shaper's input runs -1..1: the curve spans -2..2
+      const shaper = audio.createWaveShaper();
+      shaper.curve = curve;
+      into.connect(shaper);
+      shaper.connect(audio.destination);
+      return into;
     },
     unlock: function() {  // browsers let sound start only from a touch, a click or a key
       LD.unlocked = true;
@@ -188,6 +211,7 @@ mergeInto(LibraryManager.library, {
       'framesKept': () => _ld_frames_kept(),
       'framesInPart': () => _ld_frames_in_part(),
       'audio': () => (LD.audio ? LD.audio.state : 'none'),  // 'suspended' until a touch
+      'audioRate': () => (LD.audio ? LD.audio.sampleRate : 0),
       'awake': () => LD.awake && LD.wakeLock !== null,         // the screen kept on
       'frames': [],       // work of the last frames, milliseconds
       'firstFrameAt': 0,  // performance.now() when the first frame was drawn
@@ -378,10 +402,15 @@ mergeInto(LibraryManager.library, {
   },
 
   ld_audio_open__deps: ['$LD'],
-  ld_audio_open: function(channels) {
+  ld_audio_open: function(channels, rate) {
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return 0;
-    LD.audio = new Context();
+    try {
+      LD.audio = new Context({sampleRate: rate});  // the clips' rate: nothing resampled
+    } catch (err) {
+      LD.audio = new Context();  // a browser that cannot: it resamples each clip
+    }
+    LD.master = LD.limiter(LD.audio);
     LD.voices = new Array(channels).fill(null);
     return 1;
   },
@@ -414,7 +443,7 @@ mergeInto(LibraryManager.library, {
     }
     v.gain = LD.audio.createGain();
     v.gain.gain.value = volume;
-    v.gain.connect(LD.audio.destination);
+    v.gain.connect(LD.master);
     LD.startVoice(v);
     return channel;
   },

@@ -89,6 +89,7 @@ test('sound runs from the end of the first touch, as a phone allows it', async (
   await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
   await poll('window.laneDash.eval("scene")', '"MainMenu"');
   await poll('window.laneDash.audio()', 'running');
+  assert.equal(await read('window.laneDash.audioRate()'), 48000, 'the clips\' rate');
   await finish(page);
 });
 

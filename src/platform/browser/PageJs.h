@@ -42,8 +42,9 @@ float ld_canvas_line_height(int px);
 // Web Audio: clips by id, voices on channels. A voice is its channel and the serial of its play,
 // so a voice kept after its sound ended never touches the sound that took over its channel.
 // Play: the channel (-1 when every one is busy), with the serial written to *serial. State: 0
-// stopped (or not this voice), 1 playing, 2 paused.
-int ld_audio_open(int channels);
+// stopped (or not this voice), 1 playing, 2 paused. Open asks for a context at the clips' rate,
+// every voice going through the master's guard against clipping.
+int ld_audio_open(int channels, int rate);
 int ld_audio_load(const std::int16_t* samples, int frames, int channels, int rate);
 int ld_audio_play(int clip, float volume, int loop, std::uint32_t* serial);
 void ld_audio_stop(int channel, std::uint32_t serial);
