@@ -7,11 +7,9 @@ namespace platform::synth {
 namespace {
 
 // Rounds by truncating a value made positive: no libm call per sample.
-void To16(const std::vector<float>& in, float volume, std::int16_t* out, int stride) {
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        const float y = std::min(std::max(in[i] * volume, -1.0f), 1.0f) * 32767.0f + 32768.5f;
-        out[i * stride] = static_cast<std::int16_t>(static_cast<int>(y) - 32768);
-    }
+std::int16_t To16(float x, float volume) {
+    const float y = std::min(std::max(x * volume, -1.0f), 1.0f) * 32767.0f + 32768.5f;
+    return static_cast<std::int16_t>(static_cast<int>(y) - 32768);
 }
 
 // dst[k] += src[k] * (level + slope * k) * gain. In blocks of 8 with the level worked out
@@ -30,16 +28,18 @@ void AddRamp(float* __restrict dst, const float* __restrict src, std::size_t n, 
 }  // namespace
 
 void Mix::Resize(std::size_t frames) {
-    left.assign(frames, 0);
-    if (stereo) right.assign(frames, 0);
+    centre.assign(frames, 0);
+    if (stereo) side.assign(frames, 0);
 }
 
 void Mix::AddNote(std::span<const float> raw, const std::vector<Segment>& env, float vol,
                   std::size_t at, double pan, bool wrap) {
-    const std::size_t n = left.size();
+    const std::size_t n = centre.size();
     if (n == 0) return;
+    // A balance: the side away from the pan is turned down.
     const float gl = vol * static_cast<float>(std::min(1.0, 1 - pan));
     const float gr = vol * static_cast<float>(std::min(1.0, 1 + pan));
+    const float gMid = pan != 0 ? (gl + gr) / 2 : vol, gSide = (gl - gr) / 2;
     for (const Segment& seg : env) {
         std::size_t k = seg.begin;
         while (k < seg.end) {
@@ -47,12 +47,8 @@ void Mix::AddNote(std::span<const float> raw, const std::vector<Segment>& env, f
             if (!wrap && at + k >= n) return;
             const std::size_t run = std::min(seg.end - k, n - pos);
             const float level = seg.level + seg.slope * static_cast<float>(k - seg.begin);
-            if (stereo) {
-                AddRamp(&left[pos], &raw[k], run, level, seg.slope, gl);
-                AddRamp(&right[pos], &raw[k], run, level, seg.slope, gr);
-            } else {
-                AddRamp(&left[pos], &raw[k], run, level, seg.slope, vol);
-            }
+            AddRamp(&centre[pos], &raw[k], run, level, seg.slope, gMid);
+            if (pan != 0) AddRamp(&side[pos], &raw[k], run, level, seg.slope, gSide);
             k += run;
         }
     }
@@ -62,13 +58,16 @@ ClipSamples Mix::Finish(double volume, bool loops) const {
     ClipSamples c;
     c.channels = stereo ? 2 : 1;
     c.loops = loops;
-    c.samples.resize(left.size() * c.channels);
+    c.samples.resize(centre.size() * c.channels);
     const float v = static_cast<float>(volume);
+    std::int16_t* out = c.samples.data();
     if (stereo) {
-        To16(left, v, c.samples.data(), 2);
-        To16(right, v, c.samples.data() + 1, 2);
+        for (std::size_t i = 0; i < centre.size(); ++i) {
+            out[2 * i] = To16(centre[i] + side[i], v);
+            out[2 * i + 1] = To16(centre[i] - side[i], v);
+        }
     } else {
-        To16(left, v, c.samples.data(), 1);
+        for (std::size_t i = 0; i < centre.size(); ++i) out[i] = To16(centre[i], v);
     }
     return c;
 }

@@ -14,7 +14,10 @@ namespace platform::synth {
 class Mix {
 public:
     bool stereo = false;
-    std::vector<float> left, right;  // right unused in mono
+    // Stereo as middle and side: left = centre + side, right = centre - side (the whole mix is
+    // the centre when mono). Most of a song sits in the middle, so its notes are added once,
+    // and a song is two buffers, not three.
+    std::vector<float> centre, side;
 
     void Resize(std::size_t frames);
     // Adds a mono sound at frame `at`, shaped by its envelope; with wrap, what runs past the

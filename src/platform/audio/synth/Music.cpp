@@ -151,7 +151,11 @@ ClipSamples SynthesizeMusic(const Node& root) {
                   Num(kMaxClipSeconds));
     if (beats <= 0) list.Fail("no track has any length");
 
-    Mix mix;
+    // The mixing buffers are kept from song to song: a stereo song's are megabytes, and memory
+    // fresh from the system costs more to touch than the mixing does, so only the first song
+    // pays for it. The samples do not depend on what was there before (Resize clears).
+    static thread_local Mix mix;
+    mix.stereo = false;
     std::size_t frames = static_cast<std::size_t>(std::llround(beats * samplesPerBeat));
     for (const Track& t : tracks) {
         mix.stereo = mix.stereo || t.tone.pan != 0;
