@@ -12,7 +12,8 @@
 //                         kept (frames the window kept on screen rather than drew), overdraw
 //                         (mean pixels written per drawn frame / window pixels), allocs_after_1s
 //                         (calls to malloc and its kin, every thread, in the game's frames after
-//                         its first second; goal 0)
+//                         its first second; goal 0; LD_BENCH_ALLOC_STACKS=1 prints the stack of
+//                         each)
 //
 // Needs a display: an Xvfb, with SDL's X11 driver (GL through Mesa's llvmpipe by default;
 // SDL_RENDER_DRIVER=software for SDL's software renderer in the window's surface).
@@ -46,6 +47,13 @@ int Frames() {
     const char* v = std::getenv("LD_BENCH_SECONDS");
     const int s = v ? std::atoi(v) : 30;
     return (s > 0 ? s : 30) * realbench::kFps;
+}
+
+// LD_BENCH_ALLOC_STACKS=1: the stack of every allocation counted in allocs_after_1s, on
+// standard error.
+bool AllocStacks() {
+    const char* v = std::getenv("LD_BENCH_ALLOC_STACKS");
+    return v && std::string(v) == "1";
 }
 
 bool Keep() {
@@ -127,9 +135,13 @@ void BM_WindowCpu(benchmark::State& state, Shot shot) {
         WindowRun run(shot, window);
         long long allocs = 0;
         const double game = CpuPerSecond(n, [&](int i) {
-            if (i == realbench::kFps) allocs = -malloc_count::Total();
+            if (i == realbench::kFps) {
+                allocs = -malloc_count::Total();
+                malloc_count::PrintStacks(AllocStacks());
+            }
             run.Frame();
         });
+        malloc_count::PrintStacks(false);
         allocs += malloc_count::Total();
         const long kept = window.framesKept();
 

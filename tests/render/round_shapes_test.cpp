@@ -56,6 +56,33 @@ TEST(RoundShapes, FirstShownInPlayOrCrossingTheEdgeTheyTakeNothingFromTheHeap) {
     }
 }
 
+// A sprite of pixel art flashing a colour, fading out and in, frame after frame: once each way
+// of drawing it has shown, changing between them takes nothing from the heap (SDL's software
+// renderer would tie the texture to the surface anew at each change).
+TEST(RoundShapes, PixelArtChangingTintAndFadeTakesNothingFromTheHeap) {
+    if (!malloc_count::Available()) GTEST_SKIP() << "a sanitizer owns malloc in this build";
+    auto grid = std::make_shared<PixelGrid>();
+    grid->width = 2;
+    grid->height = 2;
+    grid->cells = {0, 1, 1, 0};
+    grid->palette = {Color{1, 0.2f, 0.6f, 1}, Color::White()};
+    const Color ways[] = {Color::White(), Color{1, 0.3f, 0.3f, 1}, Color{1, 1, 1, 0.5f},
+                          Color{0.3f, 1, 0.3f, 0.5f}};
+    OffscreenRenderer out(270, 480);
+    WarmUp(out);
+    DrawList list;
+    const auto frame = [&](Color tint) {
+        list.Clear();
+        list.AddPixels(DrawSpace::Ui, {540, 960}, {400, 400}, grid, tint);
+        out.Render(list);
+    };
+    for (const Color& c : ways) frame(c);
+    const long long before = malloc_count::Total();
+    for (int round = 0; round < 3; ++round)
+        for (const Color& c : ways) frame(c);
+    EXPECT_EQ(malloc_count::Total() - before, 0);
+}
+
 // A menu's worth of rounded panels, circles and labels, some translucent, one turned.
 DrawList Menu() {
     DrawList list;

@@ -1,5 +1,8 @@
 #include "MallocCount.h"
 
+#include <execinfo.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstddef>
 
@@ -14,12 +17,27 @@
 
 namespace {
 std::atomic<long long> gCalls{0};
+std::atomic<bool> gStacks{false};
 }  // namespace
 
 #ifndef LD_NO_MALLOC_COUNT
 namespace {
+// The stack of an allocation, written without allocating (backtrace itself may, the first time
+// on a thread: that allocation is not followed into).
+void PrintStack() {
+    static thread_local bool inside = false;
+    if (inside) return;
+    inside = true;
+    void* frames[32];
+    const int n = backtrace(frames, 32);
+    static constexpr char kStart[] = "allocation:\n";
+    if (write(2, kStart, sizeof kStart - 1) >= 0) backtrace_symbols_fd(frames + 2, n - 2, 2);
+    inside = false;
+}
+
 void Count() {
     gCalls.fetch_add(1, std::memory_order_relaxed);
+    if (gStacks.load(std::memory_order_relaxed)) PrintStack();
 }
 }  // namespace
 
@@ -76,6 +94,14 @@ bool Available() {
 
 long long Total() {
     return gCalls.load(std::memory_order_relaxed);
+}
+
+void PrintStacks(bool on) {
+    if (on) {  // backtrace loads its unwinder on first use: not in the allocations followed
+        void* frame[1];
+        backtrace(frame, 1);
+    }
+    gStacks.store(on, std::memory_order_relaxed);
 }
 
 }  // namespace malloc_count

@@ -9,5 +9,9 @@ namespace malloc_count {
 bool Available();
 // Allocation calls since the program began, on every thread.
 long long Total();
+// While on, each allocation counted also writes its call stack to standard error (the
+// program's own frames as addresses for addr2line, the libraries' with their symbols): what
+// allocated where nothing should. Off by default; a no-op where nothing is counted.
+void PrintStacks(bool on);
 
 }  // namespace malloc_count

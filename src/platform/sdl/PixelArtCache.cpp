@@ -29,9 +29,11 @@ SdlPtr<SDL_Texture> PixelArtCache::Make(const PixelGrid& grid, bool flat) const 
     return texture;
 }
 
-SDL_Texture* PixelArtCache::Get(const std::shared_ptr<const PixelGrid>& grid, bool flat) {
+SDL_Texture* PixelArtCache::Get(const std::shared_ptr<const PixelGrid>& grid, bool flat,
+                                SDL_Color tint) {
     if (!grid || !grid->valid()) return nullptr;
-    const Key key{grid.get(), flat};
+    const bool tinted = (tint.r & tint.g & tint.b) != 0xFF, faded = tint.a != 0xFF;
+    const Key key{grid.get(), flat, software_ ? int(tinted) | int(faded) << 1 : 0};
     auto it = entries_.find(key);
     if (it != entries_.end() && it->second.owner.expired()) {
         entries_.erase(it);

@@ -327,9 +327,9 @@ void SdlRenderer::DrawOutline(const DrawCommand& c) {
 }
 
 void SdlRenderer::DrawPixels(const DrawCommand& c) {
-    SDL_Texture* texture = pixels_.Get(c.pixels, c.flat);
-    if (!texture) return;
     const SDL_Color tint = ToSdl(c.color);
+    SDL_Texture* texture = pixels_.Get(c.pixels, c.flat, tint);
+    if (!texture) return;
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
     const Vec2 centre = map_.Point(c, c.centre);
