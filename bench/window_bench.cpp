@@ -136,8 +136,8 @@ void BM_WindowCpu(benchmark::State& state, Shot shot) {
         long long allocs = 0;
         const double game = CpuPerSecond(n, [&](int i) {
             if (i == realbench::kFps) {
+                malloc_count::PrintStacks(AllocStacks());  // before the count: it may allocate
                 allocs = -malloc_count::Total();
-                malloc_count::PrintStacks(AllocStacks());
             }
             run.Frame();
         });

@@ -5,6 +5,7 @@
 #include "platform/sdl/OffscreenRenderer.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/WindowIcon.h"
+#include "support/MallocCount.h"
 
 using namespace platform;
 
@@ -46,6 +47,25 @@ TEST_F(WindowTest, StartsTheControllersOnceTheFirstFrameIsUp) {
     DrawList list;
     window.Present(list);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), Uint32(SDL_INIT_GAMECONTROLLER));
+}
+
+// A window's renderer queues its drawing (SDL's batching) in memory it grows when a frame queues
+// more than any before. Once the first frames are up, a frame far busier than they were (a
+// crowd of circles, each a copy of a disc, with nothing in between that runs the queue) takes
+// nothing from the heap.
+TEST_F(WindowTest, AFrameBusierThanAnyBeforeTakesNothingFromTheHeap) {
+    if (!malloc_count::Available()) GTEST_SKIP() << "a sanitizer owns malloc in this build";
+    SdlWindow window(Hidden());
+    DrawList list;
+    list.AddCircle(DrawSpace::Ui, {540, 960}, 20, Color{1, 0.2f, 0.6f, 1});
+    for (int i = 0; i < 3; ++i) window.Present(list);
+    list.Clear();
+    for (int i = 0; i < 240; ++i)
+        list.AddCircle(DrawSpace::Ui, {float(40 + i % 30 * 33), float(100 + i / 30 * 80)}, 20,
+                       Color{1, 0.2f, 0.6f, 1});
+    const long long before = malloc_count::Total();
+    window.Present(list);
+    EXPECT_EQ(malloc_count::Total() - before, 0);
 }
 
 // The window has a largest size: asked for more, it stays within it; made bigger from outside

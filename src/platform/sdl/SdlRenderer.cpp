@@ -99,6 +99,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::string& fontFile)
     lineEnds_.reserve(64);
     glyphs_.reserve(1024);
     copies_.reserve(1024);
+    order_.reserve(256);  // a screen's worth of commands, as the draw list's own sort keeps
 }
 
 void SdlRenderer::SetMaxIdleFrames(int frames) {
@@ -129,7 +130,27 @@ void SdlRenderer::Draw(const DrawList& list, const Viewport& viewport) {
     if (++framesDrawn_ == kDiscsAfterFrames) {
         discs_.MakeAll();
         text_.Prepare();
+        WarmQueue();
     }
+}
+
+// A window's renderer queues its drawing until something needs it (SDL's batching), and grows
+// its queue from the heap whenever a frame queues more than any before: a busier moment of
+// play, a longer text. The queue is grown once here to more than a frame of the game queues,
+// with drawing that shows nothing (rectangles of no size, fully transparent), then run.
+void SdlRenderer::WarmQueue() {
+    constexpr int kCommands = 2048, kRects = 8192;
+    static const std::array<SDL_Rect, kRects> none{};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // One command of many rectangles grows the queue's vertex memory...
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderFillRects(renderer_, none.data(), kRects);
+    // ...and commands of another colour each (SDL merges alike ones) its list of commands.
+    for (int i = 0; i < kCommands; ++i) {
+        SDL_SetRenderDrawColor(renderer_, Uint8(i & 1), 0, 0, 0);
+        SDL_RenderFillRect(renderer_, &none[0]);
+    }
+    SDL_RenderFlush(renderer_);
 }
 
 void SdlRenderer::DrawOne(const DrawCommand& c) {

@@ -97,6 +97,7 @@ private:
     void ClearUncovered(SDL_Color color, std::uint32_t pixel);  // what occlusion_ leaves
     void FillRows(const SDL_Rect& r, std::uint32_t pixel);      // into blendTarget_, r inside it
     void SubmitGeometry();
+    void WarmQueue();
 
     SDL_Renderer* renderer_;
     TextCache text_;
