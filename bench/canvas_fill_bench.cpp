@@ -6,9 +6,11 @@
 // line of text its width (half an em a character) by its size. Over the output's pixels: the
 // frame's overdraw in the browser (goal: at most 2.5). The output is the page's canvas at a
 // 360 x 640 viewport and pixel ratio 2. Painted as the page paints (what opaque rectangles write
-// over left out) and with everything painted (`whole_overdraw`, as the page did before).
+// over left out) and with everything painted (`whole_overdraw`, as the page did before); and
+// what the page writes for the frame after (`next_overdraw`: 0 when the canvas keeps the
+// frame, less than a whole frame when it paints only where a few small things changed).
 //
-//   bench_canvas_fill      counters: overdraw, whole_overdraw, calls
+//   bench_canvas_fill      counters: overdraw, whole_overdraw, next_overdraw, calls
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -58,13 +60,19 @@ double PolygonArea(std::span<const platform::Vec2> p) {
 
 class CoverageSink : public platform::CanvasSink {
 public:
-    CoverageSink(int w, int h) : w_(w), h_(h) { Unclip(); }
+    CoverageSink(int w, int h) : w_(w), h_(h), clip_{0, 0, float(w), float(h)} {}
     double pixels = 0;
     long calls = 0;
 
     void Clear(platform::Color) override { Add(double(w_) * h_); }
-    void Clip(const platform::ScreenBox& box) override { clip_ = box; }
-    void Unclip() override { clip_ = {0, 0, float(w_), float(h_)}; }
+    void Clip(const platform::ScreenBox& box) override {
+        clips_.push_back(clip_);
+        if (!platform::Overlap(clip_, box, clip_)) clip_ = {0, 0, 0, 0};
+    }
+    void Unclip() override {
+        clip_ = clips_.back();
+        clips_.pop_back();
+    }
     void FillRect(const platform::ScreenBox& b, platform::Color) override {
         const float x0 = std::max(b.x, clip_.x), y0 = std::max(b.y, clip_.y);
         const float x1 = std::min(b.x + b.w, clip_.x + clip_.w);
@@ -109,7 +117,8 @@ private:
         ++calls;
     }
     int w_, h_;
-    platform::ScreenBox clip_{};
+    platform::ScreenBox clip_;
+    std::vector<platform::ScreenBox> clips_;  // nested
     std::vector<platform::Vec2> box_, seen_;
 };
 
@@ -119,8 +128,10 @@ void BM_CanvasFill(benchmark::State& state, std::string scene, Moment moment, in
     realbench::PlayTo(play, moment);
     constexpr int kW = 720, kH = 1280;
     const platform::Viewport viewport = platform::Viewport::Fit(kW, kH);
-    platform::DrawList list;
+    platform::DrawList list, next;
     platform::BuildDrawList(play.world(), list);
+    play.Frame();
+    platform::BuildDrawList(play.world(), next);
     for (auto _ : state) {
         for (bool cull : {true, false}) {
             CoverageSink sink(kW, kH);
@@ -130,6 +141,15 @@ void BM_CanvasFill(benchmark::State& state, std::string scene, Moment moment, in
             state.counters[cull ? "overdraw" : "whole_overdraw"] = sink.pixels / (double(kW) * kH);
             if (cull) state.counters["calls"] = double(sink.calls);
         }
+        // What the page writes for the frame after: nothing when it is the same picture, only
+        // where it changed when a few small things did, else all of it.
+        CoverageSink sink(kW, kH);
+        platform::CanvasPainter painter(sink);
+        painter.Paint(list, viewport);
+        sink.pixels = 0;
+        if (!next.SameDrawing(list) && !painter.PaintChanges(next, list, viewport))
+            painter.Paint(next, viewport);
+        state.counters["next_overdraw"] = sink.pixels / (double(kW) * kH);
     }
 }
 

@@ -313,11 +313,13 @@ TEST(CanvasPainter, OnlyAnOpaqueUnturnedLargeRectangleHides) {
 
 TEST(CanvasPainter, AFrameWhereAFewSmallThingsChangedIsPaintedOnlyThere) {
     // The death screen: a level's lanes under a dim and a card, its border changing colour
-    // frame by frame; and a small block moving in play.
-    const auto dying = [](float shade, float blockY) {
+    // frame by frame, two small marks beside it changing; and a small block moving in play.
+    const auto dying = [](float shade, float blockY, float mark = 6) {
         DrawList list = PausedLevel();
         list.AddOutline(DrawSpace::Ui, {540, 960}, {1080, 1920}, 24, Color{shade, 0.4f, 0, 1}, -8);
         list.AddRect(DrawSpace::Ui, {180, blockY}, {150, 90}, Color::Blue(), -9);
+        for (float y : {400.0f, 1400.0f})
+            list.AddOutline(DrawSpace::Ui, {540, y}, {300, 90}, mark, Color::White(), 8);
         return list;
     };
     constexpr int kW = 135, kH = 240;
@@ -325,12 +327,12 @@ TEST(CanvasPainter, AFrameWhereAFewSmallThingsChangedIsPaintedOnlyThere) {
     const DrawList before = dying(0.5f, 300);
     struct Change {
         const char* what;
-        float shade, blockY;
+        float shade, blockY, mark;
     };
-    for (const Change& c : {Change{"the border", 0.6f, 300}, Change{"the block", 0.5f, 337.3f},
-                            Change{"both", 0.7f, 350}}) {
+    for (const Change& c : {Change{"the border", 0.6f, 300, 6},
+                            Change{"the block", 0.5f, 337.3f, 6}, Change{"all", 0.7f, 350, 9}}) {
         const char* what = c.what;
-        const DrawList after = dying(c.shade, c.blockY);
+        const DrawList after = dying(c.shade, c.blockY, c.mark);
         SCOPED_TRACE(what);
         Raster parts(kW, kH), whole(kW, kH);
         CanvasPainter a(parts), b(whole);

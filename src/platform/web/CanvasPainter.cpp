@@ -118,8 +118,8 @@ bool CanvasPainter::PaintChanges(const DrawList& list, const DrawList& shown,
 }
 
 // Where a command may write, in whole output pixels inside the game area, with a pixel more
-// about it for the smoothing of its edges: an unturned outline's four bands, else the box of
-// its turned corners (a triangle's points). False for text, whose lines may leave their box,
+// about it for the smoothing of its edges: a large unturned outline's four bands, else the box
+// of its turned corners (a triangle's points). False for text, whose lines may leave their box,
 // and when there would be too many boxes.
 bool CanvasPainter::AddFootprint(const DrawCommand& c) {
     if (c.shape == DrawShape::Text) return false;
@@ -137,7 +137,9 @@ bool CanvasPainter::AddFootprint(const DrawCommand& c) {
             std::find(damage_.begin(), damage_.end(), seen) == damage_.end())
             damage_.push_back(seen);
     };
-    if (c.shape == DrawShape::Outline && Unrotated(c.rotation) &&
+    const ScreenBox area = viewport_.gameArea();
+    const bool big = size.x * size.y > area.w * area.h / 16;
+    if (c.shape == DrawShape::Outline && Unrotated(c.rotation) && big &&
         2 * t < std::min(size.x, size.y)) {
         const float l = centre.x - size.x / 2, r = centre.x + size.x / 2;
         const float top = centre.y - size.y / 2, b = centre.y + size.y / 2;
