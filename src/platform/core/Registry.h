@@ -25,6 +25,11 @@ public:
         Add(std::string(T::kTypeName), [] { return std::make_unique<T>(); });
     }
     void Add(std::string name, std::function<std::unique_ptr<Component>()> make);
+    // Adds T unless a class of its name is registered already (an install called twice).
+    template <class T>
+    void AddOnce() {
+        if (!Find(T::kTypeName)) Add<T>();
+    }
     const Entry* Find(std::string_view name) const;
     const std::vector<Entry>& entries() const { return entries_; }
 

@@ -1,5 +1,6 @@
 #include "platform/render/RenderInstall.h"
 
+#include "platform/core/Registry.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/PartDrawers.h"
@@ -8,16 +9,9 @@
 
 namespace platform {
 
-namespace {
-template <class T>
-void AddOnce(Registry& r) {
-    if (!r.Find(T::kTypeName)) r.Add<T>();
-}
-}  // namespace
-
 void InstallRender(Registry& registry, World& world) {
-    AddOnce<Camera>(registry);
-    AddOnce<Sprite>(registry);
+    registry.AddOnce<Camera>();
+    registry.AddOnce<Sprite>();
     AddPixelArtKind(world.content());
     DrawersOf(world);
 }

@@ -17,11 +17,6 @@ namespace platform {
 
 namespace {
 
-template <class T>
-void AddOnce(Registry& r) {
-    if (!r.Find(T::kTypeName)) r.Add<T>();
-}
-
 // A control draws where it sits on its canvas, and not at all off one.
 template <class T>
 void DrawOnCanvas(DrawList& list, const Object& o, const Component& c) {
@@ -39,12 +34,12 @@ void DrawButton(DrawList& list, const Object& o, const Component& c) {
 }  // namespace
 
 void InstallUi(Registry& registry, World& world) {
-    AddOnce<Canvas>(registry);
-    AddOnce<Label>(registry);
-    AddOnce<Image>(registry);
-    AddOnce<Button>(registry);
-    AddOnce<Slider>(registry);
-    AddOnce<Modal>(registry);
+    registry.AddOnce<Canvas>();
+    registry.AddOnce<Label>();
+    registry.AddOnce<Image>();
+    registry.AddOnce<Button>();
+    registry.AddOnce<Slider>();
+    registry.AddOnce<Modal>();
     if (!world.GetSystem<UiSystem>()) world.AddSystem(std::make_unique<UiSystem>());
     // By the names their PartName gives.
     PartDrawers& drawers = DrawersOf(world);
