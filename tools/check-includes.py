@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Fails when an #include in src/ runs up a layer or sideways between two layers of one row, or
-when a library of src/CMakeLists.txt mixes layers or links one that is not below it.
+when a library of src/CMakeLists.txt mixes layers or links one that is not below it, or when the
+picture in docs/architecture.md ("## Layers") no longer shows the table below.
 
 The layers, lowest first, as docs/architecture.md draws them and src/CMakeLists.txt builds them
 (one library each, linking only the layers below). A directory of src/ is in the layer whose
@@ -116,15 +117,46 @@ def check_libraries(src):
                    f"{ROW[here] + 1}) may not link {there} (layer {ROW[there] + 1}, {way})")
 
 
+def check_picture(doc):
+    """The doc's picture: its rows, top first, each "dir/  ld_name  what" lines between rules."""
+    with open(doc, encoding="utf-8") as f:
+        text = f.read()
+    start = text.find("## Layers")
+    begin = text.find("```\n", start) + 4
+    end = text.find("```", begin)
+    rows, row = [], []
+    for line in text[begin:end].splitlines():
+        words = line.split()
+        if words and words[0].endswith("/"):
+            row.append(words[0].rstrip("/"))
+        elif row:
+            rows.append(row)
+            row = []
+    if row:
+        rows.append(row)
+    drawn = [sorted(r) for r in reversed(rows)]
+    table = [sorted(r) for r in LAYERS]
+    for n in range(max(len(drawn), len(table))):
+        shown = " ".join(drawn[n]) if n < len(drawn) else "nothing"
+        held = " ".join(table[n]) if n < len(table) else "nothing"
+        if shown != held:
+            yield (f"docs/architecture.md: the picture under \"## Layers\" shows {shown} as "
+                   f"layer {n + 1} (counted from the bottom); tools/check-includes.py has {held}")
+            return
+
+
 def main():
     src = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
         os.path.dirname(os.path.abspath(__file__)), "..", "src")
     files, faults = check(src)
     faults += check_libraries(src)
+    doc = os.path.join(src, "..", "docs", "architecture.md")
+    if os.path.exists(doc):
+        faults += check_picture(doc)
     for fault in faults:
         print(fault, file=sys.stderr)
     if faults:
-        print(f"check-includes: {len(faults)} include(s) against the layers "
+        print(f"check-includes: {len(faults)} fault(s) against the layers "
               f"(docs/architecture.md)", file=sys.stderr)
         return 1
     print(f"check-includes: {files} files, every include down the layers")

@@ -11,8 +11,12 @@ CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "to
                      "check-includes.py")
 
 
-def run(files):
-    with tempfile.TemporaryDirectory() as src:
+def run(files, doc=None):
+    """The check over a tree of `files` (paths under src/), with `doc` as its architecture doc."""
+    with tempfile.TemporaryDirectory() as tree:
+        src = os.path.join(tree, "src")
+        if doc is not None:
+            files = dict(files, **{"../docs/architecture.md": doc})
         for path, text in files.items():
             os.makedirs(os.path.dirname(os.path.join(src, path)), exist_ok=True)
             with open(os.path.join(src, path), "w", encoding="utf-8") as f:
@@ -72,6 +76,21 @@ ld_library(ld_physics DIRS platform/physics DEPS ld_core)
                       " one library per layer of tools/check-includes.py", out)
         self.assertIn("src/CMakeLists.txt:4: ld_anim links ld_physics: platform/anim (layer 4) "
                       "may not link platform/physics (layer 4, sideways)", out)
+
+    def test_the_docs_picture_must_show_the_table(self):
+        with open(os.path.join(os.path.dirname(CHECK), "..", "docs", "architecture.md"),
+                  encoding="utf-8") as f:
+            doc = f.read()
+        self.assertEqual(run({"CMakeLists.txt": GOOD_CMAKE}, doc), (0, []))
+        # The physics drawn on a row of its own, below the animation and the audio.
+        moved = doc.replace(" platform/anim/", " -----\n platform/anim/", 1)
+        self.assertNotEqual(moved, doc)
+        code, out = run({"CMakeLists.txt": GOOD_CMAKE}, moved)
+        self.assertEqual(code, 1)
+        self.assertEqual(out[0], 'docs/architecture.md: the picture under "## Layers" shows '
+                         'platform/anim platform/audio as layer 4 (counted from the bottom); '
+                         'tools/check-includes.py has platform/anim platform/audio '
+                         'platform/physics')
 
 
 if __name__ == "__main__":
