@@ -17,9 +17,8 @@ if (!site || !font || !icons) {
   process.exit(2);
 }
 
-// `source` (a file of web/) with each mark replaced by its text, written to the site.
-function fill(source, marks) {
-  let body = readFileSync(join(web, source), 'utf8');
+// `body` (of `source`, a file of web/) with each mark replaced by its text.
+function filled(source, body, marks) {
   for (const [mark, text] of Object.entries(marks)) {
     if (!body.includes(mark)) {
       console.error(`web/${source}: no ${mark} to fill in`);
@@ -27,8 +26,10 @@ function fill(source, marks) {
     }
     body = body.replace(mark, text);
   }
-  writeFileSync(join(site, source), body);
+  return body;
 }
+const fill = (source, marks) =>
+  writeFileSync(join(site, source), filled(source, readFileSync(join(web, source), 'utf8'), marks));
 
 copyFileSync(font, join(site, 'font.ttf'));
 copyFileSync(join(web, 'manifest.webmanifest'), join(site, 'manifest.webmanifest'));
@@ -39,12 +40,16 @@ for (const f of iconFiles) copyFileSync(join(icons, f), join(site, 'icons', f));
 
 const downloads = ['lanedash.wasm', 'lanedash.data', 'font.ttf', 'lanedash.js'];
 const sizes = downloads.map((f) => `'${f}': ${statSync(join(site, f)).size}`).join(', ');
-fill('index.html', {'{/*files*/}': `{${sizes}}`});
+// The page as hashed, without its own version (which it asks for its files by).
+const page = filled('index.html', readFileSync(join(web, 'index.html'), 'utf8'),
+                    {'{/*files*/}': `{${sizes}}`});
 
 // Everything the game needs to start offline; "./" is the page, as the browser asks for it.
 const kept = [...downloads, 'manifest.webmanifest', ...iconFiles.map((f) => `icons/${f}`)];
 const hash = createHash('sha256');
-for (const f of ['index.html', ...kept]) hash.update(`${f}\0`).update(readFileSync(join(site, f)));
+hash.update('index.html\0').update(page);
+for (const f of kept) hash.update(`${f}\0`).update(readFileSync(join(site, f)));
 const version = hash.digest('hex').slice(0, 16);
+writeFileSync(join(site, 'index.html'), filled('index.html', page, {'/*build*/': version}));
 const list = ['./', ...kept].map((f) => `'${f}'`).join(', ');
 fill('sw.js', {'/*version*/': version, '[/*files*/]': `[${list}]`});

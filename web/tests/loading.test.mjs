@@ -63,7 +63,7 @@ test('a fault in the game\'s content stops it with a plain message; the details 
      async () => {
   const page = await phonePage(env.browser);
   // The first scene named in the data package changed to one that does not exist.
-  await page.route('**/lanedash.data', async (route) => {
+  await page.route((url) => url.pathname === '/lanedash.data', async (route) => {
     const response = await route.fetch();
     const body = Buffer.from(await response.body());
     const at = body.indexOf('"Language"');

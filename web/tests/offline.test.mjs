@@ -7,8 +7,8 @@ import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {after, before, test} from 'node:test';
 
-import {at, builtSite, menuToLevel1, open, persistentPhone, phone, phonePage, started, tap, until}
-    from '../browser.mjs';
+import {at, builtSite, evaluate, menuToLevel1, open, persistentPhone, phone, phonePage, started,
+        tap, until, watched} from '../browser.mjs';
 
 const site = mkdtempSync(join(tmpdir(), 'lanedash-site-'));
 let env;
@@ -77,31 +77,108 @@ test('after one visit the game starts and plays a level with the network off', a
   await page.context().close();
 });
 
+// Puts build `name` on the site in place of the one built (another page, and so another
+// version of the worker); returns the function that puts the built one back.
+function nextBuild(name) {
+  const pageFile = join(site, 'index.html');
+  const workerFile = join(site, 'sw.js');
+  const [page, worker] = [readFileSync(pageFile, 'utf8'), readFileSync(workerFile, 'utf8')];
+  writeFileSync(pageFile, page.replace('<title>', `<meta name="build" content="${name}"><title>`)
+                              .replace(/const BUILD = '[^']*'/, `const BUILD = '${name}'`));
+  writeFileSync(workerFile, worker.replace(/const VERSION = '[^']*'/, `const VERSION = '${name}'`));
+  return () => {
+    writeFileSync(pageFile, page);
+    writeFileSync(workerFile, worker);
+  };
+}
+
+// Asks the browser to look for a new build now, and waits until the page offers it.
+async function offered(page) {
+  await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+  return page.waitForSelector('#update', {timeout: 60000});
+}
+
+// Waits until no worker of `context` waits any more: the browser lets a waiting build take over
+// once no page of the older one is left. Watched from a blank page, which no worker answers.
+async function settled(context) {
+  const blank = await context.newPage();
+  const cdp = await context.newCDPSession(blank);
+  const status = new Map();
+  const done = new Promise((ok) => {
+    cdp.on('ServiceWorker.workerVersionUpdated', ({versions}) => {
+      for (const v of versions) status.set(v.versionId, v.status);
+      const all = [...status.values()];
+      if (all.includes('activated') && all.every((s) => s === 'activated' || s === 'redundant')) ok();
+    });
+  });
+  await cdp.send('ServiceWorker.enable');
+  let bound;
+  await Promise.race([done, new Promise((_, fail) => {
+    bound = setTimeout(() => fail(new Error(`workers still waiting: ${[...status.values()]}`)), 30000);
+  })]).finally(() => clearTimeout(bound));
+  await blank.close();
+}
+
+// A second tab (or an installed copy beside a tab): the old build's page still runs, so its
+// worker answers the new page's first request, and the new page has to take the waiting build
+// itself, while the running game is left alone.
+test('a page started beside a running older one starts on the new build, and the older plays on',
+     async () => {
+  const context = await env.browser.newContext(phone);
+  const old = watched(await context.newPage());
+  await firstVisit(old);
+  await until(old, 'scene', '"Language"');
+  await old.waitForTimeout(500);
+  await tap(old, at.english);
+  await until(old, 'scene', '"MainMenu"');
+  await menuToLevel1(old);
+  await old.evaluate(() => { window.thisStart = true; });
+  const restore = nextBuild('next');
+  try {
+    await offered(old);
+    const next = watched(await context.newPage());
+    await next.goto(env.url);
+    await started(next);
+    assert.notEqual(await next.$('meta[name=build][content=next]'), null);
+    // The new page is not offered its own build.
+    assert.equal(await next.$('#update'), null);
+    // The older page was not started again under its player, and its level goes on.
+    assert.equal(await old.evaluate(() => window.thisStart), true);
+    assert.equal(await old.$('meta[name=build]'), null);
+    assert.equal(await evaluate(old, 'scene'), '"Nivel 1"');
+    assert.deepEqual([...old.problems, ...next.problems], []);
+    // The older build's files go once its last page has.
+    await old.close();
+    await next.close();
+    await settled(context);
+    const last = await context.newPage();
+    await last.goto(env.url);
+    await started(last);
+    assert.notEqual(await last.$('meta[name=build][content=next]'), null);
+    assert.deepEqual(await last.evaluate(() => caches.keys()), ['lanedash-next']);
+  } finally {
+    restore();
+    await context.close();
+  }
+});
+
 test('a new build is offered while the game runs, taken at the next start or by a tap on its note',
      async () => {
   const context = await env.browser.newContext(phone);
   const page = await context.newPage();
   await firstVisit(page);
-  // The next build: another page, and so another version of the worker.
-  const marker = '<meta name="build" content="next">';
-  const pageFile = join(site, 'index.html');
-  const workerFile = join(site, 'sw.js');
-  const [oldPage, oldWorker] = [readFileSync(pageFile, 'utf8'), readFileSync(workerFile, 'utf8')];
+  let restore = nextBuild('next');
   try {
-    writeFileSync(pageFile, oldPage.replace('<title>', marker + '<title>'));
-    writeFileSync(workerFile, oldWorker.replace(/const VERSION = '[^']*'/, "const VERSION = 'next'"));
-    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
-    const note = await page.waitForSelector('#update', {timeout: 60000});
+    const note = await offered(page);
     assert.equal(await note.textContent(), 'Update ready — tap to restart');
     // Still this build until the player says so: nothing reloads under a level.
-    assert.equal(await page.evaluate(() => document.querySelector('meta[name=build]')), null);
+    assert.equal(await page.$('meta[name=build]'), null);
+    // The next start, whichever worker answers it (the old one's last page may still be going).
     await page.close();
     const next = await context.newPage();
     await next.goto(env.url);
-    await next.waitForSelector('meta[name=build]', {state: 'attached', timeout: 60000});
     await started(next);
-    const caches = await next.evaluate(() => caches.keys());
-    assert.deepEqual(caches, ['lanedash-next']);
+    assert.notEqual(await next.$('meta[name=build][content=next]'), null);
     // One more build, taken this time by a tap on its note (over the running game, whose page
     // keeps every other touch for itself).
     await until(next, 'scene', '"Language"');
@@ -109,18 +186,21 @@ test('a new build is offered while the game runs, taken at the next start or by 
     await tap(next, at.english);
     await until(next, 'scene', '"MainMenu"');
     await menuToLevel1(next);
-    writeFileSync(pageFile, oldPage.replace('<title>', '<meta name="build" content="third"><title>'));
-    writeFileSync(workerFile, oldWorker.replace(/const VERSION = '[^']*'/, "const VERSION = 'third'"));
-    await next.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
-    await next.waitForSelector('#update', {timeout: 60000});
-    const box = await next.locator('#update').boundingBox();
+    restore();
+    restore = nextBuild('third');
+    const box = await (await offered(next)).boundingBox();
     await next.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
-    await next.waitForSelector('meta[name=build][content=third]', {state: 'attached', timeout: 60000});
+    await next.waitForSelector('meta[name=build][content=third]', {state: 'attached'});
     await started(next);
-    assert.deepEqual(await next.evaluate(() => caches.keys()), ['lanedash-third']);
+    await next.close();
+    await settled(context);
+    const last = await context.newPage();
+    await last.goto(env.url);
+    await started(last);
+    assert.notEqual(await last.$('meta[name=build][content=third]'), null);
+    assert.deepEqual(await last.evaluate(() => caches.keys()), ['lanedash-third']);
   } finally {
-    writeFileSync(pageFile, oldPage);
-    writeFileSync(workerFile, oldWorker);
+    restore();
     await context.close();
   }
 });
