@@ -51,5 +51,8 @@ hash.update('index.html\0').update(page);
 for (const f of kept) hash.update(`${f}\0`).update(readFileSync(join(site, f)));
 const version = hash.digest('hex').slice(0, 16);
 writeFileSync(join(site, 'index.html'), filled('index.html', page, {'/*build*/': version}));
-const list = ['./', ...kept].map((f) => `'${f}'`).join(', ');
+// The page's downloads at the addresses it asks for them by, so that the worker's copies come
+// from what the browser already has (revalidated, not downloaded again).
+const list = ['./', ...kept.map((f) => (downloads.includes(f) ? `${f}?build=${version}` : f))]
+                 .map((f) => `'${f}'`).join(', ');
 fill('sw.js', {'/*version*/': version, '[/*files*/]': `[${list}]`});
