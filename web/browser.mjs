@@ -83,6 +83,19 @@ export async function until(page, expr, want, timeout = 10000) {
   assert.fail(`${expr} is ${got}, waited for ${want}`);
 }
 
+// Polls a script-mode expression until it prints `want`, for at most `frames` of the game's
+// frames: a bound by the game's own progress, so that a loaded machine, which runs the game
+// slower, waits longer.
+export async function untilFrames(page, expr, want, frames = 600) {
+  const from = Number(await evaluate(page, 'frame'));
+  let got;
+  while ((got = await evaluate(page, expr)) !== want) {
+    const now = Number(await evaluate(page, 'frame'));
+    if (now - from > frames) assert.fail(`${expr} is ${got} after ${now - from} frames, waited for ${want}`);
+    await page.waitForTimeout(30);
+  }
+}
+
 // From the main menu to level 1 running, its tutorial closed.
 export async function menuToLevel1(page) {
   await page.waitForTimeout(500);  // the menu's entrance
@@ -92,6 +105,19 @@ export async function menuToLevel1(page) {
   await page.waitForTimeout(600);  // the panel's entrance
   await tap(page, at.tutorialOk);
   await until(page, 'LevelManager.Habilitado', 'true');
+}
+
+// To level 1 running, its tutorial closed: from a fresh start at `url`, or, without one, from
+// the page as it has loaded (a test that prepares the page first).
+export async function intoLevel(page, url) {
+  if (url) {
+    await page.goto(url);
+    await started(page);
+  }
+  await until(page, 'scene', '"Language"');
+  await tap(page, at.english);
+  await until(page, 'scene', '"MainMenu"');
+  await menuToLevel1(page);
 }
 
 // Waits until the game has drawn its first frame.

@@ -5,8 +5,8 @@ import assert from 'node:assert/strict';
 import {join} from 'node:path';
 import {after, before, test} from 'node:test';
 
-import {at, builtSite, evaluate, frameFigures, menuToLevel1, open, phonePage, started, tap,
-        until} from '../browser.mjs';
+import {at, builtSite, evaluate, frameFigures, intoLevel, open, phonePage, started, tap, until}
+    from '../browser.mjs';
 
 let env;
 
@@ -26,18 +26,6 @@ async function finish(page) {
 // The runner out of harm's way, so that the level plays on.
 async function unharmed(page) {
   await page.evaluate(() => window.laneDash.set('PersonajeController.object.collider.enabled', false));
-}
-
-// From a fresh page to level 1 running, its tutorial closed.
-async function intoLevel(page, {loaded = false} = {}) {
-  if (!loaded) {
-    await page.goto(env.url);
-    await started(page);
-  }
-  await until(page, 'scene', '"Language"');
-  await tap(page, at.english);
-  await until(page, 'scene', '"MainMenu"');
-  await menuToLevel1(page);
 }
 
 test('the page loads without errors, shows the language screen, then the menu', async () => {
@@ -95,7 +83,7 @@ test('sound runs from the end of the first touch, as a phone allows it', async (
 
 test('a tap on the right half dashes the runner once, and it comes back', async () => {
   const page = await phonePage(env.browser);
-  await intoLevel(page);
+  await intoLevel(page, env.url);
   await unharmed(page);
   await until(page, 'PersonajeController.CarrilActual', '1');
   // Every lane the runner is in, frame by frame, while the tap happens.
@@ -119,7 +107,7 @@ test('a tap on the right half dashes the runner once, and it comes back', async 
 
 test('a level runs on the browser\'s animation frames, its clock keeping their time', async () => {
   const page = await phonePage(env.browser);
-  await intoLevel(page);
+  await intoLevel(page, env.url);
   await unharmed(page);
   const clockBefore = Number(await evaluate(page, 'time'));
   const f = await frameFigures(page, 3000);
@@ -150,7 +138,7 @@ test('a level keeps the screen on, a dash and a death vibrate; pause lets the sc
   await page.goto(env.url);
   await started(page);
   assert.equal(await page.evaluate(() => window.laneDash.awake()), false);  // not in a menu
-  await intoLevel(page, {loaded: true});
+  await intoLevel(page);
   await page.waitForFunction(() => window.laneDash.awake());
   await page.evaluate(() => { window.vibrations.length = 0; });
   await tap(page, at.right);
@@ -169,7 +157,7 @@ test('no vibration when the effects are silent', async () => {
     window.vibrations = [];
     navigator.vibrate = (ms) => { window.vibrations.push(ms); return true; };
   });
-  await intoLevel(page);
+  await intoLevel(page, env.url);
   // As an effects volume of 0 in the settings leaves the runner's own sounds.
   assert.equal(await page.evaluate(
       () => window.laneDash.set('PersonajeController.object.audio.volume', 0)), 'true');
@@ -182,7 +170,7 @@ test('no vibration when the effects are silent', async () => {
 
 test('a phone turned sideways covers the game with a note and pauses the level', async () => {
   const page = await phonePage(env.browser);
-  await intoLevel(page);
+  await intoLevel(page, env.url);
   await until(page, 'PauseButton.Available()', 'true');
   await page.waitForTimeout(200);
   assert.equal(await page.isVisible('#turn'), false);
@@ -232,7 +220,7 @@ test('a browser has no store; the sandbox answers only when the address asks for
 
 test('hiding the tab pauses the level through its pause control', async () => {
   const page = await phonePage(env.browser);
-  await intoLevel(page);
+  await intoLevel(page, env.url);
   await until(page, 'PauseButton.Available()', 'true');
   await page.waitForTimeout(200);  // the control follows at its next frame
   await page.evaluate(() => {

@@ -4,8 +4,8 @@
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 
-import {at, builtSite, evaluate, menuToLevel1, open, phonePage, started, tap, until} from
-  '../browser.mjs';
+import {builtSite, evaluate, intoLevel, open, phonePage, started, until, untilFrames}
+    from '../browser.mjs';
 
 let env;
 
@@ -35,47 +35,43 @@ const plug = (page, on) => page.evaluate((v) => { window.testPad.plugged = v; },
 const button = (page, b, down) => page.evaluate(([i, d]) => window.testPad.set(i, d), [b, down]);
 const kDpadRight = 15, kStart = 9;
 
-// Down until the game has seen it (a frame counted since), then up.
+// Down until the game has read it (it reads the pads at the start of each frame: two whole
+// frames counted since), then up. Waited for by the game's frames, however long they take.
 async function press(page, b) {
   await button(page, b, true);
   const frame = Number(await evaluate(page, 'frame'));
-  for (const end = Date.now() + 5000; Date.now() < end;) {
-    if (Number(await evaluate(page, 'frame')) > frame + 2) break;
-    await page.waitForTimeout(30);
-  }
+  while (Number(await evaluate(page, 'frame')) <= frame + 1) await page.waitForTimeout(30);
   await button(page, b, false);
 }
 
-test('a controller dashes, pauses and resumes, and pulled out it pauses the level', async () => {
+// Every wait below is on the game's state and frames; the test's bound only keeps a stuck page
+// from holding the run.
+test('a controller dashes, pauses and resumes, and pulled out it pauses the level',
+     {timeout: 300000}, async () => {
   const page = await phonePage(env.browser);
   await page.addInitScript(standInPad);
-  await page.goto(env.url);
-  await started(page);
-  await until(page, 'scene', '"Language"');
-  await tap(page, at.english);
-  await until(page, 'scene', '"MainMenu"');
-  await menuToLevel1(page);
+  await intoLevel(page, env.url);
   // Play has begun once the cover lets the pause button act.
-  await until(page, 'LevelManager.ScreenTransition.param.Pause', '1');
+  await untilFrames(page, 'LevelManager.ScreenTransition.param.Pause', '1');
   await page.evaluate(() => window.laneDash.set('PersonajeController.object.collider.enabled', false));
 
   await plug(page, true);
   await button(page, kDpadRight, true);
-  await until(page, 'PersonajeController.CarrilActual', '2');
+  await untilFrames(page, 'PersonajeController.CarrilActual', '2');
   await button(page, kDpadRight, false);
-  await until(page, 'PersonajeController.CarrilActual', '1');
+  await untilFrames(page, 'PersonajeController.CarrilActual', '1');
 
   // Start, as every button, acts when it is let go.
   await press(page, kStart);
-  await until(page, 'timeScale', '0');
-  await page.waitForTimeout(300);
+  await untilFrames(page, 'timeScale', '0');
+  await untilFrames(page, 'LevelManager.PauseMenu.param.MenuOn', 'true');
   await press(page, kStart);
-  await until(page, 'timeScale', '1');
-  await page.waitForTimeout(500);
+  await untilFrames(page, 'timeScale', '1');
+  await untilFrames(page, 'LevelManager.Habilitado', 'true');
 
   await plug(page, false);
-  await until(page, 'timeScale', '0');
-  await until(page, 'LevelManager.PauseMenu.param.MenuOn', 'true');
+  await untilFrames(page, 'timeScale', '0');
+  await untilFrames(page, 'LevelManager.PauseMenu.param.MenuOn', 'true');
   assert.deepEqual(page.problems, []);
   await page.context().close();
 });
