@@ -124,11 +124,14 @@ void IAP_Purchase::OnInitialized(platform::StoreController& controller,
 }
 
 void IAP_Purchase::OnInitializeFailed(InitFailure error) {
+    // The reason is written when it is news: a store that is not there (a browser's) fails the
+    // same way at every retry, every 2 s for the whole run.
+    const bool again = isInit == 0 && m_error == error;
     isInit = 0;
     m_error = error;
     Reintento.Stop();
     Reintento = StartRoutine(InternetFail());
-    Log(std::string(platform::EnumName(error)));
+    if (!again) Log(std::string(platform::EnumName(error)));
 }
 
 void IAP_Purchase::OneDollarDonation() {

@@ -4,7 +4,8 @@
 // It starts the purchase service once the network is there (checking again every 2 s of real
 // time, also while the game is paused, and after every failed start), starts donations by
 // product identifier, and answers the service's notices: a completed donation shows the thank
-// you on the store's result banner; everything else only writes a diagnostic line.
+// you on the store's result banner; everything else only writes a diagnostic line (a failed
+// start's reason when it differs from the last failure's, not at every retry).
 #include <string>
 
 #include "platform/anim/Animator.h"

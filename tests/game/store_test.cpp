@@ -121,7 +121,7 @@ TEST(StoreOfflineTest, OfflineFindsNoNetworkWhateverTheSystemSays) {
 class FailingInitialisation : public StoreTest,
                               public ::testing::WithParamInterface<InitFailure> {};
 
-TEST_P(FailingInitialisation, RetriesEveryTwoRealSecondsLoggingEachReason) {
+TEST_P(FailingInitialisation, RetriesEveryTwoRealSecondsLoggingTheReasonOnce) {
     sandbox().AnswerInitialisations(GetParam());
     world().LoadSceneNow("Tienda");
     clock().SetTimeScale(0);
@@ -136,8 +136,7 @@ TEST_P(FailingInitialisation, RetriesEveryTwoRealSecondsLoggingEachReason) {
         EXPECT_GE(attempts[i] - attempts[i - 1], 2.0) << i;
         EXPECT_LE(attempts[i] - attempts[i - 1], 2.0 + 2.5 / 60) << i;
     }
-    const std::string reason(platform::EnumName(GetParam()));
-    EXPECT_EQ(LogSince(0), Lines(5, reason));
+    EXPECT_EQ(LogSince(0), Lines{std::string(platform::EnumName(GetParam()))});
     EXPECT_EQ(client().isInit, 0);
     EXPECT_EQ(client().m_error, GetParam());
     EXPECT_TRUE(client().CheckInternet());
@@ -147,6 +146,29 @@ INSTANTIATE_TEST_SUITE_P(EveryReason, FailingInitialisation,
                          ::testing::Values(InitFailure::PurchasingUnavailable,
                                            InitFailure::NoProductsAvailable,
                                            InitFailure::AppNotKnown));
+
+// A failed start is written when its reason differs from the last failure's.
+TEST_F(StoreTest, AFailedStartIsLoggedWhenItsReasonIsNew) {
+    using F = InitFailure;
+    // The answer to each initialisation in turn (the sandbox reads it as it is asked).
+    const std::vector<F> answers{F::PurchasingUnavailable, F::PurchasingUnavailable, F::AppNotKnown,
+                                 F::AppNotKnown, F::PurchasingUnavailable};
+    const int all = static_cast<int>(answers.size());
+    sandbox().AnswerInitialisations(answers[0]);
+    world().LoadSceneNow("Tienda");
+    int asked = 0;
+    for (int frame = 0; frame < 900 && asked < all; ++frame) {
+        if (sandbox().initialisations() != asked) {
+            asked = sandbox().initialisations();
+            if (asked < all) sandbox().AnswerInitialisations(answers[asked]);
+        }
+        if (asked < all) engine.Step(1);
+    }
+    ASSERT_EQ(asked, all);
+    engine.Step(1);  // the last answer delivered
+    EXPECT_EQ(LogSince(0),
+              (Lines{"PurchasingUnavailable", "AppNotKnown", "PurchasingUnavailable"}));
+}
 
 struct NotReady {
     const char* name;
@@ -617,14 +639,11 @@ TEST_P(NoStoreTest, TheScreenSaysSoAndDonatePressesDoNothing) {
         EXPECT_EQ(platform::CallOperation(store, op, {}), "") << op;
         engine.Step(2);
     }
-    engine.RunSeconds(5);  // the client keeps asking, every 2 s, and is told the same
+    // The client keeps asking, every 2 s, is told the same, and says so once.
+    engine.RunSeconds(5);
     EXPECT_FALSE(client.IsInit());
     EXPECT_FALSE(store.CartelCompra->GetBool("Entrar"));
-    const auto& log = world().log().lines();
-    EXPECT_GE(std::count(log.begin(), log.end(), "PurchasingUnavailable"), 3);
-    EXPECT_EQ(std::count_if(log.begin(), log.end(),
-                            [](const std::string& l) { return l != "PurchasingUnavailable"; }),
-              0);
+    EXPECT_EQ(world().log().lines(), std::vector<std::string>{"PurchasingUnavailable"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, NoStoreTest, ::testing::Values(0, 1),
