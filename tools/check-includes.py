@@ -9,7 +9,7 @@ directory is its longest prefix. A file may include its own layer's headers and 
 layer on a lower row; layers on one row know nothing of each other. Only quoted includes of the
 project's own headers are checked ("platform/core/World.h"); system and library headers are not.
 
-Usage: tools/check-includes.py [SRC_DIR]   (default: src/ beside this script's directory)
+Usage: tools/check-includes.py [SRC_DIR]   (default: the repository's src/)
 Each fault is one line naming the file, the line and the two layers.
 """
 import os
