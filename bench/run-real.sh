@@ -4,7 +4,7 @@
 # worst (_max) and best (_min) the tables quote. Output: one text file per program in
 # $BENCH_BUILD_DIR/real. With Xvfb installed, the launch is also timed on an X display.
 #   bench/run-real.sh                 # cores 2 and 3, 3 repetitions
-#   BENCH_CORES=6,7 BENCH_REPS=5 bench/run-real.sh
+#   BENCH_CORES=6,7 BENCH_REPS=5 BENCH_DISPLAY=131 bench/run-real.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BENCH_BUILD_DIR:-build/bench}
@@ -24,11 +24,12 @@ taskset -c "$one" ../bench/bench_logic "${agg[@]}" | tee logic.txt
 taskset -c "$one" ../bench/bench_alloc | tee alloc.txt
 taskset -c "$cores" ../bench/bench_launch "${agg[@]}" | tee launch.txt
 if command -v Xvfb >/dev/null; then
-    Xvfb :97 -screen 0 1080x1920x24 -nolisten tcp >/dev/null 2>&1 &
+    display=:${BENCH_DISPLAY:-97}  # an X server of its own: another on the machine stays up
+    Xvfb "$display" -screen 0 1080x1920x24 -nolisten tcp >/dev/null 2>&1 &
     xvfb=$!
     trap 'kill $xvfb' EXIT
     sleep 1
-    SDL_VIDEODRIVER=x11 DISPLAY=:97 taskset -c "$cores" ../bench/bench_launch "${agg[@]}" |
+    SDL_VIDEODRIVER=x11 DISPLAY=$display taskset -c "$cores" ../bench/bench_launch "${agg[@]}" |
         tee launch-x11.txt
 fi
 taskset -c "$one" ../bench/bare_replay frames/*.calls | tee bare_replay.txt
