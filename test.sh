@@ -2,9 +2,26 @@
 # Builds Lane Dash with its tests and runs them (headless). Extra arguments go to ctest.
 set -euo pipefail
 cd "$(dirname "$0")"
-# Each step's time, so a slow step shows where it is.
+# Each step's time, so a slow step shows where it is: wall seconds, and the CPU seconds its
+# programs used (user + system, of the children this script has waited for), which a loaded
+# machine changes far less than the wall time.
+cpu_ticks() {
+    local stat
+    stat=$(</proc/$$/stat)
+    read -ra stat <<<"${stat##*) }"
+    echo $((stat[13] + stat[14]))
+}
+tick=$(getconf CLK_TCK)
 begun=$SECONDS
-timed() { echo "time: $1 $((SECONDS - begun)) s (load $(cut -d' ' -f1 /proc/loadavg))"; begun=$SECONDS; }
+cpu_begun=$(cpu_ticks)
+timed() {
+    local cpu
+    cpu=$(cpu_ticks)
+    echo "time: $1 $((SECONDS - begun)) s, cpu $(((cpu - cpu_begun) / tick)) s" \
+        "(load $(cut -d' ' -f1 /proc/loadavg))"
+    begun=$SECONDS
+    cpu_begun=$cpu
+}
 tools/deps.sh test
 timed deps
 # Every include down the layers (docs/architecture.md), in well under a second, before any build.
