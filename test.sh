@@ -26,11 +26,16 @@ tools/deps.sh test
 timed deps
 # Every include down the layers (docs/architecture.md), in well under a second, before any build.
 tools/check-includes.py
+# Under CI=true (.ci/run) every tree is built as CI builds it, one clean build on a small machine
+# (LD_CI_BUILD in CMakeLists.txt); tools/san-build.sh and tools/web.sh read the same choice.
+export LD_CI_BUILD=OFF
+if [[ ${CI:-} == true ]]; then LD_CI_BUILD=ON; fi
 # ccache where it is installed (a developer's machine); a fresh CI machine has none, so it builds
 # as before rather than fill an empty cache it would throw away.
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLD_BENCH=OFF "${launcher[@]}" >/dev/null
+cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLD_BENCH=OFF -DLD_CI_BUILD="$LD_CI_BUILD" \
+    "${launcher[@]}" >/dev/null
 timed configure
 cmake --build build/test -j"${LD_JOBS:-$(nproc)}"
 timed build

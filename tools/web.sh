@@ -2,7 +2,8 @@
 # Builds Lane Dash for the browser (emscripten, from Debian) and serves it on 127.0.0.1.
 #   tools/web.sh [--port N]     build, then serve at http://127.0.0.1:N/ (default 8080)
 #   tools/web.sh --build-only   build only (build/web/site: index.html, lanedash.js/.wasm/.data)
-# LD_JOBS caps the build's parallel jobs. The build log is build/web-build.log.
+# LD_JOBS caps the build's parallel jobs; LD_CI_BUILD=ON builds as CI does (see CMakeLists.txt).
+# The build log is build/web-build.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,7 +32,7 @@ tools/deps.sh web
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 mkdir -p build
 log=build/web-build.log
-if ! { emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release &&
+if ! { emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release -DLD_CI_BUILD="${LD_CI_BUILD:-OFF}" &&
        cmake --build build/web --target lanedash_web_site -j"${LD_JOBS:-$(nproc)}"; } >"$log" 2>&1; then
     tail -40 "$log"
     echo "tools/web.sh: the web build failed (full log: $log)" >&2

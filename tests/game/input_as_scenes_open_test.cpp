@@ -41,10 +41,10 @@ struct KeyCase {
     const char* key;
     bool right;
 };
-const KeyCase kKeys[] = {{"Right", true}, {"D", true}, {"Left", false}, {"A", false}};
+const KeyCase kDashKeys[] = {{"Right", true}, {"D", true}, {"Left", false}, {"A", false}};
 
 TEST_F(KeysAsScenesOpen, AnArrowHeldAsTheLevelOpensDashesTheCharacter) {
-    for (const KeyCase& c : kKeys) {
+    for (const KeyCase& c : kDashKeys) {
         LoadPressing("Nivel 1", c.key);
         auto& pj = Only<game::PersonajeController>();
         EXPECT_EQ(pj.CarrilActual, c.right ? 2 : 0) << c.key;
@@ -55,7 +55,7 @@ TEST_F(KeysAsScenesOpen, AnArrowHeldAsTheLevelOpensDashesTheCharacter) {
 }
 
 TEST_F(KeysAsScenesOpen, AnArrowHeldAsTheMenuOpensWalksTheCharacter) {
-    for (const KeyCase& c : kKeys) {
+    for (const KeyCase& c : kDashKeys) {
         LoadPressing("MainMenu", c.key);
         // The menu opens on its first lane, which has nothing to its left.
         EXPECT_EQ(Get<bool>(Only<game::MenuManager>(), "Moving"), c.right) << c.key;

@@ -24,7 +24,7 @@ struct KeyRule {
     std::vector<std::string> family;
 };
 
-const KeyRule kKeys[] = {
+const KeyRule kMergedKeys[] = {
     {"Language", Keep::Latest, {"Language"}},
     {"MusicVolume", Keep::Latest, {"MusicVolume"}},
     {"SfxVolume", Keep::Latest, {"SfxVolume"}},
@@ -40,7 +40,7 @@ const KeyRule kKeys[] = {
 
 TEST(ProgressMerge, EverySaveKeyHasItsRule) {
     const auto rules = game::progress::SaveRules();
-    for (const KeyRule& k : kKeys) {
+    for (const KeyRule& k : kMergedKeys) {
         const auto f = rules.FamilyOf(k.key);
         EXPECT_EQ(f.keep, k.keep) << k.key;
         EXPECT_EQ(f.keys, k.family) << k.key;

@@ -42,7 +42,7 @@ platform::MemoryPrefs& Save() {
     return save;
 }
 
-platform::EngineOptions Options() {
+platform::EngineOptions SweepOptions() {
     platform::EngineOptions o = level_test::LevelOptions(11);
     o.prefs = &Save();
     return o;
@@ -138,8 +138,8 @@ void Apply(Json& scene, const Mutant& m) {
 }
 
 // Keys a player may press on any screen.
-constexpr const char* kKeys[] = {"Left", "Right", "A", "D",  "Escape", "Return", "Space",
-                                 "1",    "2",     "3", "Up", "Down",   "Tab",    "Backspace"};
+constexpr const char* kSweepKeys[] = {"Left", "Right", "A", "D",  "Escape", "Return", "Space",
+                                      "1",    "2",     "3", "Up", "Down",   "Tab",    "Backspace"};
 
 struct Tally {
     int accepted = 0;
@@ -149,7 +149,7 @@ struct Tally {
 class RetargetSweep : public game_test::GameTest,
                       public ::testing::WithParamInterface<std::string> {
 public:
-    RetargetSweep() : GameTest(Options()) {}
+    RetargetSweep() : GameTest(SweepOptions()) {}
     ~RetargetSweep() override { game::MenuManager::ResetClassState(); }
 
     // A fresh save in English, or a well-played one in Spanish: every level open, records,
@@ -181,7 +181,7 @@ public:
     }
 
     void PressEveryKey() {
-        for (const char* k : kKeys) {
+        for (const char* k : kSweepKeys) {
             Push(InputEvent::Type::KeyDown, 0, 0, k);
             engine.Step(1);
             Push(InputEvent::Type::KeyUp, 0, 0, k);

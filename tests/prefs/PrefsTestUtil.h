@@ -52,6 +52,12 @@ private:
     std::string path_;
 };
 
+// A whole number from the environment (a longer run of a stress test), else the fallback.
+inline int EnvInt(const char* name, int fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::atoi(v) : fallback;
+}
+
 inline std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return "<missing>";

@@ -69,16 +69,11 @@ template <class Store>
     ::_exit(0);
 }
 
-int EnvInt(const char* name, int fallback) {
-    const char* v = std::getenv(name);
-    return v && *v ? std::atoi(v) : fallback;
-}
-
 class PrefsCrash : public ::testing::TestWithParam<bool> {};  // true: the write-behind store
 
 TEST_P(PrefsCrash, SigkillAtRandomMomentsLosesNothingThatReturned) {
-    const int kills = EnvInt("PREFS_CRASH_KILLS", 300);
-    const unsigned seed = static_cast<unsigned>(EnvInt("PREFS_CRASH_SEED", 20261223));
+    const int kills = prefs_test::EnvInt("PREFS_CRASH_KILLS", 300);
+    const unsigned seed = static_cast<unsigned>(prefs_test::EnvInt("PREFS_CRASH_SEED", 20261223));
     std::mt19937 rng(seed);
     TempDir dir;
     const std::string path = dir / "prefs.json";

@@ -34,7 +34,7 @@ using platform::prefs_merge::Keep;
 using platform::prefs_merge::Rule;
 using prefs_test::TempDir;
 
-constexpr Rule kRules[] = {
+constexpr Rule kSharedRules[] = {
     {"Flag#", Keep::Larger},
     {"Best#", Keep::LargerPair, "Best#Part"},
 };
@@ -77,7 +77,7 @@ template <class Store>
         told = true;
         std::fprintf(stderr, "child %d: %s\n", child, m.c_str());
     };
-    const platform::prefs_merge::Policy rules(kRules);
+    const platform::prefs_merge::Policy rules(kSharedRules);
     std::unique_ptr<Store> store;
     if constexpr (std::is_same_v<Store, platform::FilePrefs>)
         store = std::make_unique<Store>(path, tell, platform::FilePrefs::WallClock{}, rules);
@@ -87,11 +87,6 @@ template <class Store>
     for (int n = 1; n <= sets; ++n) SetNumber(p, child, n);
     store.reset();  // the write-behind store writes what is left
     ::_exit(told ? 1 : 0);
-}
-
-int EnvInt(const char* name, int fallback) {
-    const char* v = std::getenv(name);
-    return v && *v ? std::atoi(v) : fallback;
 }
 
 // What child c's sets leave at the end, key by key (the record aside).
@@ -114,7 +109,7 @@ double Number(const fmt::Value& v) {
 class PrefsShared : public ::testing::TestWithParam<bool> {};  // true: the write-behind store
 
 TEST_P(PrefsShared, TwoProcessesOnOneSaveKeepEveryValueAndReadersSeeOnlyWholeFiles) {
-    const int sets = EnvInt("PREFS_SHARED_SETS", 3000);
+    const int sets = prefs_test::EnvInt("PREFS_SHARED_SETS", 3000);
     TempDir dir;
     const std::string path = dir / "prefs.json";
     int start[2];

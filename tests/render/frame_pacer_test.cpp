@@ -4,13 +4,13 @@
 
 using namespace platform;
 using namespace std::chrono_literals;
-using Clock = FramePacer::Clock;
+using PacerClock = FramePacer::Clock;
 
 namespace {
 
 TEST(FramePacer, FramesStartAPeriodApartAndShortWaitsMakeUpLongFrames) {
     FramePacer pacer(50);  // 20 ms
-    const Clock::time_point t0{};
+    const PacerClock::time_point t0{};
     EXPECT_EQ(pacer.NextFrameStart(t0 + 5ms), t0 + 25ms);
     // This frame ran 12 ms over: the next starts on the cadence, not 20 ms from now.
     EXPECT_EQ(pacer.NextFrameStart(t0 + 37ms), t0 + 45ms);
@@ -19,7 +19,7 @@ TEST(FramePacer, FramesStartAPeriodApartAndShortWaitsMakeUpLongFrames) {
 
 TEST(FramePacer, FallingAFrameBehindRestartsTheCadenceInsteadOfRushing) {
     FramePacer pacer(50);
-    const Clock::time_point t0{};
+    const PacerClock::time_point t0{};
     pacer.NextFrameStart(t0);                                 // next at 20
     EXPECT_EQ(pacer.NextFrameStart(t0 + 300ms), t0 + 300ms);  // a hitch: go at once
     EXPECT_EQ(pacer.NextFrameStart(t0 + 301ms), t0 + 320ms);  // and then steady again
@@ -27,7 +27,7 @@ TEST(FramePacer, FallingAFrameBehindRestartsTheCadenceInsteadOfRushing) {
 
 TEST(FramePacer, ZeroMeansUnlimitedAndANewRateStartsAFreshCadence) {
     FramePacer pacer(0);
-    const Clock::time_point t0{};
+    const PacerClock::time_point t0{};
     EXPECT_EQ(pacer.NextFrameStart(t0 + 7ms), t0 + 7ms);
     pacer.SetTargetFps(-5);
     EXPECT_EQ(pacer.targetFps(), 0);
