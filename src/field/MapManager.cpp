@@ -23,7 +23,7 @@ struct Level1Stage : rows::Stage {
     int limitRnd1;
     std::optional<float> separation;
 };
-constexpr Level1Stage kStages[] = {
+constexpr Level1Stage kLevel1Stages[] = {
     {{}, 0, 7},
     {{14, Color::Blue(), Color::Cyan()}, 1, {}},
     {{17, Color::Cyan(), Color::Green()}, 2, 8.5f},
@@ -157,7 +157,7 @@ void MapManager::RegenerarObstaculos() {
     if (!Habilitado) {
         // Draining before a stage change: the first request is ignored, the second starts it.
         if (!Ops::DrainRequest(*this)) return;
-        if (const Level1Stage* s = Ops::NextStage(*this, kStages)) {
+        if (const Level1Stage* s = Ops::NextStage(*this, kLevel1Stages)) {
             LimitRnd1 = s->limitRnd1;
             if (s->separation) ObstacleSeparation = *s->separation;
         }
@@ -190,8 +190,8 @@ Routine MapManager::WtfMuereDeUnaVez() {
 void MapManager::BeginAgain() {
     // Drawn before the stage values are reset: the first field keeps the old stage's values.
     Ops::Restart(*this, &MapManager::GenerarObstaculosIniciales);
-    LimitRnd1 = kStages[0].limitRnd1;
-    ObstacleSeparation = *kStages[0].separation;
+    LimitRnd1 = kLevel1Stages[0].limitRnd1;
+    ObstacleSeparation = *kLevel1Stages[0].separation;
     DiePls.Stop();
 }
 

@@ -11,11 +11,11 @@ namespace game {
 using platform::Color;
 
 namespace {
-constexpr float kDrainAt[] = {5, 23};  // the checkpoint seconds
-constexpr float kRowGap = 8;           // between rows placed in one pass
-constexpr float kBatchGap = 6;         // from the topmost row to a rebuilt batch
+constexpr float kLevel2DrainAt[] = {5, 23};  // the checkpoint seconds
+constexpr float kRowGap = 8;                 // between rows placed in one pass
+constexpr float kBatchGap = 6;               // from the topmost row to a rebuilt batch
 // The stages: speed and background colours.
-constexpr rows::Stage kStages[] = {
+constexpr rows::Stage kLevel2Stages[] = {
     {},
     {13, Color::Magenta(), Color::Red()},
     {14, Color::Red(), Color::Yellow()},
@@ -41,7 +41,7 @@ void MapManager_2::SetNextLvlTxt() {
 
 void MapManager_2::Update() {
     Ops::MoverObstaculos(*this);
-    Ops::AumentarDificultad(*this, kDrainAt[0], kDrainAt[1]);
+    Ops::AumentarDificultad(*this, kLevel2DrainAt[0], kLevel2DrainAt[1]);
 }
 
 void MapManager_2::PlaceRow(int i) {
@@ -60,7 +60,7 @@ void MapManager_2::GenerarIniciales() {
 
 void MapManager_2::RegenerarObstaculos() {
     if (!Habilitado) {
-        if (Ops::DrainRequest(*this)) Ops::NextStage(*this, kStages);
+        if (Ops::DrainRequest(*this)) Ops::NextStage(*this, kLevel2Stages);
         return;
     }
     platform::Object* top = Ops::TopRow(*this);

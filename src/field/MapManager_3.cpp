@@ -10,13 +10,13 @@ namespace game {
 using platform::Color;
 
 namespace {
-constexpr float kDrainAt[] = {5, 23};  // the checkpoint seconds
+constexpr float kLevel3DrainAt[] = {5, 23};  // the checkpoint seconds
 // The stages: speed, background colours and one row in how many is special (the first field,
 // drawn before the first stage's odds are set, is all special).
 struct Level3Stage : rows::Stage {
     int probSpecialObst;
 };
-constexpr Level3Stage kStages[] = {
+constexpr Level3Stage kLevel3Stages[] = {
     {{}, 6},
     {{12, Color::Magenta(), Color::Red()}, 4},
     {{13, Color::Red(), Color::Yellow()}, 3},
@@ -35,7 +35,7 @@ void MapManager_3::Start() {
     SetNextLvlTxt();
     // ProbSpecialObst is still 0: every one of the first six rows is special.
     Ops::Begin(*this, &Ops::GenerarIniciales);
-    ProbSpecialObst = kStages[0].probSpecialObst;
+    ProbSpecialObst = kLevel3Stages[0].probSpecialObst;
 }
 
 void MapManager_3::SetNextLvlTxt() {
@@ -45,7 +45,7 @@ void MapManager_3::SetNextLvlTxt() {
 
 void MapManager_3::Update() {
     Ops::MoverObstaculos(*this);
-    Ops::AumentarDificultad(*this, kDrainAt[0], kDrainAt[1]);
+    Ops::AumentarDificultad(*this, kLevel3DrainAt[0], kLevel3DrainAt[1]);
 }
 
 void MapManager_3::InitMovObstacle(platform::ObjectHandle MobileObstacle) {
@@ -55,7 +55,8 @@ void MapManager_3::InitMovObstacle(platform::ObjectHandle MobileObstacle) {
 void MapManager_3::RegenerarObstaculos() {
     if (Habilitado) return Ops::RebuildBatch(*this);
     if (!Ops::DrainRequest(*this)) return;
-    if (const Level3Stage* s = Ops::NextStage(*this, kStages)) ProbSpecialObst = s->probSpecialObst;
+    if (const Level3Stage* s = Ops::NextStage(*this, kLevel3Stages))
+        ProbSpecialObst = s->probSpecialObst;
 }
 
 platform::Routine MapManager_3::NextLevel() {
@@ -65,7 +66,7 @@ platform::Routine MapManager_3::NextLevel() {
 void MapManager_3::BeginAgain() {
     // Drawn before the stage values are reset: the first field keeps the dying stage's odds.
     Ops::Restart(*this, &Ops::GenerarIniciales);
-    ProbSpecialObst = kStages[0].probSpecialObst;
+    ProbSpecialObst = kLevel3Stages[0].probSpecialObst;
 }
 
 }  // namespace game

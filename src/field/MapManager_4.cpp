@@ -17,7 +17,7 @@ using platform::Routine;
 
 namespace {
 
-constexpr float kDrainAt[] = {5, 12};  // the checkpoint seconds
+constexpr float kLevel4DrainAt[] = {5, 12};  // the checkpoint seconds
 // The stages: speed, background colours, and the odds of special rows and of inverters and
 // which inverters may come (each kept where none is given; the first field, drawn before the
 // first stage's odds are set, is all special). The field drained in the last stage leads to
@@ -27,20 +27,20 @@ struct Level4Stage : rows::Stage {
     int invertProb;
     std::optional<int> maxInvRnd;
 };
-constexpr Level4Stage kStages[] = {
+constexpr Level4Stage kLevel4Stages[] = {
     {{}, 6, 3, 0},
     {{11, Color::Blue(), Color::Cyan()}, 2, 2, 2},
     {{12, Color::Cyan(), Color::Green()}, {}, 0, {}},
 };
 // The first stage's odds, at the start and at a retry.
 void FirstStageOdds(MapManager_4& g) {
-    const Level4Stage& first = kStages[0];
+    const Level4Stage& first = kLevel4Stages[0];
     g.ProbSpecialObst = *first.probSpecialObst;
     g.InvertProb = first.invertProb;
     g.MaxInvRnd = *first.maxInvRnd;
 }
 // Dificultad once the last stage's field has drained: the count of the ending.
-constexpr int kEndingStage = static_cast<int>(std::size(kStages)) + 1;
+constexpr int kEndingStage = static_cast<int>(std::size(kLevel4Stages)) + 1;
 constexpr float kFixedInverterX = 7.05f;
 // A stretchable inverter's lowest placement, and how much higher per unit of its scale.
 constexpr float kInverterBaseY = 12;
@@ -110,7 +110,7 @@ void MapManager_4::SetNextLvlTxt() {
 void MapManager_4::Update() {
     Ops::MoverObstaculos(*this);
     MoveInverter();
-    Ops::AumentarDificultad(*this, kDrainAt[0], kDrainAt[1]);
+    Ops::AumentarDificultad(*this, kLevel4DrainAt[0], kLevel4DrainAt[1]);
 }
 
 void MapManager_4::MoveInverter() {
@@ -168,7 +168,7 @@ void MapManager_4::RegenerarObstaculos() {
         return;
     }
     Ops::StartTransition(*this);
-    if (const Level4Stage* s = Ops::NextStage(*this, kStages)) {
+    if (const Level4Stage* s = Ops::NextStage(*this, kLevel4Stages)) {
         if (s->probSpecialObst) ProbSpecialObst = *s->probSpecialObst;
         InvertProb = s->invertProb;
         if (s->maxInvRnd) MaxInvRnd = *s->maxInvRnd;
