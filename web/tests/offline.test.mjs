@@ -7,8 +7,8 @@ import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {after, before, test} from 'node:test';
 
-import {at, builtSite, evaluate, menuToLevel1, open, persistentPhone, phone, phonePage, started,
-        tap, until, watched} from '../browser.mjs';
+import {at, builtSite, evaluate, intoLevel, open, persistentPhone, phone, phonePage, started, tap,
+        until, watched} from '../browser.mjs';
 
 const site = mkdtempSync(join(tmpdir(), 'lanedash-site-'));
 let env;
@@ -63,11 +63,7 @@ test('after one visit the game starts and plays a level with the network off', a
                  {offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
   await page.reload();
   await started(page);
-  await until(page, 'scene', '"Language"');
-  await page.waitForTimeout(500);
-  await tap(page, at.english);
-  await until(page, 'scene', '"MainMenu"');
-  await menuToLevel1(page);
+  await intoLevel(page);
   await page.evaluate(() => window.laneDash.set('PersonajeController.object.collider.enabled', false));
   await until(page, 'LevelManager.Segundos', '2', 5000);
   await tap(page, at.right);
@@ -119,6 +115,18 @@ async function settled(context) {
   await blank.close();
 }
 
+// Once `pages` (every page open in `context`) are closed, the browser lets the newest build
+// take over: a fresh start is build `name`, and only its files are kept.
+async function onlyBuildLeft(context, pages, name) {
+  for (const page of pages) await page.close();
+  await settled(context);
+  const page = await context.newPage();
+  await page.goto(env.url);
+  await started(page);
+  assert.notEqual(await page.$(`meta[name=build][content=${name}]`), null);
+  assert.deepEqual(await page.evaluate(() => caches.keys()), [`lanedash-${name}`]);
+}
+
 // A second tab (or an installed copy beside a tab): the old build's page still runs, so its
 // worker answers the new page's first request, and the new page has to take the waiting build
 // itself, while the running game is left alone.
@@ -127,11 +135,7 @@ test('a page started beside a running older one starts on the new build, and the
   const context = await env.browser.newContext(phone);
   const old = watched(await context.newPage());
   await firstVisit(old);
-  await until(old, 'scene', '"Language"');
-  await old.waitForTimeout(500);
-  await tap(old, at.english);
-  await until(old, 'scene', '"MainMenu"');
-  await menuToLevel1(old);
+  await intoLevel(old);
   await old.evaluate(() => { window.thisStart = true; });
   const restore = nextBuild('next');
   try {
@@ -148,14 +152,7 @@ test('a page started beside a running older one starts on the new build, and the
     assert.equal(await evaluate(old, 'scene'), '"Nivel 1"');
     assert.deepEqual([...old.problems, ...next.problems], []);
     // The older build's files go once its last page has.
-    await old.close();
-    await next.close();
-    await settled(context);
-    const last = await context.newPage();
-    await last.goto(env.url);
-    await started(last);
-    assert.notEqual(await last.$('meta[name=build][content=next]'), null);
-    assert.deepEqual(await last.evaluate(() => caches.keys()), ['lanedash-next']);
+    await onlyBuildLeft(context, [old, next], 'next');
   } finally {
     restore();
     await context.close();
@@ -181,24 +178,14 @@ test('a new build is offered while the game runs, taken at the next start or by 
     assert.notEqual(await next.$('meta[name=build][content=next]'), null);
     // One more build, taken this time by a tap on its note (over the running game, whose page
     // keeps every other touch for itself).
-    await until(next, 'scene', '"Language"');
-    await next.waitForTimeout(500);
-    await tap(next, at.english);
-    await until(next, 'scene', '"MainMenu"');
-    await menuToLevel1(next);
+    await intoLevel(next);
     restore();
     restore = nextBuild('third');
     const box = await (await offered(next)).boundingBox();
     await next.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
     await next.waitForSelector('meta[name=build][content=third]', {state: 'attached'});
     await started(next);
-    await next.close();
-    await settled(context);
-    const last = await context.newPage();
-    await last.goto(env.url);
-    await started(last);
-    assert.notEqual(await last.$('meta[name=build][content=third]'), null);
-    assert.deepEqual(await last.evaluate(() => caches.keys()), ['lanedash-third']);
+    await onlyBuildLeft(context, [next], 'third');
   } finally {
     restore();
     await context.close();
