@@ -67,7 +67,8 @@ test('a controller dashes, pauses and resumes, and pulled out it pauses the leve
   await untilFrames(page, 'LevelManager.PauseMenu.param.MenuOn', 'true');
   await press(page, kStart);
   await untilFrames(page, 'timeScale', '1');
-  await untilFrames(page, 'LevelManager.Habilitado', 'true');
+  // A pad pulled out pauses the level through its pause button, once that takes presses again.
+  await untilFrames(page, 'PauseButton.object.Button.interactable', 'true');
 
   await plug(page, false);
   await untilFrames(page, 'timeScale', '0');
