@@ -47,6 +47,13 @@ def layer_of(path):
     return best
 
 
+def crossing(here, verb, there):
+    """Why `here` may not `verb` `there`, a layer on its own row or above it."""
+    way = "up" if ROW[there] > ROW[here] else "sideways"
+    return (f"{here} (layer {ROW[here] + 1}) may not {verb} {there} (layer {ROW[there] + 1}, "
+            f"{way})")
+
+
 def check(src):
     faults = []
     files = 0
@@ -74,11 +81,8 @@ def check(src):
                         continue
                     if ROW[there] < ROW[here]:
                         continue
-                    way = "up" if ROW[there] > ROW[here] else "sideways"
-                    faults.append(
-                        f"src/{rel}:{number}: includes \"{target}\": {here} (layer "
-                        f"{ROW[here] + 1}) may not include {there} (layer {ROW[there] + 1}, "
-                        f"{way})")
+                    faults.append(f"src/{rel}:{number}: includes \"{target}\": "
+                                  f"{crossing(here, 'include', there)}")
     return files, faults
 
 
@@ -112,9 +116,7 @@ def check_libraries(src):
             continue
         here, there = layer[name], layer[dep]
         if ROW[there] >= ROW[here]:
-            way = "up" if ROW[there] > ROW[here] else "sideways"
-            yield (f"src/CMakeLists.txt:{line}: {name} links {dep}: {here} (layer "
-                   f"{ROW[here] + 1}) may not link {there} (layer {ROW[there] + 1}, {way})")
+            yield f"src/CMakeLists.txt:{line}: {name} links {dep}: {crossing(here, 'link', there)}"
 
 
 def check_picture(doc):
