@@ -168,11 +168,7 @@ void MapManager::RegenerarObstaculos() {
     const auto& top = ActualObstacle[static_cast<std::size_t>(ToObst - 1)];
     const float y = top ? top->position().y : DefaultY - ObstacleSeparation;
     DefaultY = y + ObstacleSeparation;
-    Ops::NextBatch(*this);
-    for (int i = FromObst; i < ToObst; ++i) {
-        if (auto& row = ActualObstacle[static_cast<std::size_t>(i)]) world().Destroy(*row);
-        PlaceRow(i);
-    }
+    Ops::RefillBatch(*this, &MapManager::PlaceRow);
 }
 
 Routine MapManager::NextLevel() {

@@ -68,11 +68,7 @@ void MapManager_2::RegenerarObstaculos() {
     const platform::Object* first = top->child(0);
     DefaultY = top->position().y + kBatchGap +
                rows::StretchOffset(first ? first->localScale().y : rows::kUnstretched);
-    Ops::NextBatch(*this);
-    for (int i = FromObst; i < ToObst; ++i) {
-        if (auto& row = ActualObstacle[static_cast<std::size_t>(i)]) world().Destroy(*row);
-        PlaceRow(i);
-    }
+    Ops::RefillBatch(*this, &MapManager_2::PlaceRow);
 }
 
 platform::Routine MapManager_2::NextLevel() {

@@ -247,6 +247,17 @@ struct RowOps {
         g.Primeros = !g.Primeros;
     }
 
+    // The next batch's three rows replaced, bottom up, by `place` (the generator's own step,
+    // or one of the steps here) from DefaultY, which the caller has set above the top row.
+    template <class Place>
+    static void RefillBatch(G& g, Place place) {
+        NextBatch(g);
+        for (int f = g.FromObst; f < g.ToObst; ++f) {
+            if (auto& row = g.ActualObstacle[static_cast<std::size_t>(f)]) g.world().Destroy(*row);
+            std::invoke(place, g, f);
+        }
+    }
+
     // The topmost row, entry ToObst - 1; null before a field exists or once it is gone.
     static platform::Object* TopRow(G& g) {
         if (g.ToObst < 1 || g.ToObst > kRows) return nullptr;
@@ -343,11 +354,7 @@ struct RowOps {
         if (!top) return;
         const platform::Object* r = top->childCount() > 0 ? top->child(0) : top;
         g.DefaultY = top->position().y + kSpecialRowGap + StretchOffset(r->localScale().y);
-        NextBatch(g);
-        for (int f = g.FromObst; f < g.ToObst; ++f) {
-            if (auto& row = g.ActualObstacle[static_cast<std::size_t>(f)]) g.world().Destroy(*row);
-            PlaceSpecialRow(g, f);
-        }
+        RefillBatch(g, &RowOps::PlaceSpecialRow);
     }
 
     // RandomSpecialObstacle: one row in ProbSpecialObst (every row while it is 0) has a piece,
