@@ -47,7 +47,7 @@ void Button::DrawFocusRing(DrawList& list, const CanvasPlacement& at) const {
     else if (const auto* label = object().Get<Label>())
         order = label->order;
     const Vec2 centre = CanvasToDrawSpace(at.position);
-    const Vec2 box{HitSize().x * at.scale.x, HitSize().y * at.scale.y};
+    const Vec2 box = at.Scaled(HitSize());
     constexpr auto U = DrawSpace::Ui;
     const Vec2 inner{box.x + 2 * kGap, box.y + 2 * kGap};
     list.AddOutline(U, centre, {inner.x + 2 * kBright, inner.y + 2 * kBright}, kBright, kRing,

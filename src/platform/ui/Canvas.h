@@ -24,6 +24,8 @@ struct CanvasPlacement {
     Vec2 position;       // reference pixels, origin at the canvas centre, y up
     Vec2 scale{1, 1};    // lossy scale relative to the canvas
     float rotation = 0;  // degrees, the element's own
+    // A size in the element's own reference pixels, as it is drawn on the canvas.
+    Vec2 Scaled(Vec2 size) const { return {size.x * scale.x, size.y * scale.y}; }
 };
 
 // Empty when the object is not below an enabled canvas.

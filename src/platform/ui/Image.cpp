@@ -19,7 +19,7 @@ void Image::Draw(DrawList& list, const CanvasPlacement& at) const {
     const Color shown = button ? button->Shade(color) : color;
     if (shown.a <= 0) return;
     const Vec2 centre = CanvasToDrawSpace(at.position);
-    const Vec2 drawn{size.x * at.scale.x, size.y * at.scale.y};
+    const Vec2 drawn = at.Scaled(size);
     constexpr auto U = DrawSpace::Ui;
     switch (shape) {
         case ImageShape::Rect:

@@ -37,8 +37,8 @@ void Label::Draw(DrawList& list, const CanvasPlacement& at) const {
     style.hAlign = ToHAlign(align);
     style.vAlign = VAlign::Middle;
     style.wrap = wrap;
-    list.AddText(DrawSpace::Ui, text, CanvasToDrawSpace(at.position),
-                 {size.x * at.scale.x, size.y * at.scale.y}, style, color, order)
+    list.AddText(DrawSpace::Ui, text, CanvasToDrawSpace(at.position), at.Scaled(size), style, color,
+                 order)
         .Rotated(at.rotation);
 }
 

@@ -103,7 +103,7 @@ void Slider::Notify() {
 
 // A track, the part of it up to the knob, and the knob on top, inside the track's ends.
 void Slider::Draw(DrawList& list, const CanvasPlacement& at) const {
-    const Vec2 drawn{size.x * at.scale.x, size.y * at.scale.y};
+    const Vec2 drawn = at.Scaled(size);
     const Vec2 centre = CanvasToDrawSpace(at.position);
     const float trackH = drawn.y * 0.3f;
     const float left = centre.x - drawn.x / 2;

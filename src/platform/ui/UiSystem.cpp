@@ -44,7 +44,7 @@ bool TakesKeys(const Slider& s, const Modal* layer) {
 std::optional<CanvasRect> RectOf(const Object& o, Vec2 size) {
     auto place = PlaceOnCanvas(o);
     if (!place) return std::nullopt;
-    return CanvasRect{place->position, {size.x * place->scale.x, size.y * place->scale.y}};
+    return CanvasRect{place->position, place->Scaled(size)};
 }
 
 // Keys that press the focused button.
