@@ -112,6 +112,11 @@ struct UiFixture : ::testing::Test {
     void Key(InputEvent::Type t, std::string name) {
         world.input().push_back(InputEvent{t, 0, 0, 0, std::move(name)});
     }
+    // A key pressed and let go within one frame.
+    void Press(const std::string& key) {
+        Key(InputEvent::Type::KeyDown, key);
+        Key(InputEvent::Type::KeyUp, key);
+    }
     void Step(int n = 1) {
         for (int i = 0; i < n; ++i) world.Frame(1.0 / 60.0);
     }

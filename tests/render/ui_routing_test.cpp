@@ -256,8 +256,7 @@ TEST_F(UiFixture, TopmostControlWinsByOrderThenSceneOrder) {
 TEST_F(UiFixture, KeysGoToTheTopmostBoundButton) {
     AddButton("Under", {0, 0}, {100, 100}, 9).keys = {"Return"};
     AddButton("Over", {300, 0}, {100, 100}, 1).keys = {"Return"};
-    Key(T::KeyDown, "Return");
-    Key(T::KeyUp, "Return");
+    Press("Return");
     Step();
     EXPECT_EQ(TakeCalls(), (Calls{"Down:Under", "Up:Under", "Click:Under"}));
 }
@@ -283,8 +282,7 @@ TEST_F(HalvesFixture, SwitchedOffControlsGetNothing) {
     for (const auto& c : cases) {
         c.set(*this, false);
         EXPECT_EQ(Tap(menuX, menuY), c.underMenu) << c.what;
-        Key(T::KeyDown, "Escape");
-        Key(T::KeyUp, "Escape");
+        Press("Escape");
         Step();
         EXPECT_TRUE(TakeCalls().empty()) << c.what;
         c.set(*this, true);
@@ -493,15 +491,13 @@ TEST_F(HalvesFixture, KeysBoundToButtonsStayTheirsWhateverHasTheFocus) {
     const float y = 0.5f + 600.0f / 1920;
     Down(1, 0.5f, y);  // a finger on the slider focuses it (and sets it where it went down)
     Up(1, 0.5f, y);
-    Key(T::KeyDown, "Right");
-    Key(T::KeyUp, "Right");
+    Press("Right");
     Step();
     EXPECT_TRUE(s.focused());
     EXPECT_EQ(TakeCalls(), (Calls{"Down:Right", "Up:Right", "Click:Right"}));
     EXPECT_NEAR(s.value, 0.5f, 1e-5f);
     // No button takes Down: the focus moves on, past the bottom to the top.
-    Key(T::KeyDown, "Down");
-    Key(T::KeyUp, "Down");
+    Press("Down");
     Step();
     EXPECT_FALSE(s.focused());
     EXPECT_TRUE(menu->focused());
@@ -532,8 +528,7 @@ struct DialogFixture : UiFixture {
         quit = &AddButton("Quit", {200, 0}, {300, 150}, 11);
     }
     void Tap(const std::string& key) {
-        Key(T::KeyDown, key);
-        Key(T::KeyUp, key);
+        Press(key);
         Step();
     }
 };
@@ -572,8 +567,7 @@ TEST_F(DialogFixture, FocusStaysInTheOpenDialogAndReturnPressesTheFocusedButton)
 TEST_F(UiFixture, ControlsLoadedFromAScene) {
     world.LoadSceneNow("controls");
     probe = world.FindPath("Probe")->Get<Probe>();
-    Key(T::KeyDown, "Return");
-    Key(T::KeyUp, "Return");
+    Press("Return");
     Down(3, 0.5f, 0.5f);
     Up(3, 0.5f, 0.5f);
     Step();
@@ -611,10 +605,6 @@ struct ModalFixture : UiFixture {
     void Tap(float x, float y) {
         Down(1, x, y);
         Up(1, x, y);
-    }
-    void Press(const std::string& key) {
-        Key(T::KeyDown, key);
-        Key(T::KeyUp, key);
     }
     // Every bound call of one frame of input.
     Calls Frame(const std::function<void()>& input) {
