@@ -55,7 +55,8 @@ public:
 
 std::unique_ptr<AudioDevice> OpenAudioDevice(const std::function<void(const std::string&)>& report,
                                              bool /*acceptSilentDrivers*/) {
-    if (ld_audio_open(AudioDevice::kChannels, kSampleRate)) return std::make_unique<BrowserAudioDevice>();
+    if (ld_audio_open(AudioDevice::kChannels, kSampleRate))
+        return std::make_unique<BrowserAudioDevice>();
     if (report) report("audio: this browser has no Web Audio; sound is off");
     return std::make_unique<HeadlessAudioDevice>();
 }
