@@ -125,13 +125,8 @@ void BM_MixerSecondOverClamping(benchmark::State& state) {
     std::vector<std::vector<std::int16_t>> pcm;
     for (const std::string& name :
          std::span(kPlaying).first(static_cast<std::size_t>(state.range(0)))) {
-        const platform::ClipSamples c =
-            platform::LoadAudioClip(Descriptions().at(name), name, name)->samples;
-        std::vector<std::int16_t>& p = pcm.emplace_back(c.frames() * 2);
-        for (std::size_t i = 0; i < c.frames(); ++i) {
-            p[2 * i] = c.samples[i * c.channels];
-            p[2 * i + 1] = c.samples[i * c.channels + c.channels - 1];
-        }
+        pcm.push_back(platform::MixerPcm(
+            platform::LoadAudioClip(Descriptions().at(name), name, name)->samples));
     }
     SecondOfSound<ClampingMixer> before{{}, 22050};
     SecondOfSound<platform::Mixer> now{{}, platform::kSampleRate};

@@ -36,6 +36,15 @@ void ToPcm(const float* __restrict in, std::int16_t* __restrict out, std::size_t
 
 }  // namespace
 
+std::vector<std::int16_t> MixerPcm(const ClipSamples& clip) {
+    std::vector<std::int16_t> pcm(clip.frames() * 2);
+    for (std::size_t i = 0; i < clip.frames(); ++i) {
+        pcm[2 * i] = clip.samples[i * clip.channels];
+        pcm[2 * i + 1] = clip.samples[i * clip.channels + clip.channels - 1];
+    }
+    return pcm;
+}
+
 void Mixer::AddChannel(MixerChannel& c, int frames) {
     const std::size_t total = c.pcm->size() / 2;
     const float gain = c.volume * kFromPcm;

@@ -14,6 +14,9 @@
 
 namespace platform {
 
+// A clip as the mixer plays it: interleaved stereo, a mono clip on both sides.
+std::vector<std::int16_t> MixerPcm(const ClipSamples& clip);
+
 struct MixerChannel {
     const std::vector<std::int16_t>* pcm = nullptr;  // interleaved stereo
     std::size_t frame = 0;

@@ -15,12 +15,7 @@ float Volume(float v) {
 ClipId MixingAudioDevice::Load(const ClipSamples& clip) {
     // The mixer runs at the synthesiser's rate; a clip at another would play off pitch.
     if (clip.sampleRate != kSampleRate || clip.channels < 1 || clip.channels > 2) return kNoClip;
-    auto pcm = std::make_unique<std::vector<std::int16_t>>(clip.frames() * 2);
-    for (std::size_t i = 0; i < clip.frames(); ++i) {
-        (*pcm)[2 * i] = clip.samples[i * clip.channels];
-        (*pcm)[2 * i + 1] = clip.samples[i * clip.channels + clip.channels - 1];
-    }
-    clips_.push_back(std::move(pcm));
+    clips_.push_back(std::make_unique<std::vector<std::int16_t>>(MixerPcm(clip)));
     return static_cast<ClipId>(clips_.size() - 1);
 }
 
