@@ -75,13 +75,18 @@ export function watched(page) {
 // A script-mode expression evaluated in the game (its value as script mode prints it).
 export const evaluate = (page, expr) => page.evaluate((e) => window.laneDash.eval(e), expr);
 
-// Polls a script-mode expression until it prints `want`.
-export async function until(page, expr, want, timeout = 10000) {
+// Polls `read(what)` until it gives `want`, for at most `timeout` ms (a test that must read the
+// page its own way, not through Playwright's script calls, reads it with its own `read`).
+export async function pollUntil(page, read, what, want, timeout = 10000) {
   let got;
   for (const end = Date.now() + timeout; Date.now() < end; await page.waitForTimeout(50))
-    if ((got = await evaluate(page, expr)) === want) return;
-  assert.fail(`${expr} is ${got}, waited for ${want}`);
+    if ((got = await read(what)) === want) return;
+  assert.fail(`${what} is ${got}, waited for ${want}`);
 }
+
+// Polls a script-mode expression until it prints `want`.
+export const until = (page, expr, want, timeout = 10000) =>
+  pollUntil(page, (e) => evaluate(page, e), expr, want, timeout);
 
 // Polls a script-mode expression until it prints `want`, for at most `frames` of the game's
 // frames: a bound by the game's own progress, so that a loaded machine, which runs the game

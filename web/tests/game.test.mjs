@@ -5,8 +5,8 @@ import assert from 'node:assert/strict';
 import {join} from 'node:path';
 import {after, before, test} from 'node:test';
 
-import {at, builtSite, evaluate, frameFigures, intoLevel, open, phonePage, started, tap, until}
-    from '../browser.mjs';
+import {at, builtSite, evaluate, frameFigures, intoLevel, open, phonePage, pollUntil, started, tap,
+        until} from '../browser.mjs';
 
 let env;
 
@@ -61,12 +61,7 @@ test('sound runs from the end of the first touch, as a phone allows it', async (
   const cdp = await page.context().newCDPSession(page);
   const read = async (expression) =>
     (await cdp.send('Runtime.evaluate', {expression, returnByValue: true})).result.value;
-  const poll = async (expression, want) => {
-    let got;
-    for (const end = Date.now() + 20000; Date.now() < end; await page.waitForTimeout(50))
-      if ((got = await read(expression)) === want) return;
-    assert.fail(`${expression} is ${got}, waited for ${want}`);
-  };
+  const poll = (expression, want) => pollUntil(page, read, expression, want, 20000);
   await page.goto(env.url);
   await poll('window.laneDash && window.laneDash.frameCount > 0 && window.laneDash.eval("scene")',
              '"Language"');
