@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/render/ShapeGeometry.h"
+
 namespace platform {
 
 bool Overlap(const ScreenBox& a, const ScreenBox& b, ScreenBox& out) {
@@ -13,8 +15,7 @@ bool Overlap(const ScreenBox& a, const ScreenBox& b, ScreenBox& out) {
 }
 
 bool Occlusion::Candidate(const DrawCommand& c) {
-    return (c.shape == DrawShape::Rect || c.shape == DrawShape::RoundRect) &&
-           (c.rotation == 0.0f || std::fmod(c.rotation, 360.0f) == 0.0f);
+    return (c.shape == DrawShape::Rect || c.shape == DrawShape::RoundRect) && Unrotated(c.rotation);
 }
 
 namespace {

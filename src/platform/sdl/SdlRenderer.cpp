@@ -16,10 +16,6 @@ SDL_Color ToSdl(Color c, float alphaScale = 1.0f) {
     return {ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a * alphaScale)};
 }
 
-bool Unrotated(float degrees) {
-    return degrees == 0.0f || std::fmod(degrees, 360.0f) == 0.0f;
-}
-
 // The nearest whole pixel, halves away from zero (std::lround, without its library call: every
 // shape's every edge goes through here).
 int Px(float v) {

@@ -10,10 +10,6 @@ namespace platform {
 
 namespace {
 
-bool Unrotated(float degrees) {
-    return std::fmod(degrees, 360.0f) == 0.0f;
-}
-
 ScreenBox BoxAt(Vec2 centre, Vec2 size) {
     const float w = std::abs(size.x), h = std::abs(size.y);
     return {centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
