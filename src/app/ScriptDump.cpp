@@ -1,7 +1,6 @@
 #include "app/ScriptDump.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -14,30 +13,9 @@ namespace {
 
 using platform::Value;
 
-std::string Exact(float f) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(f));
-    return buf;
-}
-
-std::string Exact(platform::Vec3 p) {
-    return "(" + Exact(p.x) + ", " + Exact(p.y) + ", " + Exact(p.z) + ")";
-}
-
-// As platform::FormatValue, but every float to its last bit.
+// Every float to its last bit: two runs that play alike dump the same bytes.
 std::string Exact(const Value& v) {
-    if (const auto* f = v.As<float>()) return Exact(*f);
-    if (const auto* p = v.As<platform::Vec2>()) return "(" + Exact(p->x) + ", " + Exact(p->y) + ")";
-    if (const auto* p = v.As<platform::Vec3>()) return Exact(*p);
-    if (const auto* c = v.As<platform::Color>())
-        return "(" + Exact(c->r) + ", " + Exact(c->g) + ", " + Exact(c->b) + ", " + Exact(c->a) +
-               ")";
-    if (const auto* l = v.As<platform::ValueList>()) {
-        std::string out = "[";
-        for (std::size_t i = 0; i < l->size(); ++i) out += (i ? ", " : "") + Exact((*l)[i]);
-        return out + "]";
-    }
-    return platform::FormatValue(v);
+    return platform::FormatValue(v, platform::FloatDigits::Exact);
 }
 
 void DumpComponent(platform::Component& c, std::string& out) {

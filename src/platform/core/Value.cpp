@@ -15,13 +15,12 @@ bool Value::ToNumber(double& out) const {
     return false;
 }
 
-namespace {
-std::string Num(float f) {
+std::string FormatFloat(float f, FloatDigits digits) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.6g", static_cast<double>(f));
+    std::snprintf(buf, sizeof buf, digits == FloatDigits::Exact ? "%.9g" : "%.6g",
+                  static_cast<double>(f));
     return buf;
 }
-}  // namespace
 
 std::string QuoteText(const std::string& s) {
     std::string out = "\"";
@@ -29,8 +28,10 @@ std::string QuoteText(const std::string& s) {
     return out + "\"";
 }
 
-std::string FormatValue(const Value& v) {
+std::string FormatValue(const Value& v, FloatDigits digits) {
     struct Visitor {
+        FloatDigits digits;
+        std::string Num(float f) const { return FormatFloat(f, digits); }
         std::string operator()(std::monostate) const { return "none"; }
         std::string operator()(bool b) const { return b ? "true" : "false"; }
         std::string operator()(int i) const { return std::to_string(i); }
@@ -62,12 +63,12 @@ std::string FormatValue(const Value& v) {
             std::string out = "[";
             for (std::size_t i = 0; i < l.size(); ++i) {
                 if (i) out += ", ";
-                out += FormatValue(l[i]);
+                out += FormatValue(l[i], digits);
             }
             return out + "]";
         }
     };
-    return std::visit(Visitor{}, v.v);
+    return std::visit(Visitor{digits}, v.v);
 }
 
 }  // namespace platform

@@ -46,10 +46,16 @@ struct Value {
     bool ToNumber(double& out) const;
 };
 
-// Printing as the tools show values: integers plain, floats %.6g, booleans true/false, texts
-// double-quoted with JSON string escapes, vectors (x, y), colours (r, g, b, a), a missing
-// reference "none".
-std::string FormatValue(const Value& v);
+// How a float is printed: Short (%.6g) as the tools show values to a reader; Exact (%.9g) to
+// its last bit, reading back as the very same float, for what is compared or replayed byte for
+// byte (state dumps, recorded input).
+enum class FloatDigits { Short, Exact };
+std::string FormatFloat(float f, FloatDigits digits = FloatDigits::Short);
+
+// Printing as the tools show values: integers plain, floats as FormatFloat, booleans
+// true/false, texts double-quoted with JSON string escapes, vectors (x, y), colours
+// (r, g, b, a), lists [a, b], a missing reference "none".
+std::string FormatValue(const Value& v, FloatDigits digits = FloatDigits::Short);
 std::string QuoteText(const std::string& s);
 
 }  // namespace platform

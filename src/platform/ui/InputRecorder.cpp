@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/core/Value.h"
 #include "platform/time/Clock.h"
 
 namespace platform {
@@ -13,10 +14,9 @@ namespace {
 // What a script's dt may be: from the shortest frame a script steps to the game's longest.
 constexpr double kMinDt = Clock::kMinFrame;
 
+// A position or a stored float to its last bit, so the replay reads back the very value.
 std::string Number(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));  // round-trips a float
-    return buf;
+    return FormatFloat(v, FloatDigits::Exact);
 }
 
 bool InGameArea(const InputEvent& e) {
