@@ -69,6 +69,7 @@ void Button::Release(bool click) {
 }
 
 void Button::Call(const OpCalls& calls) {
+    if (auto* ui = world().GetSystem<UiSystem>(); ui && !calls.calls.empty()) ui->ControlCalled();
     lastError_ = Invoke(calls);
     if (!lastError_.empty()) world().log().Write(object().Path() + ": Button: " + lastError_);
 }

@@ -7,6 +7,7 @@
 #include "platform/core/World.h"
 #include "platform/render/DrawList.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UiSystem.h"
 
 namespace platform {
 
@@ -97,6 +98,7 @@ bool Slider::Present() const {
 }
 
 void Slider::Notify() {
+    if (auto* ui = world().GetSystem<UiSystem>()) ui->ControlCalled();
     const auto e = InvokeWith(onChange, value);
     if (!e.empty()) world().log().Write(object().Path() + ": Slider: " + e);
 }

@@ -112,6 +112,7 @@ UiSystem::Hit UiSystem::ControlAt(const World& world, Vec2 p) const {
 }
 
 void UiSystem::Input(World& world) {
+    focusChecked_ = false;  // the scene played on since the last frame's input
     // A bound call may queue more input; index, and copy each event out, rather than iterate.
     auto& queue = world.input();
     for (std::size_t i = 0; i < queue.size(); ++i) {
@@ -136,6 +137,7 @@ void UiSystem::SceneUnloading(World&) {
 
 void UiSystem::Route(World& world, const InputEvent& e) {
     using T = InputEvent::Type;
+    focusChecked_ = false;  // routed outside a frame's input, the scene may have changed
     switch (e.type) {
         case T::PointerDown:
             PointerDown(world, e);
@@ -233,11 +235,11 @@ bool UiSystem::PressFocused(World& world, std::string_view key) {
 }
 
 bool UiSystem::NavigationKeyDown(World& world, std::string_view key) {
-    if (SameKey(key, "Up")) return MoveFocus(world, -1);
-    if (SameKey(key, "Down") || SameKey(key, "Tab")) return MoveFocus(world, 1);
+    const bool back = SameKey(key, "Up"), on = SameKey(key, "Down") || SameKey(key, "Tab");
     const int direction = StepDirection(key);
-    if (direction == 0) return false;
-    DropLostFocus(world);
+    if (!back && !on && direction == 0) return false;
+    DropLostFocus(world);  // the frame's play or an earlier event may have covered it since
+    if (back || on) return MoveFocus(world, back ? -1 : 1);
     if (Slider* s = focus_.slider.get()) {
         StepSlider(world, *s, key, direction);
         return true;
@@ -300,18 +302,18 @@ bool UiSystem::Focusable(const World& world, const Control& c) const {
 }
 
 void UiSystem::DropLostFocus(const World& world) {
-    if (!focus_) return;
+    if (!focus_ || focusChecked_) return;
     Control c{focus_.button.get(), focus_.slider.get(), {}};
     const Object* o = c.button ? &c.button->object() : c.slider ? &c.slider->object() : nullptr;
     const auto place = o ? PlaceOnCanvas(*o) : std::nullopt;
     if (place) c.centre = place->position;
     if (!place || !Focusable(world, c)) Focus(nullptr, nullptr);
+    focusChecked_ = true;
 }
 
 // Next (+1) or previous (-1) control in reading order after the focused one, wrapping; from
 // no focus, the first (or the last).
 bool UiSystem::MoveFocus(World& world, int direction) {
-    DropLostFocus(world);
     const std::vector<Control> order = FocusOrder(world);
     if (order.empty()) {
         Focus(nullptr, nullptr);
@@ -325,7 +327,7 @@ bool UiSystem::MoveFocus(World& world, int direction) {
     int i = direction > 0 ? 0 : n - 1;
     if (at != order.end()) i = (static_cast<int>(at - order.begin()) + direction + n) % n;
     const Control& next = order[static_cast<std::size_t>(i)];
-    Focus(next.button, next.slider);
+    FocusFromOrder(next);
     return true;
 }
 
@@ -344,11 +346,18 @@ bool UiSystem::MoveInRow(World& world, int direction) {
         if (!best || dx < (best->centre.x - at->centre.x) * static_cast<float>(direction))
             best = &c;
     }
-    if (best) Focus(best->button, best->slider);
+    if (best) FocusFromOrder(*best);
     return true;
 }
 
+// A control of FocusOrder passed the very test DropLostFocus makes, against the scene as it is.
+void UiSystem::FocusFromOrder(const Control& c) {
+    Focus(c.button, c.slider);
+    focusChecked_ = true;
+}
+
 void UiSystem::Focus(Button* b, Slider* s) {
+    focusChecked_ = false;
     if (Slider* old = focus_.slider.get()) old->SetFocused(false);
     if (Button* old = focus_.button.get()) old->SetFocused(false);
     focus_.button = MakeRef(b);

@@ -82,6 +82,10 @@ public:
         if (playSound_ && clip) playSound_(clip, volume);
     }
 
+    // A control calls this as it calls into the game: the call may move, hide or cover the
+    // control with the focus, so the next look at the focus reads the scene again.
+    void ControlCalled() { focusChecked_ = false; }
+
     // How many fingers and keys hold a control now.
     std::size_t HeldCount() const { return fingers_.size() + keys_.size(); }
     // The control with the focus, if any.
@@ -128,8 +132,12 @@ private:
     bool MoveInRow(World& world, int direction);
     void StepSlider(World& world, Slider& s, std::string_view key, int direction);
     bool Focusable(const World& world, const Control& c) const;
+    // Drops a focus whose control went out of reach or under a cover. It reads the whole scene,
+    // so it looks again only once something may have changed since its last look: the frame's
+    // updates, an event routed, a control's call into the game, a new focus.
     void DropLostFocus(const World& world);
     void Focus(Button* b, Slider* s);
+    void FocusFromOrder(const Control& c);
     void RepeatHeldStep(World& world);
 
     std::vector<FingerHold> fingers_;
@@ -139,6 +147,8 @@ private:
         Ref<Slider> slider;
         explicit operator bool() const { return button || slider; }
     } focus_;
+    // Whether DropLostFocus has looked since anything could have changed its answer.
+    bool focusChecked_ = false;
     // A held Left or Right stepping the focused slider.
     struct StepHold {
         std::string key;
