@@ -40,14 +40,22 @@ timed configure
 cmake --build build/test -j"${LD_JOBS:-$(nproc)}"
 timed build
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+# A step that writes its output to build/NAME.log: on a failure the log's last LINES lines, the
+# step's name, and the run stops.   logged NAME LINES COMMAND...
+logged() {
+    local name="$1" lines="$2"
+    shift 2
+    if ! "$@" >"build/$name.log" 2>&1; then
+        tail -"$lines" "build/$name.log"
+        echo "$name: FAILED (see build/$name.log)"
+        exit 1
+    fi
+}
 # The Debian package installed and played in a fresh Debian system (tools/check-deb-chroot.sh,
 # a minute or two spent mostly waiting on the mirror), beside the sanitizer runs below; it gets
 # a copy of the package, since the ctest run packs it again.
-if ! (cd build/test && cpack -G DEB) >build/cpack.log 2>&1; then
-    tail -20 build/cpack.log
-    echo "cpack: FAILED (see build/cpack.log)"
-    exit 1
-fi
+pack() (cd build/test && cpack -G DEB)
+logged cpack 20 pack
 timed cpack
 cp build/test/package/lanedash_*.deb build/lanedash-check.deb
 setsid -w tools/check-deb-chroot.sh build/lanedash-check.deb >build/deb-chroot.log 2>&1 &
@@ -56,18 +64,9 @@ trap 'kill -- -"$chroot_check" 2>/dev/null || true' EXIT
 # Under the sanitizers, in one shared build: three simulated minutes of random play over every
 # scene (`tools/soak.sh HOURS` plays longer) and a short run of each fuzz target
 # (`tools/fuzz.sh TARGET SECONDS` fuzzes longer).
-sanitized() {
-    local name="$1"
-    shift
-    if ! "$@" >"build/$name.log" 2>&1; then
-        tail -40 "build/$name.log"
-        echo "$name: FAILED (see build/$name.log)"
-        exit 1
-    fi
-}
-sanitized san-build tools/san-build.sh lanedash_soak prefs_fuzz script_fuzz content_fuzz
+logged san-build 40 tools/san-build.sh lanedash_soak prefs_fuzz script_fuzz content_fuzz
 timed san-build
-sanitized soak tools/soak.sh 0.05
+logged soak 40 tools/soak.sh 0.05
 timed soak
 echo "soak: 3 simulated minutes of random play, clean ($(tail -1 build/soak.log))"
 # The fuzz runs are a fixed number of inputs from a fixed seed, each from an empty corpus over
@@ -80,17 +79,13 @@ for run in "${fuzz_runs[@]}"; do
     target=${run%%:*} runs=${run#*:}
     rm -rf "build/fuzz-corpus/$target"
     LD_FUZZ_CORPUS="$PWD/build/fuzz-corpus/$target" \
-        sanitized "fuzz-$target" tools/fuzz.sh "$target" 0 -runs="$runs" -seed=1 -reload=0
+        logged "fuzz-$target" 40 tools/fuzz.sh "$target" 0 -runs="$runs" -seed=1 -reload=0
     echo "fuzz-$target: $runs inputs (seed 1) found nothing"
     timed "fuzz-$target"
 done
 # The web build in headless Chromium (web/tests), built as tools/web.sh builds it for a player.
-if ! tools/web-test.sh >build/web-test.log 2>&1; then
-    tail -60 build/web-test.log
-    echo "web: FAILED (see build/web-test.log)"
-    exit 1
-fi
-tail -1 build/web-test.log
+logged web 60 tools/web-test.sh
+tail -1 build/web.log
 timed web
 if ! wait "$chroot_check"; then
     tail -30 build/deb-chroot.log
