@@ -26,13 +26,16 @@ bool PauseButton::Available() const {
 
 void PauseButton::Start() {
     button_ = object().Get<platform::Button>();
+    // Asked at each press: play that a routine lets go on after this frame's update (a
+    // continue's delay, the cover lifting) is in reach for the next frame's input already.
+    if (button_) button_->SetReachRule([this] { return Available(); });
     for (const platform::Object* child : object().children())
         if (const auto* image = child->Get<platform::Image>()) iconAlpha_.push_back(image->color.a);
 }
 
 void PauseButton::Update() {
     const bool available = Available();
-    if (button_) button_->interactable = available;
+    if (button_) button_->interactable = available;  // how it looks, and what tools read
     if (available != iconLit_) LightIcon(available);
 }
 

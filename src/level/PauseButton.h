@@ -2,7 +2,10 @@
 // Keeps the level's pause control within reach only while a pause makes sense: not while the
 // tutorial panel is up, the screen transition runs, the character is dying or the end titles
 // play. Escape and losing the window's focus press the same control, so they obey it too.
-// Out of reach, its whole icon dims, the bars drawn on its face as well as the face.
+// Out of reach, its whole icon dims, the bars drawn on its face as well as the face. Its reach
+// is asked of it at each press, not set once a frame: play that a routine lets go on after the
+// frame's updates (the end of a continue's delay, the cover lifting at the start or after the
+// tutorial) takes a lost focus or a pad pulled out in the very next frame.
 #include <vector>
 
 #include "platform/core/Component.h"

@@ -2,9 +2,11 @@
 // no-repeat draw and the level's texts.
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "LevelFixture.h"
+#include "platform/core/Gamepad.h"
 
 namespace level_test {
 namespace {
@@ -317,6 +319,73 @@ TEST_F(ControllerTest, ContinueOnTheWayOutLeavesTheLevelPaused) {
         engine.Step(1);
     }
 }
+
+// The first frame of play, however play began: the player gone (the window's focus lost, the
+// pad pulled out) in the very next frame pauses the level, though the frame's updates ran before
+// the routine that let play go on.
+enum class PlayBegins { AtTheLevelsStart, AfterAContinue, AfterTheTutorial };
+enum class PlayerGone { WindowFocusLost, PadPulledOut };
+
+class FirstFrameOfPlay : public LevelTest,
+                         public ::testing::WithParamInterface<std::tuple<PlayBegins, PlayerGone>> {
+protected:
+    // The level up to the moment play (re)begins, still short of it.
+    void Prepare(PlayBegins begins) {
+        OpenLevel1(/*tutorialSeen=*/begins != PlayBegins::AfterTheTutorial);
+        Untouchable();
+        if (begins == PlayBegins::AfterAContinue) {
+            engine.Step(20);
+            TapKey("Escape");
+            ASSERT_EQ(clock().TimeScale(), 0.0f);
+            lvl().Resume();
+        } else if (begins == PlayBegins::AfterTheTutorial) {
+            engine.Step(10);
+            map().TutoOkButton();
+        }
+    }
+    void Lose(PlayerGone gone) {
+        if (gone == PlayerGone::WindowFocusLost) {
+            platform::InputEvent e{};
+            e.type = platform::InputEvent::Type::FocusLost;
+            world().input().push_back(e);
+        } else {
+            pads_.Connect(0);
+            pads_.Disconnect(0, world().input());
+        }
+    }
+
+private:
+    platform::GamepadInput pads_;
+};
+
+TEST_P(FirstFrameOfPlay, ThePlayerGoneInTheNextFramePausesTheLevel) {
+    const auto [begins, gone] = GetParam();
+    Prepare(begins);
+    const auto& pause = Only<game::PauseButton>();
+    ASSERT_FALSE(pause.Available());
+    ASSERT_GE(StepUntil([&] { return pause.Available(); }, Frames(3.0)), 0);
+    ASSERT_EQ(clock().TimeScale(), 1.0f);
+    Lose(gone);
+    engine.Step(1);
+    EXPECT_EQ(clock().TimeScale(), 0.0f);
+    EXPECT_FALSE(lvl().Habilitado);
+    EXPECT_TRUE(Param("Canvas/PauseMenu", "MenuOn"));
+}
+
+std::string WayName(const ::testing::TestParamInfo<FirstFrameOfPlay::ParamType>& info) {
+    static constexpr const char* kBegins[] = {"AtTheLevelsStart", "AfterAContinue",
+                                              "AfterTheTutorial"};
+    static constexpr const char* kGone[] = {"WindowFocusLost", "PadPulledOut"};
+    return std::string(kBegins[static_cast<int>(std::get<0>(info.param))]) +
+           kGone[static_cast<int>(std::get<1>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, FirstFrameOfPlay,
+    ::testing::Combine(::testing::Values(PlayBegins::AtTheLevelsStart, PlayBegins::AfterAContinue,
+                                         PlayBegins::AfterTheTutorial),
+                       ::testing::Values(PlayerGone::WindowFocusLost, PlayerGone::PadPulledOut)),
+    WayName);
 
 }  // namespace
 }  // namespace level_test

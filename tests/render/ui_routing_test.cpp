@@ -329,6 +329,25 @@ TEST_F(HalvesFixture, LosingFocusReleasesEveryPressWithoutAClickThenClicksItsBut
     EXPECT_TRUE(TakeCalls().empty());
 }
 
+// A rule its owner gives is asked at the press itself, so a state changed after the frame's
+// updates holds for the next input; `interactable` then only shows the reach.
+TEST_F(HalvesFixture, AnOwnersReachRuleDecidesAtThePressInPlaceOfInteractable) {
+    const auto loseFocus = [&] {
+        world.input().push_back(InputEvent{T::FocusLost, 0, 0, 0, {}});
+        Step();
+        return TakeCalls();
+    };
+    bool open = false;
+    menu->keys.push_back("FocusLost");
+    menu->SetReachRule([&] { return open; });
+    EXPECT_TRUE(loseFocus().empty());
+    open = true;
+    menu->interactable = false;
+    EXPECT_EQ(loseFocus(), (Calls{"Down:Menu", "Up:Menu", "Click:Menu"}));
+    menu->SetReachRule({});  // the flag has the say again
+    EXPECT_TRUE(loseFocus().empty());
+}
+
 TEST_F(HalvesFixture, EventsAreRoutedOnce) {
     Down(1, 0.25f, 0.5f);
     Step(3);

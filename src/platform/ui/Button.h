@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,13 @@ public:
     // Whether it takes part in hit-testing now: a non-interactable button still covers what is
     // below it, so a greyed-out menu button never lets a tap through to the field.
     bool Present() const;
-    // Whether routed input may reach it now.
-    bool Reachable() const { return interactable && Present(); }
+    // Whether routed input may reach it now: `interactable`, or its owner's rule when it gave one.
+    bool Reachable() const { return (reachRule_ ? reachRule_() : interactable) && Present(); }
+    // Code that decides the button's reach each time it is asked, in place of `interactable`:
+    // a state that changes after the frame's updates (a routine's) then holds for the very next
+    // input. `interactable` only shows it (the face fades by it), the owner keeping it in step
+    // once a frame. An empty rule gives the reach back to `interactable`.
+    void SetReachRule(std::function<bool()> rule) { reachRule_ = std::move(rule); }
 
     // For the UiSystem (and tests): one press begins or ends. Each source (finger or key) is
     // its own press, so two fingers on one button call onDown twice.
@@ -71,6 +77,7 @@ private:
     void Call(const OpCalls& calls);
     void PlaySound();
 
+    std::function<bool()> reachRule_;
     int presses_ = 0;
     bool focused_ = false;
     std::string lastError_;
