@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "ScratchDir.h"
 #include "platform/render/Png.h"
@@ -289,6 +290,66 @@ TEST(Offscreen, WhatAnOpaqueCardHidesIsNotFilledAndThePictureIsTheSame) {
         if (direct) {
             EXPECT_LT(written[0], written[1] - 540L * 960 / 4);
         }
+    }
+}
+
+// A screen as it opens under the screen transition's fade: stars, a panel big enough to hide
+// what lies under it, its frame, a slider, text, pixel art, a turned shape; then the fade over
+// the whole screen. While the fade is opaque, nothing under it is drawn and the clear writes only
+// what it leaves (the bars); at its last steps, with an alpha that is 0 as a byte, the fade is
+// not drawn. The pixels are those of drawing everything, with the engine's fills and SDL's.
+DrawList ScreenUnderFade(std::optional<float> fade) {
+    DrawList list = On(Color{0.05f, 0.06f, 0.16f, 1});
+    for (int i = 0; i < 12; ++i)
+        list.AddCircle(DrawSpace::Ui, {float(90 + 80 * i), float(150 + 140 * i)}, 6 + float(i),
+                       Color{0.66f, 0.94f, 1, 0.5f}, -100);
+    list.AddRect(DrawSpace::Ui, {540, 700}, {1000, 600}, Color{0.1f, 0.07f, 0.27f, 1}, -20);
+    list.AddOutline(DrawSpace::Ui, {540, 700}, {1000, 600}, 6, kCyan, -19);
+    list.AddRoundRect(DrawSpace::Ui, {540, 615}, {780, 33}, 16.5f, kPink, 30);
+    list.AddCircle(DrawSpace::Ui, {877, 615}, 44, kPink, 30);
+    list.AddText(DrawSpace::Ui, "Settings", {540, 260}, {1000, 170}, TextStyle{120}, kCyan, 21);
+    list.AddPixels(DrawSpace::Ui, {540, 1300}, {400, 300}, Invader(), Color::White(), 30);
+    list.AddRect(DrawSpace::Ui, {540, 1650}, {300, 120}, kLime, 30).Rotated(12);
+    if (fade)
+        list.AddRect(DrawSpace::Ui, {540, 960}, {1080, 1920}, Color{0.05f, 0.06f, 0.16f, *fade},
+                     100);
+    return list;
+}
+
+TEST(Offscreen, WhatAnOpaqueFadeHidesAndAFadeAtAlphaZeroAreNotDrawn) {
+    constexpr int kW = 540, kH = 960;
+    auto written = [](const DrawList& list, bool cull) {
+        OffscreenRenderer out(kW, kH);
+        out.renderer().SetCullHidden(cull);
+        long n = 0;
+        out.renderer().OnDirect(
+            [&n](auto, const SDL_Rect& r, SDL_Color) { n += long(r.w) * long(r.h); });
+        out.Render(list);
+        return std::pair{n, out.ReadPixels()};
+    };
+    const long withoutFade = written(ScreenUnderFade(std::nullopt), true).first;
+    const struct {
+        float fade;
+        long most;  // pixels the engine's fills may write
+    } cases[] = {
+        {1.0f, long(kW) * kH},   // the fade alone: nothing under it, no clear under it
+        {0.0009f, withoutFade},  // the screen alone: a fade that shows nothing is left out
+        {0.5f, withoutFade + long(kW) * kH},  // the screen, and the fade over it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fade);
+        const DrawList list = ScreenUnderFade(c.fade);
+        const auto [n, culled] = written(list, true);
+        EXPECT_LE(n, c.most);
+        EXPECT_TRUE(culled.pixels == written(list, false).second.pixels);
+        OffscreenRenderer sdl(kW, kH), sdlWhole(kW, kH);
+        sdl.renderer().SetBlendTarget(nullptr);
+        sdlWhole.renderer().SetBlendTarget(nullptr);
+        sdlWhole.renderer().SetCullHidden(false);
+        sdl.Render(list);
+        sdlWhole.Render(list);
+        EXPECT_TRUE(sdl.ReadPixels().pixels == culled.pixels);
+        EXPECT_TRUE(sdlWhole.ReadPixels().pixels == culled.pixels);
     }
 }
 

@@ -35,6 +35,16 @@ ScreenBox Occlusion::Edges4::Box() const {
     return {l, t, Span(l, r), Span(t, b)};
 }
 
+bool Occlusion::Hidden(const ScreenBox& box, std::size_t drawing) const {
+    const Edges4 b = Edges4::Of(box);
+    for (std::size_t i = 0; i < occluderCount_; ++i) {
+        const Edges4& h = occluders_[i].hides;
+        if (occluders_[i].at > drawing && h.l <= b.l && h.t <= b.t && b.r <= h.r && b.b <= h.b)
+            return true;
+    }
+    return false;
+}
+
 void Occlusion::AddCover(const ScreenBox& seen) {
     std::size_t at = coverCount_++;
     for (; at > 0 && cover_[at - 1].x > seen.x; --at) cover_[at] = cover_[at - 1];

@@ -5,7 +5,9 @@
 //   - occluders: an opaque rectangle covering at least 1/kOccluderShare of the game area (a
 //     menu's card, a full-screen cover) writes every pixel under it whatever was drawn there
 //     before, so a rectangle drawn before it (the dim under the pause card) need not fill those
-//     pixels. A rounded one hides its rectangle between the corners' rows.
+//     pixels, the clear need not write there, and a backend may leave out whatever else drawn
+//     before it lies wholly inside (a screen under the opaque start of its fade). A rounded one
+//     hides its rectangle between the corners' rows.
 // The picture is the same either way. One rule for every backend; each says which output pixels
 // an opaque rectangle surely writes whole (`solid`): the SDL renderer fills whole pixels, a
 // smoothing canvas only the pixels wholly inside the shape. Boxes are in output pixels; every
@@ -26,7 +28,8 @@ namespace platform {
 bool Overlap(const ScreenBox& a, const ScreenBox& b, ScreenBox& out);
 
 class Occlusion {
-    static constexpr std::size_t kMaxCovered = 8;
+    static constexpr std::size_t kMaxOpening = 8, kMaxOccluders = 8;
+    static constexpr std::size_t kMaxCovered = kMaxOpening + kMaxOccluders;
     static constexpr float kOccluderShare = 16;
 
 public:
@@ -42,7 +45,8 @@ public:
 
     bool covered() const { return coverCount_ > 0; }
 
-    // Calls fill(part) for each part of `all` (whole pixels) that the cover leaves.
+    // Calls fill(part) for each part of `all` (whole pixels) that the cover and the occluders
+    // leave: what the clear, drawn before everything, must write.
     template <class Fill>
     void Uncovered(const ScreenBox& all, Fill&& fill) const;
 
@@ -54,6 +58,9 @@ public:
     void Unhidden(const ScreenBox& box, std::size_t drawing, Fill&& fill) const {
         if (box.w > 0 && box.h > 0) UnhiddenFrom(Edges4::Of(box), drawing, 0, fill);
     }
+
+    // Whether an occluder drawn after the `drawing`-th command hides all of `box`.
+    bool Hidden(const ScreenBox& box, std::size_t drawing) const;
 
 private:
     struct Edges4 {
@@ -73,7 +80,7 @@ private:
         std::size_t at;  // place in the draw order
         Edges4 hides;
     };
-    std::array<Occluder, 8> occluders_{};
+    std::array<Occluder, kMaxOccluders> occluders_{};
     std::size_t occluderCount_ = 0;
 };
 
@@ -83,7 +90,7 @@ void Occlusion::Find(std::span<const DrawCommand> commands, std::span<const std:
     coverCount_ = occluderCount_ = 0;
     for (std::uint32_t i : order) {
         const DrawCommand& c = commands[i];
-        if (coverCount_ == cover_.size() || c.shape != DrawShape::Rect || !Candidate(c) ||
+        if (coverCount_ == kMaxOpening || c.shape != DrawShape::Rect || !Candidate(c) ||
             ColorByte(c.color.a) < 255)
             break;
         ScreenBox seen;
@@ -97,6 +104,7 @@ void Occlusion::Find(std::span<const DrawCommand> commands, std::span<const std:
         ScreenBox seen;
         if (!Overlap(solid(c), clip, seen) || seen.w * seen.h < big) continue;
         occluders_[occluderCount_++] = {at, Edges4::Of(seen)};
+        AddCover(seen);  // the clear is drawn before it
     }
 }
 

@@ -41,6 +41,18 @@ Vec2 Mul(Vec2 a, float s) {
     return {a.x * s, a.y * s};
 }
 
+// The whole pixels a shape through these points may touch, and a pixel more about them.
+SDL_Rect Outward(const std::vector<Vec2>& points) {
+    if (points.empty()) return {0, 0, 0, 0};
+    float l = points[0].x, r = l, t = points[0].y, b = t;
+    for (Vec2 p : points) {
+        l = std::min(l, p.x), r = std::max(r, p.x);
+        t = std::min(t, p.y), b = std::max(b, p.y);
+    }
+    const int x0 = int(std::floor(l)) - 1, y0 = int(std::floor(t)) - 1;
+    return {x0, y0, int(std::ceil(r)) + 1 - x0, int(std::ceil(b)) + 1 - y0};
+}
+
 Vec2 Normalised(Vec2 v) {
     const float len = std::hypot(v.x, v.y);
     return len > 0 ? Vec2{v.x / len, v.y / len} : Vec2{0, 0};
@@ -95,6 +107,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::string& fontFile)
     lineEnds_.reserve(64);
     glyphs_.reserve(1024);
     copies_.reserve(1024);
+    points_.reserve(256);
     order_.reserve(256);  // a screen's worth of commands, as the draw list's own sort keeps
 }
 
@@ -150,7 +163,9 @@ void SdlRenderer::WarmQueue() {
 }
 
 void SdlRenderer::DrawOne(const DrawCommand& c) {
-    if (c.color.a <= 0.0f) return;
+    // A colour whose alpha is 0 as a byte leaves every pixel as it was (the screen transition's
+    // fade at its last steps).
+    if (ColorByte(c.color.a) == 0) return;
 
     switch (c.shape) {
         case DrawShape::Rect:
@@ -213,6 +228,12 @@ void SdlRenderer::FillUnhidden(const SDL_Rect& r, Color color) {
                         [&](const ScreenBox& part) { FillRect(Rect(part), color); });
 }
 
+// A copy or a piece of geometry wholly under an opaque rectangle drawn later (a screen under the
+// opaque start of its fade) is not drawn: that rectangle writes every pixel of it.
+bool SdlRenderer::Hidden(const SDL_Rect& r) const {
+    return occlusion_.Hidden(Box(r), drawing_);
+}
+
 void SdlRenderer::DrawRoundRect(const DrawCommand& c) {
     const float scale = map_.Scale(c);
     const Vec2 centre = map_.Point(c, c.centre);
@@ -252,7 +273,7 @@ void SdlRenderer::CopyDisc(int radius, SDL_Rect from, SDL_Rect to, Color color) 
     const SDL_Color k = ToSdl(color);
     // Nothing to see; and on the software renderer a texture's alpha modulation going to 0 and
     // back rebuilds its blitter.
-    if (to.w <= 0 || to.h <= 0 || k.a == 0) return;
+    if (to.w <= 0 || to.h <= 0 || k.a == 0 || Hidden(to)) return;
     if (!ClipCopy(from, to)) return;
     // Whether the copy stretches is known once it is cut to the clip: a panel sliding in
     // across the edge may be drawn 1:1 where whole it would stretch.
@@ -269,7 +290,7 @@ void SdlRenderer::CopyClipped(SDL_Texture* texture, const SDL_Rect* src, const S
         from = *src;
     else
         SDL_QueryTexture(texture, nullptr, nullptr, &from.w, &from.h);
-    if (ClipCopy(from, to)) SDL_RenderCopy(renderer_, texture, &from, &to);
+    if (!Hidden(to) && ClipCopy(from, to)) SDL_RenderCopy(renderer_, texture, &from, &to);
 }
 
 // SDL's software renderer stretches a copy that crosses the clip rectangle through a temporary
@@ -362,6 +383,8 @@ void SdlRenderer::DrawPixels(const DrawCommand& c) {
         return CopyClipped(texture, nullptr, dst);
     }
     const SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+    RectPolygon(centre, {w, h}, c.rotation, points_);
+    if (Hidden(Outward(points_))) return;
     SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -c.rotation, nullptr,
                       SDL_RendererFlip(flip));
 }
@@ -387,7 +410,7 @@ void SdlRenderer::DrawText(const DrawCommand& c) {
             SDL_SetTextureAlphaMod(g.texture, mod.a);
         }
         if (!turned) {
-            SDL_RenderCopy(renderer_, g.texture, &g.src, &g.dst);
+            if (!Hidden(g.dst)) SDL_RenderCopy(renderer_, g.texture, &g.src, &g.dst);
         } else {
             // Every glyph turns about the box centre, so a rotated paragraph stays together.
             const SDL_Point pivot{Px(centre.x) - g.dst.x, Px(centre.y) - g.dst.y};
@@ -443,7 +466,7 @@ void SdlRenderer::SetDrawBlend(Color color) {
 }
 
 void SdlRenderer::FillAxisRect(float left, float top, float right, float bottom, Color color) {
-    FillRect(PixelRect(left, top, right, bottom), color);
+    FillUnhidden(PixelRect(left, top, right, bottom), color);
 }
 
 void SdlRenderer::FillRect(const SDL_Rect& r, Color color) {
@@ -591,6 +614,9 @@ void SdlRenderer::FillBand(const std::vector<Vec2>& outer, const std::vector<Vec
 }
 
 void SdlRenderer::SubmitGeometry() {
+    points_.clear();
+    for (const SDL_Vertex& v : vertices_) points_.push_back({v.position.x, v.position.y});
+    if (Hidden(Outward(points_))) return;
     SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), int(vertices_.size()), indices_.data(),
                        int(indices_.size()));
 }

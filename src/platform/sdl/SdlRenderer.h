@@ -82,6 +82,7 @@ private:
     SDL_Rect AxisRectPixels(const DrawCommand& c) const;
     void FindOcclusion(const DrawList& list);
     void FillUnhidden(const SDL_Rect& r, Color color);  // what no later occluder hides
+    bool Hidden(const SDL_Rect& r) const;               // all of it, by an occluder drawn later
     void FillAxisRoundRect(Vec2 centre, Vec2 size, float radius, Color color);
     // Part `from` of the disc of `radius` (2 * radius square), tinted, into `to`.
     void CopyDisc(int radius, SDL_Rect from, SDL_Rect to, Color color);
@@ -118,7 +119,7 @@ private:
     std::size_t drawing_ = 0;
     // Reused frame to frame so a steady scene allocates nothing.
     std::vector<std::uint32_t> order_;
-    std::vector<Vec2> polygon_, inner_, offsets_;
+    std::vector<Vec2> polygon_, inner_, offsets_, points_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<std::string_view> paragraph_, lines_;
