@@ -248,6 +248,67 @@ TEST_F(WindowTest, KeepsAnUnchangedFrameOnScreenAndDrawsAChangedOne) {
     EXPECT_EQ(window.framesKept(), 5);
 }
 
+// A frame like the death screen's: lanes, a border that changes colour every frame under a
+// full-screen dim, obstacles, a translucent card with text and a disc.
+void DeathLike(DrawList& list, float t, float cameraY) {
+    list.Clear();
+    list.SetBackground(Color{0.04f, 0.06f, 0.16f, 1});
+    list.SetCamera({{0, cameraY}, 20});
+    for (float x : {-3.0f, 0.0f, 3.0f})
+        list.AddRect(DrawSpace::World, {x, 0}, {2.9f, 20}, Color{0.08f, 0.1f, 0.24f, 1}, -90);
+    list.AddOutline(DrawSpace::World, {0, 0}, {10.9f, 19.7f}, 0.16f,
+                    Color{0.5f + t, 0.5f - t, 0, 1}, -50);
+    list.AddRoundRect(DrawSpace::World, {3, 9.3f}, {2.7f, 0.9f}, 0.25f, Color{1, 0.18f, 0.58f, 1},
+                      5);
+    list.AddCircle(DrawSpace::Ui, {1040, 140}, 70, Color{0.18f, 0.2f, 0.3f, 0.45f}, 30);
+    list.AddRect(DrawSpace::Ui, {540, 960}, {1080, 1920}, Color{0.02f, 0.03f, 0.1f, 0.7f}, 60);
+    list.AddRoundRect(DrawSpace::Ui, {540, 1110}, {560, 170}, 50, Color{1, 0.82f, 0.25f, 1}, 61);
+    list.AddText(DrawSpace::Ui, "Retry", {540, 1110}, {540, 160}, TextStyle{90},
+                 Color{0.04f, 0.06f, 0.16f, 1}, 62);
+}
+
+// Drawn in part, a frame has the pixels of drawing it whole (a window of its own drawing every
+// frame whole); a frame that changed more than a few small commands is drawn whole; and so is
+// one whose picture on screen may be lost (the window exposed).
+TEST_F(WindowTest, AFrameWhoseBorderAloneChangedIsDrawnInPartWithTheWholeFramesPixels) {
+    SdlWindow window(Hidden()), whole(Hidden());
+    window.SetTargetFps(0);
+    whole.SetTargetFps(0);
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    DrawList reference;
+    auto frame = [&](float t, float cameraY = 0) {
+        DeathLike(window.NextList(), t, cameraY);
+        window.PresentNext();
+        DeathLike(reference, t, cameraY);
+        whole.Present(reference);
+        ASSERT_EQ(Shown(window), Shown(whole)) << "at " << t;
+    };
+    for (int i = 0; i < 3; ++i) frame(0);  // the first frames are always drawn
+    EXPECT_EQ(window.framesDrawnInPart(), 0);
+    for (int i = 1; i <= 5; ++i) frame(0.05f * float(i));
+    EXPECT_EQ(window.framesDrawnInPart(), 5);
+    EXPECT_EQ(window.framesKept(), 0);
+
+    frame(0.3f, 0.5f);  // the camera moved as well: all of the field
+    frame(0.3f, 1);     // and on
+    EXPECT_EQ(window.framesDrawnInPart(), 5);
+    frame(0.35f, 1);
+    EXPECT_EQ(window.framesDrawnInPart(), 6);
+
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    exposed.window.windowID = SDL_GetWindowID(window.native());
+    Push(exposed);
+    InputQueue input;
+    EXPECT_TRUE(window.PollEvents(input).exposed);
+    frame(0.4f, 1);
+    EXPECT_EQ(window.framesDrawnInPart(), 6);
+    frame(0.45f, 1);
+    EXPECT_EQ(window.framesDrawnInPart(), 7);
+}
+
 TEST(WindowIcon, IsARoundedBrightSquareWithClearCorners) {
     const RgbaImage icon = MakeWindowIcon(64);
     ASSERT_EQ(icon.width, 64);

@@ -51,15 +51,15 @@ void Occlusion::AddCover(const ScreenBox& seen) {
     cover_[at] = seen;
 }
 
-// The whole box's top and bottom and every covered rectangle's, in order, each once.
+// The whole box's top and bottom and every covered rectangle's inside them, in order, each once.
 std::size_t Occlusion::SortedCoverEdges(const ScreenBox& all, Edges& edges) const {
     std::size_t n = 0;
-    edges[n++] = all.y;
-    edges[n++] = all.y + all.h;
-    for (std::size_t i = 0; i < coverCount_; ++i) {
-        edges[n++] = cover_[i].y;
-        edges[n++] = cover_[i].y + cover_[i].h;
-    }
+    const float top = all.y, bottom = all.y + all.h;
+    edges[n++] = top;
+    edges[n++] = bottom;
+    for (std::size_t i = 0; i < coverCount_; ++i)
+        for (const float y : {cover_[i].y, cover_[i].y + cover_[i].h})
+            if (y > top && y < bottom) edges[n++] = y;
     std::sort(edges.begin(), edges.begin() + std::ptrdiff_t(n));
     return std::size_t(std::unique(edges.begin(), edges.begin() + std::ptrdiff_t(n)) -
                        edges.begin());

@@ -118,10 +118,10 @@ void Occlusion::Uncovered(const ScreenBox& all, Fill&& fill) const {
     for (std::size_t e = 0; e + 1 < n; ++e) {
         const float y0 = edges[e], y1 = edges[e + 1];
         float x = all.x;
-        for (std::size_t i = 0; i < coverCount_; ++i) {
+        for (std::size_t i = 0; i < coverCount_ && x < right; ++i) {
             const ScreenBox& c = cover_[i];
             if (c.y > y0 || c.y + c.h < y1) continue;  // not across the whole band
-            if (c.x > x) fill(ScreenBox{x, y0, c.x - x, y1 - y0});
+            if (c.x > x) fill(ScreenBox{x, y0, std::min(c.x, right) - x, y1 - y0});
             x = std::max(x, c.x + c.w);
         }
         if (x < right) fill(ScreenBox{x, y0, right - x, y1 - y0});

@@ -31,6 +31,13 @@ SDL_Rect PixelRect(float left, float top, float right, float bottom) {
     return {x0, y0, Px(right) - x0, Px(bottom) - y0};
 }
 
+ScreenBox Box(const SDL_Rect& r) {
+    return {float(r.x), float(r.y), float(r.w), float(r.h)};
+}
+SDL_Rect Rect(const ScreenBox& b) {
+    return {int(b.x), int(b.y), int(b.w), int(b.h)};
+}
+
 Vec2 Add(Vec2 a, Vec2 b) {
     return {a.x + b.x, a.y + b.y};
 }
@@ -108,6 +115,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::string& fontFile)
     glyphs_.reserve(1024);
     copies_.reserve(1024);
     points_.reserve(256);
+    boxes_.reserve(Damage::kMaxBoxes + 4);
     order_.reserve(256);  // a screen's worth of commands, as the draw list's own sort keeps
 }
 
@@ -115,15 +123,22 @@ void SdlRenderer::SetMaxIdleFrames(int frames) {
     maxIdleFrames_ = frames;
 }
 
-void SdlRenderer::Draw(const DrawList& list, const Viewport& viewport) {
+SDL_Rect SdlRenderer::GameArea(const Viewport& viewport) {
+    const ScreenBox area = viewport.gameArea();
+    return {Px(area.x), Px(area.y), Px(area.w), Px(area.h)};
+}
+
+void SdlRenderer::Begin(const DrawList& list, const Viewport& viewport) {
     map_ = {viewport, list.camera()};
     occlusion_ = {};
-    if (!viewport.empty()) {
-        const ScreenBox area = viewport.gameArea();
-        clip_ = {Px(area.x), Px(area.y), Px(area.w), Px(area.h)};
-        list.DrawOrder(order_);
-        FindOcclusion(list);
-    }
+    if (viewport.empty()) return;
+    clip_ = drawClip_ = GameArea(viewport);
+    list.DrawOrder(order_);
+    FindOcclusion(list);
+}
+
+void SdlRenderer::Draw(const DrawList& list, const Viewport& viewport) {
+    Begin(list, viewport);
     Clear(ToSdl(list.background()));  // the bars, and the game area's background
     if (!viewport.empty()) {
         SDL_RenderSetClipRect(renderer_, &clip_);
@@ -131,6 +146,70 @@ void SdlRenderer::Draw(const DrawList& list, const Viewport& viewport) {
             DrawOne(list.commands()[order_[drawing_]]);
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
+    EndFrame();
+}
+
+// Rectangle fills and glyphs copied 1:1 are cut by SDL's clip to the very pixels they have in
+// a whole frame; a stretched or turned copy is not (SDL scales the part it keeps afresh), nor
+// perhaps a polygon. A box is grown to take in whole each such command that reaches into it.
+bool SdlRenderer::FindChanges(const DrawList& list, const DrawList& shown,
+                              const Viewport& viewport) {
+    const ScreenBox area = Box(GameArea(viewport));
+    if (!damage_.Find(list, shown, viewport, area)) return false;
+    boxes_.assign(damage_.boxes().begin(), damage_.boxes().end());
+    const auto cutExactly = [](const DrawCommand& c) {
+        return c.shape == DrawShape::Text ||
+               ((c.shape == DrawShape::Rect || c.shape == DrawShape::Outline) &&
+                Unrotated(c.rotation));
+    };
+    for (int pass = 0;; ++pass) {
+        bool grown = false;
+        for (ScreenBox& box : boxes_)
+            for (const DrawCommand& c : list.commands()) {
+                ScreenBox reach, in;
+                if (cutExactly(c) || ColorByte(c.color.a) == 0 ||
+                    !Overlap(Damage::Bounds(c, viewport, list.camera(), points_), area, reach) ||
+                    !Overlap(reach, box, in) || in == reach)
+                    continue;
+                const float l = std::min(box.x, reach.x), t = std::min(box.y, reach.y);
+                const float r = std::max(box.x + box.w, reach.x + reach.w);
+                const float b = std::max(box.y + box.h, reach.y + reach.h);
+                box = {l, t, r - l, b - t};
+                grown = true;
+            }
+        if (!grown) break;
+        if (pass == 4) return false;  // a chain of them: not a few small changes
+    }
+    float damaged = 0;
+    for (const ScreenBox& b : boxes_) damaged += b.w * b.h;
+    return damaged <= area.w * area.h / 4;
+}
+
+// Each box as a whole frame would draw it: the clear's part there, then every command that may
+// reach into it, confined to it. Fills and the clip are the box's; a copy is cut to the game
+// area as in a whole frame (so a stretched one samples the same texels) and SDL's clip does the
+// rest.
+void SdlRenderer::DrawChanges(const DrawList& list, const Viewport& viewport) {
+    Begin(list, viewport);
+    const SDL_Color background = ToSdl(list.background());
+    for (const ScreenBox& box : boxes_) {
+        drawClip_ = Rect(box);
+        SDL_RenderSetClipRect(renderer_, &drawClip_);
+        ClearPart(box, background);
+        for (drawing_ = 0; drawing_ < order_.size(); ++drawing_) {
+            const DrawCommand& c = list.commands()[order_[drawing_]];
+            ScreenBox seen;
+            if (c.shape == DrawShape::Text ||
+                Overlap(Damage::Bounds(c, viewport, list.camera(), points_), box, seen))
+                DrawOne(c);
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    drawClip_ = clip_;
+    EndFrame();
+}
+
+void SdlRenderer::EndFrame() {
     text_.EndFrame();
     pixels_.EndFrame(maxIdleFrames_);
     // The discs and text atlas a scene has not drawn yet are made once its first frames are
@@ -198,17 +277,6 @@ SDL_Rect SdlRenderer::AxisRectPixels(const DrawCommand& c) const {
     const float hx = std::abs(size.x) * 0.5f, hy = std::abs(size.y) * 0.5f;
     return PixelRect(centre.x - hx, centre.y - hy, centre.x + hx, centre.y + hy);
 }
-
-namespace {
-
-ScreenBox Box(const SDL_Rect& r) {
-    return {float(r.x), float(r.y), float(r.w), float(r.h)};
-}
-SDL_Rect Rect(const ScreenBox& b) {
-    return {int(b.x), int(b.y), int(b.w), int(b.h)};
-}
-
-}  // namespace
 
 // SDL fills whole pixels: a rectangle writes the ones its edges round to, a rounded one those
 // between its corners' rows.
@@ -488,7 +556,7 @@ void SdlRenderer::SetBlendTarget(SDL_Surface* target) {
 // and the SDL call it stands for is told. Small ones too: SDL's fill is no quicker for a
 // button-sized box, and streams it out of the cache just the same.
 bool SdlRenderer::TakeDirect(Direct what, const SDL_Rect& rect, SDL_Color k, SDL_Rect& r) {
-    if (!blendTarget_ || !SDL_IntersectRect(&rect, &clip_, &r)) return false;
+    if (!blendTarget_ || !SDL_IntersectRect(&rect, &drawClip_, &r)) return false;
     if (onDirect_) onDirect_(what, rect, k);
     SDL_RenderFlush(renderer_);
     return true;
@@ -519,7 +587,7 @@ bool SdlRenderer::FillDirect(const SDL_Rect& rect, SDL_Color k) {
 void SdlRenderer::Clear(SDL_Color k) {
     const std::uint32_t pixel =
         blendTarget_ ? SDL_MapRGBA(blendTarget_->format, k.r, k.g, k.b, k.a) : 0;
-    if (occlusion_.covered()) return ClearUncovered(k, pixel);
+    if (occlusion_.covered()) return ClearUncovered(k);
     if (!blendTarget_) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
@@ -534,17 +602,26 @@ void SdlRenderer::Clear(SDL_Color k) {
 
 // What the opaque start leaves, written in the background colour: into the target directly,
 // or with SDL's opaque fill (the same pixels as its clear).
-void SdlRenderer::ClearUncovered(SDL_Color k, std::uint32_t pixel) {
+void SdlRenderer::ClearUncovered(SDL_Color k) {
     int w = 0, h = 0;
+    if (blendTarget_)
+        w = blendTarget_->w, h = blendTarget_->h;
+    else
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+    ClearPart({0, 0, float(w), float(h)}, k);
+}
+
+// The clear's part inside `all` (whole pixels).
+void SdlRenderer::ClearPart(const ScreenBox& all, SDL_Color k) {
+    const std::uint32_t pixel =
+        blendTarget_ ? SDL_MapRGBA(blendTarget_->format, k.r, k.g, k.b, k.a) : 0;
     if (blendTarget_) {
         SDL_RenderFlush(renderer_);
-        w = blendTarget_->w, h = blendTarget_->h;
     } else {
-        SDL_GetRendererOutputSize(renderer_, &w, &h);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
     }
-    occlusion_.Uncovered({0, 0, float(w), float(h)}, [&](const ScreenBox& part) {
+    occlusion_.Uncovered(all, [&](const ScreenBox& part) {
         const SDL_Rect r = Rect(part);
         if (!blendTarget_) {
             SDL_RenderFillRect(renderer_, &r);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/Damage.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Occlusion.h"
 #include "platform/render/Viewport.h"
@@ -30,6 +31,12 @@ public:
 
     // Draws one frame into the whole output; the caller presents (or reads back).
     void Draw(const DrawList& list, const Viewport& viewport);
+    // Whether `list` differs from `shown`, the list drawn last at the same size, in a few small
+    // commands only (Damage.h: the death screen's border changing colour under its dim). If so,
+    // DrawChanges(list, viewport) over the picture of `shown` (the target still holding it)
+    // draws `list` again inside their footprints only, with the pixels of Draw.
+    bool FindChanges(const DrawList& list, const DrawList& shown, const Viewport& viewport);
+    void DrawChanges(const DrawList& list, const Viewport& viewport);
 
     void SetAntiAlias(bool on) { antiAlias_ = on; }
     // The surface a software renderer draws into (the offscreen one, or the window's own with
@@ -63,6 +70,9 @@ private:
         float Scale(const DrawCommand& c) const;  // output pixels per unit of c's space
     };
 
+    static SDL_Rect GameArea(const Viewport& viewport);
+    void Begin(const DrawList& list, const Viewport& viewport);
+    void EndFrame();
     void DrawOne(const DrawCommand& c);
     void DrawRect(const DrawCommand& c);
     void DrawRoundRect(const DrawCommand& c);
@@ -95,8 +105,9 @@ private:
     bool BlendDirect(const SDL_Rect& rect, SDL_Color color);
     bool FillDirect(const SDL_Rect& rect, SDL_Color color);
     void Clear(SDL_Color color);
-    void ClearUncovered(SDL_Color color, std::uint32_t pixel);  // what occlusion_ leaves
-    void FillRows(const SDL_Rect& r, std::uint32_t pixel);      // into blendTarget_, r inside it
+    void ClearUncovered(SDL_Color color);                   // what occlusion_ leaves
+    void ClearPart(const ScreenBox& all, SDL_Color color);  // of it, inside `all`
+    void FillRows(const SDL_Rect& r, std::uint32_t pixel);  // into blendTarget_, r inside it
     void SubmitGeometry();
     void WarmQueue();
 
@@ -110,12 +121,15 @@ private:
     int framesDrawn_ = 0;
     static constexpr int kDiscsAfterFrames = 2;
     Mapping map_;
-    SDL_Rect clip_{0, 0, 0, 0};  // the game area being drawn
+    SDL_Rect clip_{0, 0, 0, 0};      // the game area being drawn
+    SDL_Rect drawClip_{0, 0, 0, 0};  // what of it this drawing may write (DrawChanges: a box)
     SDL_Surface* blendTarget_ = nullptr;
     std::function<void(Direct, const SDL_Rect&, SDL_Color)> onDirect_;
     // What the clear and the rectangles need not write (Occlusion.h), and the place in the draw
     // order of the command being drawn.
     Occlusion occlusion_;
+    Damage damage_;
+    std::vector<ScreenBox> boxes_;  // where DrawChanges draws: damage_'s, grown (FindChanges)
     std::size_t drawing_ = 0;
     // Reused frame to frame so a steady scene allocates nothing.
     std::vector<std::uint32_t> order_;

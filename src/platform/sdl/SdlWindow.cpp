@@ -90,6 +90,24 @@ void SdlWindow::LimitSize() {
 void SdlWindow::FinishStart() {
     pads_ = StartControllers();
     SetIcon(MakeWindowIcon());
+    FrameTexture();  // now, rather than at the first frame drawn in part, in the middle of play
+}
+
+// With a GPU the window's pixels are gone after a present: a frame drawn in part is drawn into
+// a texture that keeps them. False where there is none (no render targets, or SDL's software
+// renderer, whose window surface keeps them itself).
+bool SdlWindow::FrameTexture() {
+    if (software_ || !SDL_RenderTargetSupported(renderer_.get())) return false;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+    if (frame_ && w == frameW_ && h == frameH_) return true;
+    frameHolds_ = false;
+    frame_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                   SDL_TEXTUREACCESS_TARGET, w, h));
+    if (!frame_) return false;
+    SDL_SetTextureBlendMode(frame_.get(), SDL_BLENDMODE_NONE);
+    frameW_ = w, frameH_ = h;
+    return true;
 }
 
 bool SdlWindow::Oversized() const {
@@ -110,6 +128,9 @@ WindowSignals SdlWindow::PollEvents(InputQueue& out) {
     // High-DPI moves between monitors change the pixel size without a resize of the window.
     RefreshViewport();
     for (SDL_Event e; SDL_PollEvent(&e);) {
+        // A texture's pixels may be lost with these (Direct3D's device reset).
+        if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET)
+            frameHolds_ = false;
         WindowSignals these;
         events_.Translate(e, viewport_, out, these);
         if (these.resized) {
@@ -135,6 +156,7 @@ void SdlWindow::Present(const DrawList& list) {
     // gives the window a new surface.
     if (software_) draw_.SetBlendTarget(SDL_GetWindowSurface(window_.get()));
     draw_.Draw(list, viewport_);
+    frameHolds_ = false;
     SDL_RenderPresent(renderer_.get());
     shownViewport_ = viewport_;
     if (framesDrawn_++ == 0) FinishStart();
@@ -149,16 +171,47 @@ DrawList& SdlWindow::NextList() {
 
 void SdlWindow::PresentNext() {
     const DrawList& list = lists_[next_];
+    const DrawList& shown = lists_[next_ ^ 1];
     RefreshViewport();
-    if (CanKeep(list, lists_[next_ ^ 1])) return Rest();
+    if (CanKeep(list, shown)) return Rest();
+    if (Settled() && draw_.FindChanges(list, shown, viewport_) && DrawInPart(list)) return;
     Present(list);
 }
 
-// The first frames are always drawn: the renderer makes its discs and text atlas after them.
-bool SdlWindow::CanKeep(const DrawList& list, const DrawList& shown) const {
+// The picture on screen is the one shown last, drawn at the size it has now. The first frames
+// are always drawn: the renderer makes its discs and text atlas after them.
+bool SdlWindow::Settled() const {
     constexpr int kSettleFrames = 3;
-    return !redraw_ && framesDrawn_ >= kSettleFrames && viewport_ == shownViewport_ &&
-           list.SameDrawing(shown);
+    return !redraw_ && framesDrawn_ >= kSettleFrames && viewport_ == shownViewport_;
+}
+
+bool SdlWindow::CanKeep(const DrawList& list, const DrawList& shown) const {
+    return Settled() && list.SameDrawing(shown);
+}
+
+// The changes FindChanges found, drawn over the picture on screen and shown.
+bool SdlWindow::DrawInPart(const DrawList& list) {
+    if (Oversized()) return false;
+    if (software_) {
+        draw_.SetBlendTarget(SDL_GetWindowSurface(window_.get()));
+        draw_.DrawChanges(list, viewport_);
+    } else {
+        if (!FrameTexture()) return false;
+        SDL_SetRenderTarget(renderer_.get(), frame_.get());
+        // The first frame of a run of them drawn whole into the texture.
+        if (frameHolds_)
+            draw_.DrawChanges(list, viewport_);
+        else
+            draw_.Draw(list, viewport_);
+        SDL_SetRenderTarget(renderer_.get(), nullptr);
+        SDL_RenderCopy(renderer_.get(), frame_.get(), nullptr, nullptr);
+        frameHolds_ = true;
+    }
+    ++framesInPart_;
+    SDL_RenderPresent(renderer_.get());
+    shownViewport_ = viewport_;
+    Pace();
+    return true;
 }
 
 // A frame kept on screen takes as long as a shown one: the limiter's next start when it is in

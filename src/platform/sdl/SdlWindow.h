@@ -49,11 +49,16 @@ public:
     // The game loop's way: the list to fill for this frame (the window keeps the one shown
     // before it), then PresentNext. A frame that draws the very same picture as the one on
     // screen, at the same size, is not drawn again: the window keeps showing it and the frame
-    // waits out its period instead, as a present would have.
+    // waits out its period instead, as a present would have. A frame that differs from it in a
+    // few small commands only (the death screen's border changing colour under its dim) is
+    // drawn again only where they were and are, over the picture before: the window's own
+    // surface on the software renderer, else a texture the frame is drawn into and copied from
+    // (the first such frame drawn into it whole). The pixels are those of drawing it whole.
     DrawList& NextList();
     void PresentNext();
-    // Frames PresentNext kept on screen rather than drew.
+    // Frames PresentNext kept on screen rather than drew, and those it drew in part.
     long framesKept() const { return framesKept_; }
+    long framesDrawnInPart() const { return framesInPart_; }
 
     void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
     // Fullscreen at the desktop's resolution: no mode switch, instant to toggle.
@@ -85,7 +90,10 @@ private:
     void LimitSize();
     bool Oversized() const;
     void FinishStart();
+    bool Settled() const;
     bool CanKeep(const DrawList& list, const DrawList& shown) const;
+    bool DrawInPart(const DrawList& list);
+    bool FrameTexture();
     void Rest();
     void Pace();
     bool LimiterInCharge() const;
@@ -113,7 +121,13 @@ private:
     int next_ = 0;
     Viewport shownViewport_;  // the size the picture on screen was drawn at
     int framesDrawn_ = 0;
-    long framesKept_ = 0;
+    long framesKept_ = 0, framesInPart_ = 0;
+    // With a GPU: the picture on screen, drawn into this and copied to the window, when
+    // frameHolds_ (the frames drawn in part); made once the first frame is up, at the output's
+    // size, and again when that changes.
+    SdlPtr<SDL_Texture> frame_;
+    int frameW_ = 0, frameH_ = 0;
+    bool frameHolds_ = false;
     bool redraw_ = true;   // the window's pixels may be lost (exposed, resized): draw anew
     bool rested_ = false;  // the frame before kept its picture: the next present is not timed
 };

@@ -86,24 +86,13 @@ void CanvasPainter::Paint(const DrawList& list, const Viewport& viewport) {
 
 bool CanvasPainter::PaintChanges(const DrawList& list, const DrawList& shown,
                                  const Viewport& viewport) {
-    if (viewport.empty() || !(viewport == viewport_) || list.size() != shown.size() ||
-        !(list.background() == shown.background()) || ColorByte(list.background().a) < 255 ||
-        !(list.camera() == shown.camera()))
+    if (!(viewport == viewport_) || !damage_.Find(list, shown, viewport, viewport.gameArea()))
         return false;
     camera_ = list.camera();
-    damage_.clear();
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const DrawCommand &now = list.commands()[i], &was = shown.commands()[i];
-        if (!(now == was) && !(AddFootprint(was) && AddFootprint(now))) return false;
-    }
-    const ScreenBox area = viewport.gameArea();
-    float damaged = 0;
-    for (const ScreenBox& b : damage_) damaged += b.w * b.h;
-    if (damaged > area.w * area.h / 4) return false;
     occlusion_ = {};
     list.DrawOrder(order_);
     if (cullHidden_) FindOcclusion(list);
-    for (const ScreenBox& box : damage_) {
+    for (const ScreenBox& box : damage_.boxes()) {
         sink_.Clip(box);
         sink_.FillRect(box, list.background());
         PaintAll(list);
@@ -111,53 +100,6 @@ bool CanvasPainter::PaintChanges(const DrawList& list, const DrawList& shown,
     }
     EndFrame();
     return true;
-}
-
-// Where a command may write, in whole output pixels inside the game area, with a pixel more
-// about it for the smoothing of its edges: a large unturned outline's four bands, else the box
-// of its turned corners (a triangle's points). False for text, whose lines may leave their box,
-// and when there would be too many boxes.
-bool CanvasPainter::AddFootprint(const DrawCommand& c) {
-    if (c.shape == DrawShape::Text) return false;
-    const Vec2 centre = Point(c, c.centre);
-    const float scale = Scale(c);
-    const Vec2 size{std::abs(c.size.x * scale), std::abs(c.size.y * scale)};
-    const float t = c.thickness * scale;
-    const auto add = [&](float l, float top, float r, float b) {
-        ScreenBox seen;
-        const ScreenBox whole{std::floor(l) - 1, std::floor(top) - 1,
-                              std::ceil(r) + 1 - (std::floor(l) - 1),
-                              std::ceil(b) + 1 - (std::floor(top) - 1)};
-        // A command that changed colour only has the same footprint before and after.
-        if (Overlap(whole, viewport_.gameArea(), seen) &&
-            std::find(damage_.begin(), damage_.end(), seen) == damage_.end())
-            damage_.push_back(seen);
-    };
-    const ScreenBox area = viewport_.gameArea();
-    const bool big = size.x * size.y > area.w * area.h / 16;
-    if (c.shape == DrawShape::Outline && Unrotated(c.rotation) && big &&
-        2 * t < std::min(size.x, size.y)) {
-        const float l = centre.x - size.x / 2, r = centre.x + size.x / 2;
-        const float top = centre.y - size.y / 2, b = centre.y + size.y / 2;
-        add(l, top, r, top + t);
-        add(l, b - t, r, b);
-        add(l, top + t, l + t, b - t);
-        add(r - t, top + t, r, b - t);
-    } else {
-        polygon_.clear();
-        if (c.shape == DrawShape::Triangle) {
-            for (Vec2 p : c.points)
-                polygon_.push_back(RotateOnScreen(Point(c, p), centre, c.rotation));
-        } else {
-            RectPolygon(centre, size, c.rotation, polygon_);
-        }
-        float l = polygon_[0].x, r = l, top = polygon_[0].y, b = top;
-        for (Vec2 p : polygon_)
-            l = std::min(l, p.x), r = std::max(r, p.x), top = std::min(top, p.y),
-            b = std::max(b, p.y);
-        add(l, top, r, b);
-    }
-    return damage_.size() <= kMaxDamage;
 }
 
 // Every command in draw order, inside the game area.

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/render/Damage.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Occlusion.h"
 #include "platform/render/Viewport.h"
@@ -27,10 +28,10 @@ public:
 
     void Paint(const DrawList& list, const Viewport& viewport);
     // Paints only where `list` differs from `shown`, the list painted last, at the same size:
-    // the footprints, old and new, of the few commands that changed (the death screen's
-    // border changing colour), each painted again whole inside it, the rest of the canvas left
-    // as it is. The same picture as Paint. False, painting nothing, when more than that changed
-    // (then Paint).
+    // the footprints, old and new, of the few commands that changed (Damage.h: the death
+    // screen's border changing colour), each painted again whole inside it, the rest of the
+    // canvas left as it is. The same picture as Paint. False, painting nothing, when more than
+    // that changed (then Paint).
     bool PaintChanges(const DrawList& list, const DrawList& shown, const Viewport& viewport);
 
     void SetMaxIdleFrames(int frames) { maxIdleFrames_ = frames; }
@@ -52,7 +53,6 @@ private:
     };
 
     void FindOcclusion(const DrawList& list);
-    bool AddFootprint(const DrawCommand& c);
     void PaintAll(const DrawList& list);
     void EndFrame();
     void Clear(Color background);
@@ -73,10 +73,7 @@ private:
     bool cullHidden_ = true;
     Occlusion occlusion_;
     std::size_t drawing_ = 0;  // the place in the draw order of the command being painted
-    // Where PaintChanges paints: at most kMaxDamage boxes, together at most a quarter of the
-    // game area (more is not worth walking the whole list again for each).
-    static constexpr std::size_t kMaxDamage = 8;
-    std::vector<ScreenBox> damage_;
+    Damage damage_;            // where PaintChanges paints
     // Reused frame to frame.
     std::vector<std::uint32_t> order_;
     std::vector<Vec2> polygon_, inner_;

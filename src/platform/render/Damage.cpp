@@ -1,0 +1,128 @@
+#include "platform/render/Damage.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/Occlusion.h"
+#include "platform/render/ShapeGeometry.h"
+
+namespace platform {
+namespace {
+
+Vec2 Point(const DrawCommand& c, Vec2 p, const Viewport& v, const WorldCamera& camera) {
+    return c.space == DrawSpace::World ? v.WorldToOutput(p, camera) : v.CanvasToOutput(p);
+}
+
+float Scale(const DrawCommand& c, const Viewport& v, const WorldCamera& camera) {
+    return c.space == DrawSpace::World ? v.scale() * camera.PixelsPerUnit() : v.scale();
+}
+
+// The whole pixels from l to r and t to b, and one more on every side.
+ScreenBox Outward(float l, float t, float r, float b) {
+    const float x0 = std::floor(l) - 1, y0 = std::floor(t) - 1;
+    return {x0, y0, std::ceil(r) + 1 - x0, std::ceil(b) + 1 - y0};
+}
+
+// The box of a command's turned corners (a triangle's points), in output pixels.
+void Reach(const DrawCommand& c, const Viewport& viewport, const WorldCamera& camera,
+           std::vector<Vec2>& scratch, float& l, float& t, float& r, float& b) {
+    const Vec2 centre = Point(c, c.centre, viewport, camera);
+    const float scale = Scale(c, viewport, camera);
+    scratch.clear();
+    if (c.shape == DrawShape::Triangle) {
+        for (Vec2 p : c.points)
+            scratch.push_back(RotateOnScreen(Point(c, p, viewport, camera), centre, c.rotation));
+    } else {
+        RectPolygon(centre, {std::abs(c.size.x * scale), std::abs(c.size.y * scale)}, c.rotation,
+                    scratch);
+    }
+    l = r = scratch[0].x;
+    t = b = scratch[0].y;
+    for (Vec2 p : scratch) {
+        l = std::min(l, p.x), r = std::max(r, p.x);
+        t = std::min(t, p.y), b = std::max(b, p.y);
+    }
+}
+
+}  // namespace
+
+Damage::Damage() {
+    boxes_.reserve(kMaxBoxes + 4);
+    polygon_.reserve(8);
+}
+
+ScreenBox Damage::Bounds(const DrawCommand& c, const Viewport& viewport, const WorldCamera& camera,
+                         std::vector<Vec2>& scratch) {
+    float l, t, r, b;
+    Reach(c, viewport, camera, scratch, l, t, r, b);
+    return Outward(l, t, r, b);
+}
+
+bool Damage::Find(const DrawList& list, const DrawList& shown, const Viewport& viewport,
+                  const ScreenBox& area) {
+    boxes_.clear();
+    if (viewport.empty() || list.size() != shown.size() ||
+        !(list.background() == shown.background()) || ColorByte(list.background().a) < 255 ||
+        !(list.camera() == shown.camera()))
+        return false;
+    viewport_ = viewport;
+    camera_ = list.camera();
+    area_ = area;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const DrawCommand &now = list.commands()[i], &was = shown.commands()[i];
+        if (!(now == was) && !(Add(was) && Add(now))) return false;
+    }
+    float damaged = 0;
+    for (const ScreenBox& b : boxes_) damaged += b.w * b.h;
+    return damaged <= area.w * area.h / 4;
+}
+
+// A box joins one already there that it mostly overlaps (the box about both no bigger than
+// the two): a command that changed colour only has the same footprint before and after, one
+// that grew or moved a little one about both. An outline's bands, which meet only at the
+// corners, stay apart.
+void Damage::AddBox(float l, float t, float r, float b) {
+    ScreenBox box;
+    if (!Overlap(Outward(l, t, r, b), area_, box)) return;
+    for (std::size_t i = 0; i < boxes_.size();) {
+        const ScreenBox& o = boxes_[i];
+        const float x0 = std::min(box.x, o.x), y0 = std::min(box.y, o.y);
+        const float x1 = std::max(box.x + box.w, o.x + o.w);
+        const float y1 = std::max(box.y + box.h, o.y + o.h);
+        if ((x1 - x0) * (y1 - y0) > box.w * box.h + o.w * o.h) {
+            ++i;
+            continue;
+        }
+        box = {x0, y0, x1 - x0, y1 - y0};
+        boxes_.erase(boxes_.begin() + std::ptrdiff_t(i));
+        i = 0;  // the grown box may now take in one it did not
+    }
+    boxes_.push_back(box);
+}
+
+// Where a command may write: a large unturned outline's four bands, else its bounds. False for
+// text, and when there would be too many boxes.
+bool Damage::Add(const DrawCommand& c) {
+    if (c.shape == DrawShape::Text) return false;
+    const Vec2 centre = Point(c, c.centre, viewport_, camera_);
+    const float scale = Scale(c, viewport_, camera_);
+    const Vec2 size{std::abs(c.size.x * scale), std::abs(c.size.y * scale)};
+    const float t = c.thickness * scale;
+    const bool big = size.x * size.y > area_.w * area_.h / 16;
+    if (c.shape == DrawShape::Outline && Unrotated(c.rotation) && big &&
+        2 * t < std::min(size.x, size.y)) {
+        const float l = centre.x - size.x / 2, r = centre.x + size.x / 2;
+        const float top = centre.y - size.y / 2, b = centre.y + size.y / 2;
+        AddBox(l, top, r, top + t);
+        AddBox(l, b - t, r, b);
+        AddBox(l, top + t, l + t, b - t);
+        AddBox(r - t, top + t, r, b - t);
+    } else {
+        float l, top, r, b;
+        Reach(c, viewport_, camera_, polygon_, l, top, r, b);
+        AddBox(l, top, r, b);
+    }
+    return boxes_.size() <= kMaxBoxes;
+}
+
+}  // namespace platform
