@@ -206,7 +206,8 @@ void SdlRenderer::DrawChanges(const DrawList& list, const Viewport& viewport) {
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     drawClip_ = clip_;
-    EndFrame();
+    // Not a frame for the caches: the pixel art and glyphs it left out are still on screen, and
+    // must not go idle.
 }
 
 void SdlRenderer::EndFrame() {
