@@ -13,7 +13,9 @@
 //                         (mean pixels written per drawn frame / window pixels), allocs_after_1s
 //                         (calls to malloc and its kin, every thread, in the game's frames after
 //                         its first second; goal 0; LD_BENCH_ALLOC_STACKS=1 prints the stack of
-//                         each)
+//                         each), bare_allocs_after_1s (the same in the bare replay's frames after
+//                         its first second: what the display stack itself takes for the same
+//                         calls; LD_BENCH_BARE_STACKS=1 adds its stacks)
 //
 // Needs a display: an Xvfb, with SDL's X11 driver (GL through Mesa's llvmpipe by default;
 // SDL_RENDER_DRIVER=software for SDL's software renderer in the window's surface).
@@ -22,6 +24,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -53,6 +56,13 @@ int Frames() {
 // standard error.
 bool AllocStacks() {
     const char* v = std::getenv("LD_BENCH_ALLOC_STACKS");
+    return v && std::string(v) == "1";
+}
+
+// LD_BENCH_ALLOC_STACKS=1 with LD_BENCH_BARE_STACKS=1: the bare replay's stacks too, after the
+// game's (each run's stacks follow its own "allocation:" lines in order).
+bool BareStacks() {
+    const char* v = std::getenv("LD_BENCH_BARE_STACKS");
     return v && std::string(v) == "1";
 }
 
@@ -151,12 +161,20 @@ void BM_WindowCpu(benchmark::State& state, Shot shot) {
         calllog::Replay bare(rec, native, recorder::Unwrapped(), surface);
         const auto tick = std::chrono::microseconds(16667);
         auto next = Clock::now();
+        long long bareAllocs = 0;
         const double replay = CpuPerSecond(int(bare.Frames()), [&](int i) {
+            if (i == realbench::kFps) {
+                if (AllocStacks() && BareStacks()) std::fputs("bare replay:\n", stderr);
+                malloc_count::PrintStacks(AllocStacks() && BareStacks());
+                bareAllocs = -malloc_count::Total();
+            }
             SDL_PumpEvents();
             if (bare.Frame(std::size_t(i))) SDL_RenderPresent(native);
             next += tick;
             std::this_thread::sleep_until(next);
         });
+        malloc_count::PrintStacks(false);
+        bareAllocs += malloc_count::Total();
         SDL_RendererInfo info{};
         if (SDL_GetRendererInfo(native, &info) == 0) state.SetLabel(info.name);
         state.counters["game_ms_per_s"] = game;
@@ -164,6 +182,8 @@ void BM_WindowCpu(benchmark::State& state, Shot shot) {
         state.counters["ratio"] = game / replay;
         state.counters["kept"] = double(kept);
         state.counters["allocs_after_1s"] = malloc_count::Available() ? double(allocs) : -1.0;
+        state.counters["bare_allocs_after_1s"] =
+            malloc_count::Available() ? double(bareAllocs) : -1.0;
         const double drawn = double(n - kept);
         state.counters["overdraw"] =
             drawn > 0 ? calllog::PixelsWritten(rec) / (drawn * double(w) * double(h)) : 0.0;
