@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/sdl/OffscreenRenderer.h"
+#include "platform/sdl/PresentHints.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/WindowIcon.h"
 #include "support/MallocCount.h"
@@ -66,6 +67,61 @@ TEST_F(WindowTest, AFrameBusierThanAnyBeforeTakesNothingFromTheHeap) {
     const long long before = malloc_count::Total();
     window.Present(list);
     EXPECT_EQ(malloc_count::Total() - before, 0);
+}
+
+// A player may name SDL's renderer (SDL_RENDER_DRIVER), and SDL then stops queueing drawing, for
+// programs that mix in GL calls of their own. The game makes none: however its renderer was
+// chosen, a frame's drawing waits in SDL's queue until the queue is run (at the present, or
+// before the engine writes into the window's surface itself).
+TEST_F(WindowTest, QueuesItsDrawingWhenThePlayerNamesTheRenderer) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SdlWindow window(Hidden());
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    SDL_Renderer* r = SDL_GetRenderer(window.native());
+    ASSERT_TRUE(IsSoftwareRenderer(r));
+    SDL_Surface* surface = SDL_GetWindowSurface(window.native());
+    ASSERT_NE(surface, nullptr) << SDL_GetError();
+    const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+    const Uint32 white = SDL_MapRGB(surface->format, 255, 255, 255);
+    ASSERT_EQ(SDL_FillRect(surface, nullptr, black), 0);
+    auto corner = [&] { return *static_cast<const Uint32*>(surface->pixels); };
+    SDL_SetRenderDrawColor(r, 255, 255, 255, 255);
+    ASSERT_EQ(SDL_RenderFillRect(r, nullptr), 0);
+    EXPECT_EQ(corner(), black);  // queued
+    ASSERT_EQ(SDL_RenderFlush(r), 0);
+    EXPECT_EQ(corner(), white);
+}
+
+// What the window asks of SDL before its renderer is made: batched drawing everywhere, and on
+// X11 the software renderer's surface shown as X shows pixels (not through a GL renderer of
+// SDL's); elsewhere SDL's own way of showing it stays. A player's own setting always wins.
+TEST(PresentHints, AskForBatchingEverywhereAndXsOwnSurfaceOnlyOnX11) {
+    const char* const batching = SDL_HINT_RENDER_BATCHING;
+    const char* const framebuffer = SDL_HINT_FRAMEBUFFER_ACCELERATION;
+    if (std::getenv(batching) || std::getenv(framebuffer)) GTEST_SKIP() << "set from outside";
+    struct Case {
+        const char* driver;
+        const char* framebuffer;  // what SDL is left with; nullptr: its default
+    };
+    for (const Case& c : {Case{"x11", "0"}, Case{"wayland", nullptr}, Case{"dummy", nullptr},
+                          Case{nullptr, nullptr}}) {
+        SCOPED_TRACE(c.driver ? c.driver : "no driver");
+        SDL_ResetHint(batching);
+        SDL_ResetHint(framebuffer);
+        SetPresentHints(c.driver);
+        EXPECT_STREQ(SDL_GetHint(batching), "1");
+        EXPECT_STREQ(SDL_GetHint(framebuffer), c.framebuffer);
+    }
+    // The player's own, set before.
+    SDL_ResetHint(batching);
+    SDL_ResetHint(framebuffer);
+    SDL_SetHint(batching, "0");
+    SDL_SetHint(framebuffer, "1");
+    SetPresentHints("x11");
+    EXPECT_STREQ(SDL_GetHint(batching), "0");
+    EXPECT_STREQ(SDL_GetHint(framebuffer), "1");
+    SDL_ResetHint(batching);
+    SDL_ResetHint(framebuffer);
 }
 
 // The window has a largest size: asked for more, it stays within it; made bigger from outside

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "platform/sdl/PresentHints.h"
 #include "platform/sdl/WindowIcon.h"
 
 namespace platform {
@@ -33,6 +34,7 @@ SdlPtr<SDL_Window> MakeWindow(const WindowOptions& o) {
 }
 
 SdlPtr<SDL_Renderer> MakeRenderer(SDL_Window* window, bool vsync) {
+    SetPresentHints(SDL_GetCurrentVideoDriver());
     const Uint32 flags = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     SdlPtr<SDL_Renderer> r{SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | flags)};
     if (!r) r.reset(SDL_CreateRenderer(window, -1, flags));  // any renderer will do
