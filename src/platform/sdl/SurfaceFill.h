@@ -3,6 +3,12 @@
 // SDL's own fill gives: an opaque fill, and a blend with SDL's arithmetic (the colour
 // premultiplied, then each channel scaled by 255 - alpha). Header only and SDL only, so a bare
 // SDL2 program can draw exactly as the renderer does.
+//
+// Each loop is kept out of line and starts on a cache line: a program that links
+// both the renderer and a replay of its calls (bench_frames) then runs one copy of each for both,
+// and a standalone one the same code at the same alignment. Inlined, each copy landed wherever
+// the code around it put it, and a store loop that happened to straddle a 64-byte line ran a
+// tenth slower, which moved the engine-against-replay figures by more than the engine's work.
 #include <SDL.h>
 
 #include <algorithm>
@@ -17,7 +23,8 @@ inline std::uint16_t Div255(std::uint16_t x) {
 }
 
 // `r` must lie inside `s`.
-inline void FillRows(SDL_Surface* s, const SDL_Rect& r, std::uint32_t pixel) {
+[[gnu::noinline, gnu::aligned(64)]] inline void FillRows(SDL_Surface* s, const SDL_Rect& r,
+                                                         std::uint32_t pixel) {
     auto* base = static_cast<std::uint8_t*>(s->pixels);
     for (int y = r.y; y < r.y + r.h; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(base + std::ptrdiff_t(y) * s->pitch) + r.x;
@@ -27,7 +34,8 @@ inline void FillRows(SDL_Surface* s, const SDL_Rect& r, std::uint32_t pixel) {
 
 // `r` must lie inside `s`. The loop over a row's bytes is one the compiler turns into vector
 // code; SDL's software fill blends one pixel at a time through a general macro.
-inline void BlendRows(SDL_Surface* s, const SDL_Rect& r, SDL_Color k) {
+[[gnu::noinline, gnu::aligned(64)]] inline void BlendRows(SDL_Surface* s, const SDL_Rect& r,
+                                                          SDL_Color k) {
     const std::uint16_t inva = std::uint16_t(255 - k.a);
     // ARGB8888 in memory, little-endian: blue, green, red, alpha.
     const std::uint8_t b = std::uint8_t(Div255(std::uint16_t(k.b * k.a)));
