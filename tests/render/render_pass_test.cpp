@@ -1,6 +1,8 @@
 // The render pass: what the world's sprites, camera and canvas turn into in the draw list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <functional>
 
 #include <nlohmann/json.hpp>
@@ -9,6 +11,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/PartDrawers.h"
+#include "platform/render/RenderList.h"
 #include "platform/render/RenderPass.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Label.h"
@@ -186,15 +189,153 @@ TEST_F(PassFixture, PartsFromAboveDrawThroughTheirDrawerInSceneOrder) {
     AddSprite("After", {3, 0});
     EXPECT_EQ(Build().size(), 2u) << "a part nobody gave a drawer draws nothing";
 
-    DrawersOf(world).Add("marker", [](DrawList& list, const Object& o, const Component&) {
-        list.AddRect(DrawSpace::World, o.position().xy(), {1, 1}, Color::Red(), 0);
-    });
+    DrawersOf(world).Add(
+        "marker", [](DrawList& list, const Object& o, const Component&, const void*) {
+            list.AddRect(DrawSpace::World, o.position().xy(), {1, 1}, Color::Red(), 0);
+        });
     std::vector<float> xs;
     for (const auto& c : Build()) xs.push_back(c.centre.x);
     EXPECT_EQ(xs, (std::vector<float>{1, 2, 3}));
     marked.Get<Marker>()->SetEnabled(false);
     EXPECT_EQ(Build().size(), 2u) << "a disabled part is not asked";
 }
+
+// The pass keeps the drawable parts it found and walks the objects again only when the scene's
+// make-up changes. After each change made between two frames, what it kept must be what a
+// walk over the scene as it now is finds, and the frame must show the change.
+struct KeptListCase {
+    const char* what;
+    std::size_t commands;  // what the frame after the change draws
+    float viewHeight;      // the camera it finds
+    std::function<void(struct KeptListFixture&)> change;
+};
+
+struct KeptListFixture : PassFixture, ::testing::WithParamInterface<KeptListCase> {
+    Object* parent = nullptr;
+    Sprite* first = nullptr;
+    Sprite* second = nullptr;
+    Object* hidden = nullptr;  // inactive, with a sprite
+    Object* spare = nullptr;   // an untagged camera ahead of the main one in scene order
+    Object* camera = nullptr;
+    Label* label = nullptr;
+    Object* marked = nullptr;
+    Object* loose = nullptr;  // holds a label, on no canvas
+
+    KeptListFixture() {
+        spare = &world.CreateObject("Spare");
+        spare->Add<Camera>().viewHeight = 7;
+        parent = &world.CreateObject("Parent");
+        first = &AddSprite("First", {1, 0}, parent);
+        second = &AddSprite("Second", {2, 0}, parent);
+        second->order = -1;
+        hidden = &world.CreateObject("Hidden");
+        hidden->SetActive(false);
+        AddSprite("UnderHidden", {3, 0}, hidden);
+        label = &AddLabel("Title", {0, 100});
+        label->SetText("hola");
+        marked = &world.CreateObject("Marked");
+        marked->Add<Marker>();
+        loose = &world.CreateObject("Loose");
+        AddLabel("Stray", {0, 0}, loose).SetText("fuera");
+        camera = &world.CreateObject("Camera");
+        camera->SetTag("MainCamera");
+        camera->Add<Camera>().viewHeight = 12;
+    }
+
+    struct Frame {
+        std::vector<DrawCommand> commands;
+        WorldCamera camera;
+    };
+    Frame Take() {
+        const auto cmds = Build();
+        return {{cmds.begin(), cmds.end()}, list.camera()};
+    }
+};
+
+TEST_P(KeptListFixture, AChangeBetweenFramesDrawsAsAFreshWalkWould) {
+    const KeptListCase& c = GetParam();
+    const Frame before = Take();
+    ASSERT_EQ(before.commands.size(), 3u);  // two sprites and the label
+    c.change(*this);
+    const Frame after = Take();
+    RenderList walked;
+    walked.Refresh(world, world.GetSystem<PartDrawers>());
+    const RenderList& kept = RenderListOf(world);
+    EXPECT_TRUE(std::ranges::equal(kept.parts(), walked.parts()));
+    EXPECT_TRUE(std::ranges::equal(kept.cameras(), walked.cameras()));
+    EXPECT_EQ(after.commands.size(), c.commands);
+    EXPECT_FLOAT_EQ(after.camera.viewHeight, c.viewHeight);
+}
+
+const KeptListCase kKeptListCases[] = {
+    {"a sprite added to a drawn object", 4, 12, [](auto& f) { f.parent->template Add<Sprite>(); }},
+    {"a second sprite on an object", 4, 12,
+     [](auto& f) { f.first->object().template Add<Sprite>().color = Color::Red(); }},
+    {"an object created with a sprite", 4, 12,
+     [](auto& f) {
+         f.AddSprite("New", {4, 0});
+     }},
+    {"a template's clone joined", 5, 12,
+     [](auto& f) { f.world.Instantiate(*f.content.template Get<TemplateAsset>("Pair")); }},
+    {"a child created under the hidden object", 3, 12,
+     [](auto& f) {
+         f.AddSprite("New", {4, 0}, f.hidden);
+     }},
+    {"an object marked for removal", 2, 12, [](auto& f) { f.world.Destroy(f.first->object()); }},
+    // Removed, and freed in the quiet frames after (a list still holding them would read freed
+    // memory, which the sanitizer builds stop at).
+    {"an object removed", 2, 12,
+     [](auto& f) {
+         f.world.Destroy(f.first->object());
+         f.Step(3);
+     }},
+    {"a parent and its parts removed", 1, 12,
+     [](auto& f) {
+         f.world.Destroy(*f.parent);
+         f.Step(3);
+     }},
+    {"a sprite disabled", 2, 12, [](auto& f) { f.second->SetEnabled(false); }},
+    {"a sprite disabled and enabled again", 3, 12,
+     [](auto& f) {
+         f.second->SetEnabled(false);
+         f.Take();
+         f.second->SetEnabled(true);
+     }},
+    {"a parent deactivated", 1, 12, [](auto& f) { f.parent->SetActive(false); }},
+    {"a hidden object shown", 4, 12, [](auto& f) { f.hidden->SetActive(true); }},
+    {"a sprite moved under the hidden object", 2, 12,
+     [](auto& f) { f.first->object().SetParent(f.hidden); }},
+    {"a sprite moved out from under the hidden object", 4, 12,
+     [](auto& f) { f.hidden->child(0)->SetParent(nullptr); }},
+    {"a label added on the canvas", 4, 12,
+     [](auto& f) {
+         f.AddLabel("More", {0, -100}).SetText("adios");
+     }},
+    {"a label moved off the canvas", 2, 12, [](auto& f) { f.label->object().SetParent(f.loose); }},
+    {"a canvas given to a label's parent", 4, 12, [](auto& f) { f.loose->template Add<Canvas>(); }},
+    {"the canvas disabled", 2, 12,
+     [](auto& f) { f.canvas->template Get<Canvas>()->SetEnabled(false); }},
+    {"a camera ahead of the main one tagged", 3, 7, [](auto& f) { f.spare->SetTag("MainCamera"); }},
+    {"the main camera untagged", 3, WorldCamera{}.viewHeight,
+     [](auto& f) { f.camera->SetTag(""); }},
+    {"the main camera deactivated", 3, WorldCamera{}.viewHeight,
+     [](auto& f) { f.camera->SetActive(false); }},
+    {"a drawer given for a part already in the scene", 4, 12,
+     [](auto& f) {
+         DrawersOf(f.world).Add(
+             "marker", [](DrawList& list, const Object& o, const Component&, const void*) {
+                 list.AddRect(DrawSpace::World, o.position().xy(), {1, 1}, Color::Red(), 0);
+             });
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, KeptListFixture, ::testing::ValuesIn(kKeptListCases),
+                         [](const auto& info) {
+                             std::string name = info.param.what;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
 
 TEST_F(PassFixture, MainCameraSetsTheViewWhereverItIsParented) {
     Build();

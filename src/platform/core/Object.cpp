@@ -13,6 +13,11 @@ Object::~Object() {
     life_->Went(name_);
 }
 
+void Object::SetTag(std::string t) {
+    tag_ = std::move(t);
+    if (inWorld_) world_->Retagged();
+}
+
 bool Object::activeInHierarchy() const {
     for (const Object* o = this; o; o = o->parent_)
         if (!o->active_) return false;
@@ -20,8 +25,13 @@ bool Object::activeInHierarchy() const {
 }
 
 Vec3 Object::position() const {
-    if (!parent_) return localPosition_;
-    return parent_->position() + Scale(parent_->lossyScale(), localPosition_);
+    return placement().position;
+}
+
+Object::Placement Object::placement() const {
+    if (!parent_) return {localPosition_, localScale_};
+    const Placement p = parent_->placement();
+    return {p.position + Scale(p.scale, localPosition_), Scale(p.scale, localScale_)};
 }
 
 Vec3 Object::lossyScale() const {

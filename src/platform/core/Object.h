@@ -35,7 +35,7 @@ public:
     const std::string& name() const { return name_; }
     void SetName(std::string n) { name_ = std::move(n); }
     const std::string& tag() const { return tag_; }
-    void SetTag(std::string t) { tag_ = std::move(t); }
+    void SetTag(std::string t);
 
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const;
@@ -50,6 +50,13 @@ public:
     void SetLocalRotation(float degrees) { rotation_ = degrees; }
     Vec3 position() const;
     Vec3 lossyScale() const;
+    // Both at once, with the same arithmetic: one walk up the parents where asking for each
+    // walks them again (drawing asks for both of every part each frame).
+    struct Placement {
+        Vec3 position;
+        Vec3 scale;
+    };
+    Placement placement() const;
     // A move: collision sweeps the path from the old placement.
     void SetPosition(Vec3 world);
     // A jump (a rebuilt row, a retry): collision tests only the new placement.

@@ -246,6 +246,7 @@ void World::UnloadScene() {
 void World::DestroyNow(std::vector<Object*>& doomed) {
     if (doomed.empty()) return;
     ++removals_;
+    ++structure_;
     for (Object* o : doomed) o->pendingDestroy_ = true;
     ending_.clear();
     for (Object* o : doomed)
@@ -310,12 +311,14 @@ void World::ComponentEnabled(Component& c) {
 }
 
 void World::ComponentAdded(Component& c) {
+    ++structure_;
     ListUpdater(c);
     c.Awake();
     pendingStart_.push_back(&c);
 }
 
 void World::ReParented(Object& o, Object* from, Object* to) {
+    ++structure_;
     if (!from && to) std::erase(roots_, &o);
     if (from && !to) roots_.push_back(&o);
 }
@@ -356,6 +359,7 @@ void World::RunStarts() {
 
 void World::Join(std::unique_ptr<Object> o) {
     o->sceneOrder_ = nextSceneOrder_++;
+    ++structure_;
     objects_.push_back(std::move(o));
 }
 

@@ -76,6 +76,12 @@ public:
     // Checks a template once, building the prototype its clones copy; throws LoadError.
     void ValidateTemplate(const TemplateAsset& t);
     const Prototype& PrototypeOf(const TemplateAsset& t);
+    // Moves whenever the scene's make-up changes: an object joins, is removed, reparented or
+    // retagged, or a component is added. What walks every object each frame (the render pass)
+    // keeps what it found and walks again only when this has moved. An object's active state,
+    // a component's enabled state and every placement are not make-up: they are read as
+    // ever, each frame.
+    std::uint64_t Structure() const { return structure_; }
     // How many clones Instantiate has handed out (benchmarks tell spawn frames by it).
     std::uint64_t ClonesMade() const { return clonesMade_; }
 
@@ -122,6 +128,7 @@ public:
     void ComponentEnabled(Component& c);
     void ComponentAdded(Component& c);
     void ReParented(Object& o, Object* from, Object* to);
+    void Retagged() { ++structure_; }
 
 private:
     void RunStarts();
@@ -163,6 +170,7 @@ private:
     };
     std::vector<Updater> updaters_;
     std::uint64_t nextSceneOrder_ = 0;
+    std::uint64_t structure_ = 0;
     std::size_t updating_ = kNotUpdating;  // the updater being called, during RunUpdates
     static constexpr std::size_t kNotUpdating = ~std::size_t{0};
     std::uint64_t removals_ = 0;  // passes that removed objects

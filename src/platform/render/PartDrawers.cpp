@@ -6,13 +6,15 @@
 
 namespace platform {
 
-void PartDrawers::Add(std::string_view part, Draw draw) {
+void PartDrawers::Add(std::string_view part, Draw draw, Find find) {
+    ++changes_;
+    const Drawer added{draw, find};
     for (auto& [name, d] : drawers_)
         if (name == part) {
-            d = draw;
+            d = added;
             return;
         }
-    drawers_.emplace_back(part, draw);
+    drawers_.emplace_back(part, added);
 }
 
 PartDrawers& DrawersOf(World& world) {

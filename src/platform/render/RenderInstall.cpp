@@ -5,6 +5,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/PartDrawers.h"
 #include "platform/render/PixelArt.h"
+#include "platform/render/RenderList.h"
 #include "platform/render/Sprite.h"
 
 namespace platform {
@@ -14,6 +15,7 @@ void InstallRender(Registry& registry, World& world) {
     registry.AddOnce<Sprite>();
     AddPixelArtKind(world.content());
     DrawersOf(world);
+    RenderListOf(world);
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include "platform/render/DrawList.h"
 #include "platform/render/PartDrawers.h"
 #include "platform/render/Particles.h"
+#include "platform/render/RenderList.h"
 #include "platform/render/Sprite.h"
 
 namespace platform {
@@ -56,9 +57,10 @@ void AddTriangle(DrawList& list, const Sprite& s, Vec2 centre, Vec2 size, float 
 
 void AddSprite(DrawList& list, const Object& o, const Sprite& s) {
     if (!s.visible() || s.color.a <= 0) return;
-    const Vec3 scale = o.lossyScale();
+    const Object::Placement at = o.placement();
+    const Vec3 scale = at.scale;
     const Vec2 size = Abs(Mul(s.size, {scale.x, scale.y}));
-    const Vec2 centre = o.position().xy();
+    const Vec2 centre = at.position.xy();
     const float rotation = o.localRotation();
     const float unit = std::fabs(scale.x);  // strokes and corners follow the width
     constexpr auto W = DrawSpace::World;
@@ -101,33 +103,47 @@ void AddParticles(DrawList& list, const Object& o, const Particles& p) {
     }
 }
 
-// The engine part a component is, by its script-mode name: one virtual call where a chain of
-// dynamic_casts would try every drawable type on every component of every object. Parts of the
-// layers above (the on-screen controls) draw themselves through `drawers`.
-void AddPart(DrawList& list, const PartDrawers* drawers, const Object& o, const Component& c) {
-    const std::string_view part = c.PartName();
-    if (part.empty()) return;  // a game component draws nothing itself
-    if (Component::IsPart(part, "sprite")) return AddSprite(list, o, static_cast<const Sprite&>(c));
-    if (Component::IsPart(part, "particles"))
-        return AddParticles(list, o, static_cast<const Particles&>(c));
-    if (!drawers) return;
-    if (const PartDrawers::Draw draw = drawers->Find(part)) draw(list, o, c);
-}
+// How many parts ahead the pass asks for an object and its part to be read: each frame's fills
+// have pushed them out of the cache, and one read after another would each wait on memory.
+constexpr std::size_t kAhead = 4;
 
 }  // namespace
 
 void BuildDrawList(World& world, DrawList& list) {
     list.Clear();
-    // The camera is found on the way, as World::MainCamera finds it (the first active object
-    // so tagged), rather than by a second pass over every object's tag.
+    RenderList& parts = RenderListOf(world);
+    parts.Refresh(world, world.GetSystem<PartDrawers>());
+    // The first active object tagged "MainCamera", as World::MainCamera finds it.
     const Object* camera = nullptr;
-    const auto* drawers = world.GetSystem<PartDrawers>();
-    for (const auto& obj : world.objects()) {
-        const bool active = obj->activeInHierarchy();
-        if (!camera && active && obj->tag() == "MainCamera") camera = obj.get();
-        if (obj->pendingDestroy() || !active) continue;
-        for (const auto& c : obj->components())
-            if (c->enabled()) AddPart(list, drawers, *obj, *c);
+    for (const Object* o : parts.cameras())
+        if (o->activeInHierarchy()) {
+            camera = o;
+            break;
+        }
+    // An object's state is read once for its run of parts.
+    const Object* reached = nullptr;
+    bool shown = false;
+    const std::span<const RenderList::Part> all = parts.parts();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const RenderList::Part& p = all[i];
+        if (i + kAhead < all.size()) {
+            __builtin_prefetch(all[i + kAhead].object);
+            __builtin_prefetch(all[i + kAhead].part);
+        }
+        const Object& o = *p.object;
+        if (&o != reached) reached = &o, shown = !o.pendingDestroy() && o.activeInHierarchy();
+        if (!shown || !p.part->enabled()) continue;
+        switch (p.kind) {
+            case RenderList::Kind::Sprite:
+                AddSprite(list, o, static_cast<const Sprite&>(*p.part));
+                break;
+            case RenderList::Kind::Particles:
+                AddParticles(list, o, static_cast<const Particles&>(*p.part));
+                break;
+            case RenderList::Kind::Drawer:
+                p.draw(list, o, *p.part, p.found);
+                break;
+        }
     }
     SetCamera(camera, list);
 }

@@ -6,8 +6,9 @@
 // a Canvas, in reference pixels). Only active objects and enabled, visible parts draw; within a
 // space, lower order first and equal orders in scene order.
 //
-// Cheap enough to run every frame: it walks the objects once, keeps no state of its own and
-// only fills the list's reused buffers.
+// Cheap enough to run every frame: it walks the world's RenderList (the drawable parts, found
+// again only when the scene's make-up changes), not every object and component, and only fills
+// the list's reused buffers.
 namespace platform {
 
 class World;

@@ -6,21 +6,28 @@
 
 namespace platform {
 
+const Canvas* CanvasAbove(const Object& o) {
+    // By part name: a dynamic_cast over each component of each ancestor would cost more than
+    // the placement itself.
+    for (const Object* root = &o; root; root = root->parent())
+        if (const Component* canvas = root->GetPart("canvas"))
+            return static_cast<const Canvas*>(canvas);
+    return nullptr;
+}
+
 std::optional<CanvasPlacement> PlaceOnCanvas(const Object& o) {
-    const Object* root = &o;
-    const Canvas* canvas = nullptr;
-    // By part name: every UI element of every frame walks up here, and a dynamic_cast over each
-    // component of each ancestor would cost more than the placement itself.
-    for (; root; root = root->parent()) {
-        canvas = static_cast<const Canvas*>(root->GetPart("canvas"));
-        if (canvas) break;
-    }
+    return PlaceOnCanvas(o, CanvasAbove(o));
+}
+
+std::optional<CanvasPlacement> PlaceOnCanvas(const Object& o, const Canvas* canvas) {
     if (!canvas || !canvas->enabled()) return std::nullopt;
+    const Object* root = &canvas->object();
     // The canvas object's own placement is the canvas origin; a moved or scaled canvas object
     // does not move its elements off the screen.
-    const Vec3 rootScale = root->lossyScale();
-    const Vec3 rel = InverseScale(o.position() - root->position(), rootScale);
-    const Vec3 scale = InverseScale(o.lossyScale(), rootScale);
+    const Object::Placement origin = root->placement(), at = o.placement();
+    const Vec3 rootScale = origin.scale;
+    const Vec3 rel = InverseScale(at.position - origin.position, rootScale);
+    const Vec3 scale = InverseScale(at.scale, rootScale);
     CanvasPlacement p;
     p.canvas = canvas;
     p.position = rel.xy();

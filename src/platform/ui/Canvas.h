@@ -30,6 +30,11 @@ struct CanvasPlacement {
 
 // Empty when the object is not below an enabled canvas.
 std::optional<CanvasPlacement> PlaceOnCanvas(const Object& o);
+// The canvas nearest above the object (its own, or its nearest parent's), enabled or not; null
+// when there is none.
+const Canvas* CanvasAbove(const Object& o);
+// On `canvas`, which must be CanvasAbove(o) or null; empty when it is null or disabled.
+std::optional<CanvasPlacement> PlaceOnCanvas(const Object& o, const Canvas* canvas);
 
 // A pointer position (0..1 across the game area, y down) in canvas reference pixels.
 inline Vec2 PointerToCanvas(float x, float y) {

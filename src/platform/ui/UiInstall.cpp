@@ -17,18 +17,27 @@ namespace platform {
 
 namespace {
 
+// The canvas a control sits on, found when the render pass lists the control: every control of
+// every frame would otherwise walk up its parents asking each for its parts.
+const void* FindCanvas(const Object& o, const Component&) {
+    return CanvasAbove(o);
+}
+const Canvas* Found(const void* found) {
+    return static_cast<const Canvas*>(found);
+}
+
 // A control draws where it sits on its canvas, and not at all off one.
 template <class T>
-void DrawOnCanvas(DrawList& list, const Object& o, const Component& c) {
-    if (const auto at = PlaceOnCanvas(o)) static_cast<const T&>(c).Draw(list, *at);
+void DrawOnCanvas(DrawList& list, const Object& o, const Component& c, const void* canvas) {
+    if (const auto at = PlaceOnCanvas(o, Found(canvas))) static_cast<const T&>(c).Draw(list, *at);
 }
 
 // A button's face is its Image or Label; it draws only its focus ring, so the many unfocused
 // buttons of a screen are not even placed.
-void DrawButton(DrawList& list, const Object& o, const Component& c) {
+void DrawButton(DrawList& list, const Object& o, const Component& c, const void* canvas) {
     const auto& button = static_cast<const Button&>(c);
     if (!button.focused()) return;
-    if (const auto at = PlaceOnCanvas(o)) button.DrawFocusRing(list, *at);
+    if (const auto at = PlaceOnCanvas(o, Found(canvas))) button.DrawFocusRing(list, *at);
 }
 
 }  // namespace
@@ -43,10 +52,10 @@ void InstallUi(Registry& registry, World& world) {
     if (!world.GetSystem<UiSystem>()) world.AddSystem(std::make_unique<UiSystem>());
     // By the names their PartName gives.
     PartDrawers& drawers = DrawersOf(world);
-    drawers.Add("image", &DrawOnCanvas<Image>);
-    drawers.Add("label", &DrawOnCanvas<Label>);
-    drawers.Add("slider", &DrawOnCanvas<Slider>);
-    drawers.Add("button", &DrawButton);
+    drawers.Add("image", &DrawOnCanvas<Image>, &FindCanvas);
+    drawers.Add("label", &DrawOnCanvas<Label>, &FindCanvas);
+    drawers.Add("slider", &DrawOnCanvas<Slider>, &FindCanvas);
+    drawers.Add("button", &DrawButton, &FindCanvas);
 }
 
 }  // namespace platform
