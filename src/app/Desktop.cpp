@@ -3,6 +3,7 @@
 #include <chrono>
 #include <exception>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -141,11 +142,24 @@ int RunWindow(const CommandLine& cl) {
 
     // The content loads and the first scene is built while the window opens: each takes a few
     // milliseconds, and neither needs the other before the first frame. Nothing of the engine
-    // calls SDL until then (the sound device opens after the first frame).
+    // calls SDL until then (the sound device opens after the first frame). The font is read
+    // there too, first: the window's text needs it, and it needs nothing of SDL. (The save
+    // file stays read here, before: read on that thread, which then starts the store's writer,
+    // it held the first frame back by more than a millisecond.)
+    platform::WindowOptions wo;
+    wo.fullscreen = cl.fullscreen;
+    std::promise<std::unique_ptr<platform::FontFace>> font;
+    wo.font = [ready = std::make_shared<std::future<std::unique_ptr<platform::FontFace>>>(
+                   font.get_future())] { return ready->get(); };
     std::unique_ptr<Engine> built;
     bool opened = false;
     std::exception_ptr failure;
     std::thread loader([&] {
+        try {
+            font.set_value(std::make_unique<platform::FontFace>(wo.fontFile));
+        } catch (...) {
+            font.set_exception(std::current_exception());  // the window reports it
+        }
         try {
             built = std::make_unique<Engine>(
                 EngineOptionsFor(ContentDir(cl), &prefs, false, seed, cl.offline));
@@ -163,8 +177,6 @@ int RunWindow(const CommandLine& cl) {
             failure = std::current_exception();
         }
     });
-    platform::WindowOptions wo;
-    wo.fullscreen = cl.fullscreen;
     std::optional<platform::SdlWindow> window;
     std::string windowError;
     try {

@@ -179,4 +179,23 @@ TEST(TextCacheErrors, FileThatIsNotAFontIsRejected) {
     EXPECT_THROW(OffscreenRenderer(16, 16, LD_SOURCE_DIR "/CMakeLists.txt"), std::runtime_error);
 }
 
+// A window makes the atlas while its game loads (Warm): what is drawn after is the same, pixel
+// for pixel, as from a cache that made it at its first text.
+TEST(TextCacheWarm, DrawsWhatAColdCacheDraws) {
+    DrawList list;
+    list.AddText(DrawSpace::Ui, "Idioma", {540, 500}, {1000, 300}, TextStyle{140}, Color::White());
+    list.AddText(DrawSpace::Ui, "English Español", {540, 1000}, {1000, 300}, TextStyle{60},
+                 Color{0.9f, 0.3f, 0.1f, 1});
+    list.AddText(DrawSpace::Ui, "Toca", {540, 1500}, {1000, 300}, TextStyle{50},
+                 Color{1, 1, 1, 0.5f});
+    OffscreenRenderer cold{270, 480}, warm{270, 480};
+    warm.textCache().Warm();
+    EXPECT_EQ(warm.textCache().stats().glyphsRasterised, 0u);
+    cold.Render(list);
+    warm.Render(list);
+    EXPECT_TRUE(warm.ReadPixels().pixels == cold.ReadPixels().pixels);
+    EXPECT_EQ(warm.textCache().stats().glyphsRasterised, cold.textCache().stats().glyphsRasterised);
+    EXPECT_EQ(warm.textCache().stats().atlasResets, 0u);
+}
+
 }  // namespace

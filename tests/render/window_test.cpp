@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <future>
+#include <thread>
 
 #include "platform/sdl/OffscreenRenderer.h"
 #include "platform/sdl/PresentHints.h"
@@ -253,6 +255,69 @@ std::vector<std::uint8_t> Shown(SdlWindow& window) {
     EXPECT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4), 0)
         << SDL_GetError();
     return pixels;
+}
+
+// A font read on a thread of its own, as the desktop loop reads it while the window opens,
+// handed to the window through its options.
+struct FontOnThread {
+    std::promise<std::unique_ptr<FontFace>> font;
+    std::thread reader;
+    explicit FontOnThread(const std::string& file)
+        : reader([this, file] {
+              try {
+                  font.set_value(std::make_unique<FontFace>(file));
+              } catch (...) {
+                  font.set_exception(std::current_exception());
+              }
+          }) {}
+    ~FontOnThread() { reader.join(); }
+    WindowOptions Options() {
+        WindowOptions o;
+        o.hidden = true;
+        o.font = [ready = std::make_shared<std::future<std::unique_ptr<FontFace>>>(
+                      font.get_future())] { return ready->get(); };
+        return o;
+    }
+};
+
+std::string WindowFailure(const WindowOptions& o) {
+    try {
+        SdlWindow window(o);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST_F(WindowTest, AFontReadOnAnotherThreadDrawsAndFailsAsOneTheWindowReads) {
+    DrawList list;
+    list.SetBackground(Color{0.1f, 0.1f, 0.2f, 1});
+    list.AddText(DrawSpace::Ui, "Lane Dash", {540, 700}, {1000, 200}, TextStyle{120},
+                 Color::White());
+    list.AddText(DrawSpace::Ui, "Jugar ñ 123", {540, 1100}, {1000, 200}, TextStyle{70},
+                 Color{1, 0.8f, 0.2f, 0.7f});
+    std::vector<std::uint8_t> own;
+    {
+        SdlWindow window(Hidden());
+        window.SetTargetFps(0);
+        window.Present(list);
+        own = Shown(window);
+    }
+    FontOnThread reader(DefaultFontFile());
+    SdlWindow window(reader.Options());
+    window.SetTargetFps(0);
+    window.Present(list);
+    EXPECT_TRUE(Shown(window) == own);
+    // L a n e D s h, then J u g a r ñ 1 2 3 at another size
+    EXPECT_EQ(window.renderer().textCache().stats().glyphsRasterised, 16u);
+
+    // A font that cannot be read stops the window with the same message either way.
+    WindowOptions direct = Hidden();
+    direct.fontFile = "/no/such/font.ttf";
+    const std::string said = WindowFailure(direct);
+    EXPECT_NE(said.find("cannot read font file /no/such/font.ttf"), std::string::npos) << said;
+    FontOnThread missing("/no/such/font.ttf");
+    EXPECT_EQ(WindowFailure(missing.Options()), said);
 }
 
 void Scene(DrawList& list, Color panel) {

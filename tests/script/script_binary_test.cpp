@@ -116,6 +116,24 @@ TEST_F(BinaryTest, BadContentIsRefusedAsItLoads) {
         Lanedash("--content '" + content + "' --scene ShortLanes --frames 1 --screenshot shot.png");
     EXPECT_EQ(game.code, 2) << game.out;
     EXPECT_NE(game.out.find("\"Carriles\": needs 3 entries, got 2"), std::string::npos) << game.out;
+    // So does the game in its window, which loads the scene on a thread of its own while the
+    // window opens, and the save file is left as it was.
+    ASSERT_EQ(Lanedash("--prefs prefs.json --script test.script", "prefs set-int Best 7\n").code,
+              0);
+    const auto read = [&] {
+        std::ifstream in(dir / "prefs.json", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string saved = read();
+    const Outcome window =
+        Lanedash("--content '" + content + "' --scene ShortLanes --frames 1 --prefs prefs.json");
+    EXPECT_EQ(window.code, 2) << window.out;
+    EXPECT_NE(window.out.find("cannot open the scene: bad-content/scenes/ShortLanes.json: "),
+              std::string::npos)
+        << window.out;
+    EXPECT_NE(window.out.find("\"Carriles\": needs 3 entries, got 2"), std::string::npos)
+        << window.out;
+    EXPECT_EQ(read(), saved);
     EXPECT_EQ(Lanedash("--script test.script", "load ../../etc/passwd\n").code, 2);
 }
 

@@ -105,7 +105,10 @@ float SdlRenderer::Mapping::Scale(const DrawCommand& c) const {
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::string& fontFile)
-    : renderer_(renderer), text_(renderer, fontFile), pixels_(renderer), discs_(renderer) {
+    : SdlRenderer(renderer, std::make_unique<FontFace>(fontFile)) {}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::unique_ptr<FontFace> font)
+    : renderer_(renderer), text_(renderer, std::move(font)), pixels_(renderer), discs_(renderer) {
     // Room for a long paragraph from the start, so a banner with more glyphs than any text
     // before it, popping in mid-level, finds it there.
     for (auto* v : {&paragraph_, &lines_}) v->reserve(64);

@@ -9,6 +9,7 @@
 // (SetBlendTarget) those and the clear are written into it directly instead. Everything else is
 // triangles, with an optional half-pixel feather at the edges for light anti-aliasing.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ class SdlRenderer {
 public:
     // `renderer` must outlive this. Throws std::runtime_error if the font cannot be loaded.
     SdlRenderer(SDL_Renderer* renderer, const std::string& fontFile);
+    // With a font made already (perhaps on another thread).
+    SdlRenderer(SDL_Renderer* renderer, std::unique_ptr<FontFace> font);
 
     // Draws one frame into the whole output; the caller presents (or reads back).
     void Draw(const DrawList& list, const Viewport& viewport);

@@ -56,7 +56,8 @@ std::unique_ptr<SdlSubsystem> StartControllers() {
 SdlWindow::SdlWindow(const WindowOptions& options)
     : window_(MakeWindow(options)),
       renderer_(MakeRenderer(window_.get(), options.vsync)),
-      draw_(renderer_.get(), options.fontFile),
+      draw_(renderer_.get(),
+            options.font ? options.font() : std::make_unique<FontFace>(options.fontFile)),
       fullscreen_(options.fullscreen),
       maxSide_(std::max(1, options.maxSidePixels)) {
     SDL_RendererInfo info;
@@ -69,6 +70,9 @@ SdlWindow::SdlWindow(const WindowOptions& options)
     if (SDL_GetWindowDisplayMode(window_.get(), &mode) == 0) refreshRate_ = mode.refresh_rate;
     LimitSize();
     RefreshViewport();
+    // The game's content is still loading on another thread (the desktop loop): what the first
+    // text drawn needs is made now rather than in the first frame.
+    draw_.textCache().Warm();
 }
 
 void SdlWindow::LimitSize() {

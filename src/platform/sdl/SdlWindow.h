@@ -3,6 +3,7 @@
 // any size. Vsync paces frames where the display gives it; otherwise (or when it turns out not
 // to block, as on some virtual displays and minimised windows) a frame limiter holds the target
 // rate.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,10 @@ struct WindowOptions {
     // it is, frames are not drawn.
     int maxSidePixels = 8192;
     std::string fontFile = DefaultFontFile();
+    // Where the window's text gets its font, when given: a font made elsewhere (the desktop
+    // loop reads it on its loading thread while the window opens). Else it reads fontFile.
+    // What it throws, the window's constructor throws.
+    std::function<std::unique_ptr<FontFace>()> font;
 };
 
 class SdlWindow {

@@ -1,33 +1,13 @@
 #include "platform/sdl/TextCache.h"
 
-#include FT_MODULE_H
 #include FT_SIZES_H
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <stdexcept>
 
 namespace platform {
 namespace {
-
-std::vector<char> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) throw std::runtime_error("cannot read font file " + path);
-    std::vector<char> data(std::size_t(std::max<std::streamoff>(in.tellg(), 0)));
-    in.seekg(0);
-    if (!in.read(data.data(), std::streamsize(data.size())))
-        throw std::runtime_error("cannot read font file " + path);
-    return data;
-}
-
-// TrueType, OpenType or a font collection, by the tag its file starts with.
-bool LooksLikeFont(const std::vector<char>& data) {
-    if (data.size() < 12) return false;
-    const std::string_view tag(data.data(), 4);
-    return tag == std::string_view("\0\1\0\0", 4) || tag == "true" || tag == "OTTO" ||
-           tag == "ttcf" || tag == "typ1";
-}
 
 // The next character of UTF-8 text; a malformed sequence reads as one U+FFFD per byte.
 char32_t NextChar(std::string_view s, std::size_t& i) {
@@ -91,41 +71,29 @@ constexpr int kPad = 1;
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer, const std::string& fontFile)
+    : TextCache(renderer, std::make_unique<FontFace>(fontFile)) {}
+
+TextCache::TextCache(SDL_Renderer* renderer, std::unique_ptr<FontFace> font)
     : renderer_(renderer),
-      fontData_(ReadFile(fontFile)),
+      font_(std::move(font)),
       metrics_(kMetricsCapacity),
       lines_(kLineCapacity, kLineTextBytes, kLineGlyphs),
       software_(IsSoftwareRenderer(renderer)),
       bake_(software_) {
-    // A file that is not a font fails here, at start-up, and not on the first label drawn. Its
-    // signature is enough to tell: the face is opened when the first text is drawn.
-    if (!LooksLikeFont(fontData_)) throw SdlError("cannot open font " + fontFile);
-    if (FT_New_Library(memory_.memory(), &library_) != 0)
-        throw std::runtime_error("cannot start FreeType");
-    FT_Add_Default_Modules(library_);
-    FT_Set_Default_Properties(library_);
+    if (!font_) throw std::invalid_argument("a text cache needs a font");
     sizes_.reserve(kMaxSizes);
     placed_.reserve(256);
     pixels_.reserve(256 * 256);
 }
 
-TextCache::~TextCache() {
-    if (face_) FT_Done_Face(face_);  // its sizes with it
-    FT_Done_Library(library_);
-}
+TextCache::~TextCache() = default;
 
 int TextCache::Clamp(int pixelSize) {
     return std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
 }
 
 FT_Face TextCache::Face() {
-    if (!face_ && !faceFailed_) {
-        faceFailed_ =
-            FT_New_Memory_Face(library_, reinterpret_cast<const FT_Byte*>(fontData_.data()),
-                               FT_Long(fontData_.size()), 0, &face_) != 0;
-        if (faceFailed_) face_ = nullptr;
-    }
-    return face_;
+    return font_->face();
 }
 
 TextCache::Size* TextCache::SizeFor(int pixelSize) {
@@ -174,7 +142,7 @@ const TextCache::Metrics* TextCache::MetricsOf(Size& size, char32_t c) {
         metricsUsed_ = 0;
         return MetricsOf(size, c);
     }
-    FT_Face face = face_;
+    FT_Face face = Face();
     const unsigned index = FT_Get_Char_Index(face, c);
     glyphLoaded_ = 0;
     // Light hinting: the font's own hinting programs take twice as long to rasterise a screen
@@ -194,14 +162,29 @@ const TextCache::Metrics* TextCache::MetricsOf(Size& size, char32_t c) {
     return &m;
 }
 
-bool TextCache::MakeAtlas() {
-    // Room for what a few scenes draw at the output's size: strips as wide as the output is
-    // tall (a power of two) and a quarter of that high, three of them (two narrower for
-    // translucent text: fades, hints). The first frame makes only the strips it fills.
+int TextCache::AtlasSide() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     int side = 512;
     while (side < std::max(w, h) && side < 4096) side *= 2;
+    return side;
+}
+
+bool TextCache::AtlasReady() const {
+    if (pages_[0].strips.empty()) return false;
+    return !warmOnly_ || atlasSide_ == AtlasSide();
+}
+
+void TextCache::Warm() {
+    if (!AtlasReady()) warmOnly_ = MakeAtlas();
+}
+
+bool TextCache::MakeAtlas() {
+    // Room for what a few scenes draw at the output's size: strips as wide as the output is
+    // tall (a power of two) and a quarter of that high, three of them (two narrower for
+    // translucent text: fades, hints). The first frame makes only the strips it fills.
+    const int side = atlasSide_ = AtlasSide();
+    warmOnly_ = false;
     for (int p = 0; p < 2; ++p) {
         Page& page = pages_[p];
         page.width = p == 0 ? side : side / 2;
@@ -277,7 +260,7 @@ SDL_Texture* TextCache::Place(Page& page, int w, int h, SDL_Rect& at) {
 
 bool TextCache::Rasterise(Size& size, const Metrics& m, std::uint32_t rgb, SDL_Texture* texture,
                           const SDL_Rect& at) {
-    FT_Face face = face_;
+    FT_Face face = Face();
     if (glyphLoaded_ != m.key || face->size != size.size) {
         glyphLoaded_ = 0;
         if (FT_Load_Glyph(face, m.index, FT_LOAD_TARGET_LIGHT) != 0) return false;
@@ -302,7 +285,8 @@ bool TextCache::Rasterise(Size& size, const Metrics& m, std::uint32_t rgb, SDL_T
 
 const TextCache::Slot* TextCache::SlotOf(Size& size, const Metrics& m, char32_t c,
                                          std::uint32_t rgb, int page) {
-    if (pages_[0].strips.empty() && !MakeAtlas()) return nullptr;
+    if (!AtlasReady() && !MakeAtlas()) return nullptr;
+    warmOnly_ = false;  // in use: the atlas stays as it is from now on
     Page& p = pages_[page];
     if (p.maxStrips == 0) return nullptr;
     const std::uint64_t key = (std::uint64_t(rgb) << 32 | std::uint64_t(size.px) << 21 | c) + 1;
@@ -328,7 +312,7 @@ const TextCache::Slot* TextCache::SlotOf(Size& size, const Metrics& m, char32_t 
 
 int TextCache::LayOut(Size& size, std::string_view text, std::uint32_t rgb, int page) {
     placed_.clear();
-    const bool kerning = FT_HAS_KERNING(face_);
+    const bool kerning = FT_HAS_KERNING(Face());
     long pen = 0;
     unsigned previous = 0;
     int minX = 0, maxX = 0;
@@ -338,7 +322,7 @@ int TextCache::LayOut(Size& size, std::string_view text, std::uint32_t rgb, int 
         if (!m) continue;
         if (kerning && previous && m->index) {
             FT_Vector k;
-            if (FT_Get_Kerning(face_, previous, m->index, FT_KERNING_DEFAULT, &k) == 0) pen += k.x;
+            if (FT_Get_Kerning(Face(), previous, m->index, FT_KERNING_DEFAULT, &k) == 0) pen += k.x;
         }
         previous = m->index;
         const int x = Floor26(pen) + m->left;

@@ -3,7 +3,7 @@
 // first time a line needs it, into one atlas texture, and a line is the atlas's pieces copied
 // side by side. A label whose words change (a clock's new second, a score) draws from glyphs
 // already there, so it costs no rasterisation, no new texture and no heap memory; FreeType
-// itself works in memory it keeps (FontMemory).
+// itself works in memory it keeps (FontMemory, in FontFace).
 //
 // How colour is applied depends on the renderer. A GPU tints for free, so there glyphs are
 // white and tinted when drawn. SDL's software renderer (offscreen, screenshots, machines
@@ -19,11 +19,12 @@
 #include FT_FREETYPE_H
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/sdl/FontMemory.h"
+#include "platform/sdl/FontFace.h"
 #include "platform/sdl/SdlHandles.h"
 #include "platform/sdl/TextSpans.h"
 
@@ -53,6 +54,8 @@ public:
     // Throws std::runtime_error when the font file cannot be read or is not a font. Colours
     // are baked when `renderer` is SDL's software renderer.
     TextCache(SDL_Renderer* renderer, const std::string& fontFile);
+    // With a font made already (perhaps on another thread).
+    TextCache(SDL_Renderer* renderer, std::unique_ptr<FontFace> font);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -72,6 +75,10 @@ public:
 
     // Ends a frame.
     void EndFrame();
+    // Makes the atlas's first texture for the output as it is now, which the first text drawn
+    // would otherwise do: a window does it while its game loads. Should the output have
+    // another size by the first text, the atlas is made again for that.
+    void Warm();
     // Makes every atlas texture not made yet, so that text drawn later in play, however much,
     // makes none. Costs about as much as clearing their memory: a game calls it once its
     // first frame is up, not before.
@@ -142,6 +149,9 @@ private:
     static bool PlaceIn(Strip& strip, int width, int height, int w, int h, SDL_Rect& at);
     bool AddStrip(Page& page);
     bool MakeAtlas();
+    // The atlas's first texture is there (made ahead by Warm: for the output's size now).
+    bool AtlasReady() const;
+    int AtlasSide() const;  // for the output's size now
     static void ResetPage(Page& page);
     // Pen positions of `text`: fills placed_ (atlas pieces of `page` when `draw`, page >= 0),
     // returns the width.
@@ -149,15 +159,13 @@ private:
     static int Clamp(int pixelSize);
 
     SDL_Renderer* renderer_;
-    std::vector<char> fontData_;  // the file, read once; the face reads from it
-    FontMemory memory_;
-    FT_Library library_ = nullptr;
-    FT_Face face_ = nullptr;
-    bool faceFailed_ = false;
+    std::unique_ptr<FontFace> font_;
     std::uint64_t glyphLoaded_ = 0;  // the metrics key of the glyph the face's slot holds
     std::vector<Size> sizes_;
     std::vector<Metrics> metrics_;  // open addressing, a power of two long
     std::size_t metricsUsed_ = 0;
+    int atlasSide_ = 0;                  // of the atlas made last
+    bool warmOnly_ = false;              // made by Warm and not drawn from yet
     Page pages_[2];                      // opaque lines, translucent ones (software renderer only)
     std::vector<std::uint32_t> pixels_;  // one glyph on its way to the atlas
     std::vector<Placed> placed_;

@@ -27,7 +27,12 @@ private:
     std::array<float, kSize + 1> t_;
 };
 
-const SineTable kSine;
+// Made at the first sound synthesised, not before the program's main: the desktop game makes
+// its sounds on its loading thread, beside the window opening.
+const SineTable& Sine() {
+    static const SineTable table;
+    return table;
+}
 
 // Band-limits the jumps of square and saw waves so high notes do not alias into a hiss.
 double PolyBlep(double t, double dt) {
@@ -93,11 +98,12 @@ void Oscillate(const Tone& t, Inc inc, std::span<float> raw) {
     NoiseSource noise(t.seed);
     float held = noise.Next();
     const double duty = t.duty;
+    [[maybe_unused]] const SineTable& sine = Sine();
     for (std::size_t i = 0; i < raw.size(); ++i) {
         const double dt = inc(i);
         double s;
         if constexpr (W == Wave::Sine) {
-            s = kSine(phase);
+            s = sine(phase);
         } else if constexpr (W == Wave::Triangle) {
             s = 4 * std::abs(phase - 0.5) - 1;
         } else if constexpr (W == Wave::Saw) {
@@ -187,9 +193,10 @@ void RenderRaw(const Tone& t, const Sweep& freq, std::size_t sweep, std::span<fl
         // Vibrato moves a few times a second: a new depth every 16 samples is smooth enough.
         const double vibInc = t.vibRate * kInvRate * 16;
         double vibPhase = 0, vib = 1;
+        const SineTable& sine = Sine();
         for (std::size_t i = 0; i < raw.size(); ++i) {
             if (vibK > 0 && i % 16 == 0) {
-                vib = 1 + vibK * kSine(vibPhase);
+                vib = 1 + vibK * sine(vibPhase);
                 vibPhase += vibInc;
                 vibPhase -= std::floor(vibPhase);
             }
