@@ -38,8 +38,15 @@ FontFace::FontFace(const std::string& file) : data_(ReadFile(file)) {
     FT_Add_Default_Modules(library_);
     FT_Set_Default_Properties(library_);
     if (FT_New_Memory_Face(library_, reinterpret_cast<const FT_Byte*>(data_.data()),
-                           FT_Long(data_.size()), 0, &face_) != 0)
+                           FT_Long(data_.size()), 0, &face_) != 0) {
         face_ = nullptr;
+        return;
+    }
+    // FreeType's auto-hinter studies the font's shapes the first time it fits a glyph, at any
+    // size (a tenth of a millisecond or more, twenty glyphs' worth): here, not in the first
+    // frame. It fits at the face's own size object, which the text cache does not draw with.
+    if (FT_Set_Pixel_Sizes(face_, 0, 32) == 0)
+        FT_Load_Glyph(face_, FT_Get_Char_Index(face_, 'a'), kLoadFlags);
 }
 
 FontFace::~FontFace() {

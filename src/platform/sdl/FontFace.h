@@ -1,9 +1,9 @@
 #pragma once
 // The font text is set in, ready for FreeType: the file read once, FreeType started in memory
-// of its own (FontMemory) and the face opened from the file's bytes. It needs nothing of SDL,
-// so it can be made on one thread and handed to the text cache on another (the desktop loop
-// makes it beside the game's content while the window opens); after that it is used on one
-// thread at a time.
+// of its own (FontMemory), the face opened from the file's bytes and studied by the hinter. It
+// needs nothing of SDL, so it can be made on one thread and handed to the text cache on another
+// (the desktop loop makes it beside the game's content while the window opens); after that it is
+// used on one thread at a time.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -22,6 +22,10 @@ public:
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
+
+    // How every glyph is loaded. Light hinting: the font's own hinting programs take twice as
+    // long to rasterise a screen of text; at the game's sizes the lighter fit reads the same.
+    static constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_LIGHT;
 
     // Null when FreeType could not open the face.
     FT_Face face() const { return face_; }

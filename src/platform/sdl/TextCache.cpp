@@ -145,9 +145,7 @@ const TextCache::Metrics* TextCache::MetricsOf(Size& size, char32_t c) {
     FT_Face face = Face();
     const unsigned index = FT_Get_Char_Index(face, c);
     glyphLoaded_ = 0;
-    // Light hinting: the font's own hinting programs take twice as long to rasterise a screen
-    // of text; at the game's sizes the lighter fit reads the same.
-    if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_LIGHT) != 0) return nullptr;
+    if (FT_Load_Glyph(face, index, FontFace::kLoadFlags) != 0) return nullptr;
     const FT_GlyphSlot g = face->glyph;
     if (FT_Render_Glyph(g, FT_RENDER_MODE_NORMAL) != 0) return nullptr;
     glyphLoaded_ = key;  // the face's glyph slot holds it, ready for the atlas
@@ -263,7 +261,7 @@ bool TextCache::Rasterise(Size& size, const Metrics& m, std::uint32_t rgb, SDL_T
     FT_Face face = Face();
     if (glyphLoaded_ != m.key || face->size != size.size) {
         glyphLoaded_ = 0;
-        if (FT_Load_Glyph(face, m.index, FT_LOAD_TARGET_LIGHT) != 0) return false;
+        if (FT_Load_Glyph(face, m.index, FontFace::kLoadFlags) != 0) return false;
         if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return false;
         glyphLoaded_ = m.key;
     }
