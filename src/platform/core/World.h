@@ -101,6 +101,17 @@ public:
         return nullptr;
     }
 
+    // The system of type S, made and added on first use: a layer's own (its drawers, the render
+    // pass's list), which the layer's install adds and its code may ask for before.
+    template <class S>
+    S& SystemOf() {
+        if (S* found = GetSystem<S>()) return *found;
+        auto owned = std::make_unique<S>();
+        S& s = *owned;
+        AddSystem(std::move(owned));
+        return s;
+    }
+
     // Every component of type T on an active object, in scene order.
     template <class T, class Fn>
     void ForEach(Fn&& fn) const {

@@ -1,7 +1,5 @@
 #include "platform/render/PartDrawers.h"
 
-#include <memory>
-
 #include "platform/core/World.h"
 
 namespace platform {
@@ -18,11 +16,7 @@ void PartDrawers::Add(std::string_view part, Draw draw, Find find) {
 }
 
 PartDrawers& DrawersOf(World& world) {
-    if (auto* d = world.GetSystem<PartDrawers>()) return *d;
-    auto owned = std::make_unique<PartDrawers>();
-    PartDrawers& d = *owned;
-    world.AddSystem(std::move(owned));
-    return d;
+    return world.SystemOf<PartDrawers>();
 }
 
 }  // namespace platform

@@ -1,7 +1,5 @@
 #include "platform/render/RenderList.h"
 
-#include <memory>
-
 #include "platform/core/World.h"
 
 namespace platform {
@@ -53,11 +51,7 @@ void RenderList::Rebuild(const World& world, const PartDrawers* drawers) {
 }
 
 RenderList& RenderListOf(World& world) {
-    if (auto* l = world.GetSystem<RenderList>()) return *l;
-    auto owned = std::make_unique<RenderList>();
-    RenderList& l = *owned;
-    world.AddSystem(std::move(owned));
-    return l;
+    return world.SystemOf<RenderList>();
 }
 
 }  // namespace platform
