@@ -36,7 +36,7 @@ void LevelManager::Describe(Fields& f) {
     f.state("LevelMusic", LevelMusic);
     f.state("RandomObstacle", RandomObstacle).state("RandomAnterior", RandomAnterior);
     f.state("RandomRepeat", RandomRepeat).state("ActualLerp", ActualLerp);
-    f.state("ActualTime", ActualTime);
+    f.state("ActualTime", ActualTime).state("ResumeDelay", ResumeDelay);
     f.op("PauseSystem", &LevelManager::PauseSystem).op("Resume", &LevelManager::Resume);
     f.op("ExitButton", &LevelManager::ExitButton).op("ResetTime", &LevelManager::ResetTime);
     f.op("IsNewRecord", &LevelManager::IsNewRecord);
@@ -128,6 +128,8 @@ void LevelManager::Puntuacion() {
 
 void LevelManager::PauseSystem() {
     if (PjScript->MostrandoTitulos) return;
+    // During a continue's delay the level is still paused: it stays so, the menu shown again.
+    ResumeDelay.Stop();
     if (LevelMusic) LevelMusic->Pause();
     platform::PlayOwn(*this, ButtonSound);
     PauseMenu->SetBool("MenuOn", true);
@@ -138,7 +140,8 @@ void LevelManager::PauseSystem() {
 void LevelManager::Resume() {
     if (Leaving()) return;
     PauseMenu->SetBool("MenuOn", false);
-    StartRoutine(Reanudar());
+    // Continue pressed again during the delay keeps the delay of the first press.
+    if (!Resuming()) ResumeDelay = StartRoutine(Reanudar());
     platform::PlayOwn(*this, ButtonSound);
 }
 

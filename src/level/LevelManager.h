@@ -65,6 +65,8 @@ public:
     // The exit's screen transition has begun: the level is on its way out, and nothing may
     // start the run again under the closing cover.
     bool Leaving() const { return ScreenTransition && ScreenTransition->GetBool("Transition"); }
+    // A continue's delay is under way: the menu has gone but the level is still paused.
+    bool Resuming() const { return ResumeDelay.Running(); }
 
 private:
     platform::Routine Init();
@@ -79,6 +81,9 @@ private:
     int RandomRepeat = 0;
     float ActualLerp = 0;
     float ActualTime = 0;
+    // The one Reanudar that runs: a pause stops it, so play never resumes under a pause
+    // that came in during the delay.
+    platform::RoutineHandle ResumeDelay;
 };
 
 }  // namespace game

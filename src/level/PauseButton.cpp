@@ -10,12 +10,23 @@ namespace game {
 
 void PauseButton::Describe(platform::Fields& f) {
     f.ref("Level", Level);
-    f.op("Available", &PauseButton::Available);
+    f.op("Available", &PauseButton::Available).op("TakesFocusLoss", &PauseButton::TakesFocusLoss);
 }
 
 bool PauseButton::Available() const {
+    return Allows(false);
+}
+
+bool PauseButton::TakesFocusLoss() const {
+    return Allows(true);
+}
+
+// The clock stopped means no pause (paused already, the death, the ending), except, when asked,
+// during a continue's delay: still paused, it is held so rather than paused again.
+bool PauseButton::Allows(bool duringResume) const {
     const LevelManager* lvl = Level.get();
-    if (!lvl || !lvl->enabled() || !lvl->started() || !lvl->Habilitado) return false;
+    if (!lvl || !lvl->enabled() || !lvl->started()) return false;
+    if (!lvl->Habilitado && !(duringResume && lvl->Resuming())) return false;
     if (const PersonajeController* pj = lvl->PjScript.get())
         if (pj->MostrandoTitulos || pj->Dying()) return false;
     if (lvl->Leaving()) return false;
@@ -28,7 +39,10 @@ void PauseButton::Start() {
     button_ = object().Get<platform::Button>();
     // Asked at each press: play that a routine lets go on after this frame's update (a
     // continue's delay, the cover lifting) is in reach for the next frame's input already.
-    if (button_) button_->SetReachRule([this] { return Available(); });
+    if (button_) {
+        button_->SetReachRule([this] { return Available(); });
+        button_->SetFocusLossRule([this] { return TakesFocusLoss(); });
+    }
     for (const platform::Object* child : object().children())
         if (const auto* image = child->Get<platform::Image>()) iconAlpha_.push_back(image->color.a);
 }

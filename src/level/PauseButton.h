@@ -5,7 +5,9 @@
 // Out of reach, its whole icon dims, the bars drawn on its face as well as the face. Its reach
 // is asked of it at each press, not set once a frame: play that a routine lets go on after the
 // frame's updates (the end of a continue's delay, the cover lifting at the start or after the
-// tutorial) takes a lost focus or a pad pulled out in the very next frame.
+// tutorial) takes a lost focus or a pad pulled out in the very next frame. The player gone
+// (focus lost, pad pulled out) reaches it also while a continue's delay runs, the level still
+// paused: the pause then holds, the menu back, where the player's own presses stay refused.
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -24,8 +26,12 @@ public:
     void Start() override;
     void Update() override;
     bool Available() const;
+    // Whether the player gone presses it now: whenever a pause is available, and during a
+    // continue's delay.
+    bool TakesFocusLoss() const;
 
 private:
+    bool Allows(bool duringResume) const;
     void LightIcon(bool lit);
     std::vector<float> iconAlpha_;  // the scene's alpha of each child image (the icon's bars)
     bool iconLit_ = true;

@@ -1,6 +1,7 @@
 // The level controller: clock and labels, records, unlocks and achievements, pause, exit, the
 // no-repeat draw and the level's texts.
 #include <optional>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -326,7 +327,25 @@ TEST_F(ControllerTest, ContinueOnTheWayOutLeavesTheLevelPaused) {
 enum class PlayBegins { AtTheLevelsStart, AfterAContinue, AfterTheTutorial };
 enum class PlayerGone { WindowFocusLost, PadPulledOut };
 
-class FirstFrameOfPlay : public LevelTest,
+// The two ways the player goes: each queues the focus loss for the next frame's input.
+class PlayerGoneTest : public LevelTest {
+protected:
+    void Lose(PlayerGone gone) {
+        if (gone == PlayerGone::WindowFocusLost) {
+            platform::InputEvent e{};
+            e.type = platform::InputEvent::Type::FocusLost;
+            world().input().push_back(e);
+        } else {
+            pads_.Connect(0);
+            pads_.Disconnect(0, world().input());
+        }
+    }
+
+private:
+    platform::GamepadInput pads_;
+};
+
+class FirstFrameOfPlay : public PlayerGoneTest,
                          public ::testing::WithParamInterface<std::tuple<PlayBegins, PlayerGone>> {
 protected:
     // The level up to the moment play (re)begins, still short of it.
@@ -343,19 +362,6 @@ protected:
             map().TutoOkButton();
         }
     }
-    void Lose(PlayerGone gone) {
-        if (gone == PlayerGone::WindowFocusLost) {
-            platform::InputEvent e{};
-            e.type = platform::InputEvent::Type::FocusLost;
-            world().input().push_back(e);
-        } else {
-            pads_.Connect(0);
-            pads_.Disconnect(0, world().input());
-        }
-    }
-
-private:
-    platform::GamepadInput pads_;
 };
 
 TEST_P(FirstFrameOfPlay, ThePlayerGoneInTheNextFramePausesTheLevel) {
@@ -372,12 +378,13 @@ TEST_P(FirstFrameOfPlay, ThePlayerGoneInTheNextFramePausesTheLevel) {
     EXPECT_TRUE(Param("Canvas/PauseMenu", "MenuOn"));
 }
 
+constexpr const char* kGoneNames[] = {"WindowFocusLost", "PadPulledOut"};
+
 std::string WayName(const ::testing::TestParamInfo<FirstFrameOfPlay::ParamType>& info) {
     static constexpr const char* kBegins[] = {"AtTheLevelsStart", "AfterAContinue",
                                               "AfterTheTutorial"};
-    static constexpr const char* kGone[] = {"WindowFocusLost", "PadPulledOut"};
     return std::string(kBegins[static_cast<int>(std::get<0>(info.param))]) +
-           kGone[static_cast<int>(std::get<1>(info.param))];
+           kGoneNames[static_cast<int>(std::get<1>(info.param))];
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -386,6 +393,95 @@ INSTANTIATE_TEST_SUITE_P(
                                          PlayBegins::AfterTheTutorial),
                        ::testing::Values(PlayerGone::WindowFocusLost, PlayerGone::PadPulledOut)),
     WayName);
+
+// Continue pressed, then during its 0.2 s of real time the player goes (the window's focus lost,
+// the pad pulled out): the level is still paused then, and stays so with the menu back, its clock
+// where the pause left it, until the player presses Continue again. Gone just after the delay,
+// the level pauses as ever; with no one gone, or only the player's own keys pressed in the
+// delay, play resumes 0.2 s after the first Continue.
+struct DelayCase {
+    const char* name;
+    int goneAt;  // the frame after Continue whose input has the player gone; 0: never
+    PlayerGone gone;
+    const char* keyAt3;  // a key the player taps in the delay, down in frame 3; nullptr: none
+    bool staysPaused;
+};
+
+void PrintTo(const DelayCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GoneDuringTheResumeDelay : public PlayerGoneTest,
+                                 public ::testing::WithParamInterface<DelayCase> {};
+
+TEST_P(GoneDuringTheResumeDelay, KeepsTheLevelPausedUntilTheNextContinue) {
+    const DelayCase c = GetParam();
+    OpenLevel1();
+    Untouchable();
+    engine.Step(20);
+    TapKey("Escape");
+    ASSERT_EQ(clock().TimeScale(), 0.0f);
+    engine.Step(Frames(0.5));  // the menu is up
+    const float pausedAt = Get<float>(lvl(), "ActualTime");
+    lvl().Resume();
+    int resumedAt = -1;
+    float clockWhenGone = -1;
+    for (int frame = 1; frame <= Frames(1.25); ++frame) {
+        if (frame == c.goneAt) Lose(c.gone);
+        if (c.keyAt3 && (frame == 3 || frame == 4))
+            Key(frame == 3 ? platform::InputEvent::Type::KeyDown
+                           : platform::InputEvent::Type::KeyUp,
+                c.keyAt3);
+        engine.Step(1);
+        if (resumedAt < 0 && lvl().Habilitado) resumedAt = frame;
+        if (frame == c.goneAt) clockWhenGone = Get<float>(lvl(), "ActualTime");
+    }
+    if (!c.staysPaused) {
+        EXPECT_EQ(resumedAt, Frames(0.2)) << "0.2 s of real time after the first Continue";
+        EXPECT_EQ(clock().TimeScale(), 1.0f);
+        EXPECT_TRUE(lvl().LevelMusic->IsPlaying());
+        EXPECT_GT(Get<float>(lvl(), "ActualTime"), pausedAt);
+        return;
+    }
+    EXPECT_EQ(clock().TimeScale(), 0.0f);
+    EXPECT_FALSE(lvl().Habilitado);
+    EXPECT_TRUE(Param("Canvas/PauseMenu", "MenuOn"));
+    EXPECT_TRUE(At("Canvas/PauseMenu/Panel/ContinueButton").activeInHierarchy());
+    EXPECT_TRUE(lvl().LevelMusic->IsPaused());
+    EXPECT_EQ(Get<float>(lvl(), "ActualTime"), clockWhenGone) << "a second on, the clock stands";
+    if (c.goneAt <= Frames(0.2)) {
+        EXPECT_EQ(clockWhenGone, pausedAt) << "where the pause left it";
+    }
+
+    TapKey("Escape");  // Continue, again
+    EXPECT_GE(StepUntil([&] { return lvl().Habilitado; }, Frames(0.3)), 0);
+    EXPECT_EQ(clock().TimeScale(), 1.0f);
+}
+
+int DelayFrames(double seconds) {
+    return platform::Engine::FramesFor(seconds, kFrame);
+}
+constexpr auto kFocus = PlayerGone::WindowFocusLost;
+constexpr auto kPad = PlayerGone::PadPulledOut;
+const int kLast = DelayFrames(0.2);  // the frame whose routines end the delay
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, GoneDuringTheResumeDelay,
+    ::testing::Values(
+        DelayCase{"FocusLostInTheDelaysFirstFrame", 1, kFocus, nullptr, true},
+        DelayCase{"PadPulledOutInTheDelaysFirstFrame", 1, kPad, nullptr, true},
+        DelayCase{"FocusLostHalfwayThroughTheDelay", DelayFrames(0.1), kFocus, nullptr, true},
+        DelayCase{"PadPulledOutHalfwayThroughTheDelay", DelayFrames(0.1), kPad, nullptr, true},
+        DelayCase{"FocusLostInTheDelaysLastFrame", kLast, kFocus, nullptr, true},
+        DelayCase{"PadPulledOutInTheDelaysLastFrame", kLast, kPad, nullptr, true},
+        DelayCase{"FocusLostJustAfterTheDelay", kLast + 1, kFocus, nullptr, true},
+        DelayCase{"PadPulledOutJustAfterTheDelay", kLast + 1, kPad, nullptr, true},
+        // Continue pressed twice: the second press must not resume a pause that came after
+        // the first one's delay.
+        DelayCase{"FocusLostAfterAContinuePressedTwice", kLast + 2, kFocus, "Escape", true},
+        DelayCase{"NeverGone", 0, kFocus, nullptr, false},
+        DelayCase{"NeverGoneThePauseKeyPressedInTheDelay", 0, kFocus, "Pause", false}),
+    [](const ::testing::TestParamInfo<DelayCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace level_test

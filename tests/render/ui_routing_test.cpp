@@ -348,6 +348,32 @@ TEST_F(HalvesFixture, AnOwnersReachRuleDecidesAtThePressInPlaceOfInteractable) {
     EXPECT_TRUE(loseFocus().empty());
 }
 
+// A focus-loss rule decides for the player's leaving alone: the button takes it where its keys
+// and touches stay refused, and a disabled or inactive button takes it never.
+TEST_F(HalvesFixture, AnOwnersFocusLossRuleDecidesForTheFocusLossAlone) {
+    const auto loseFocus = [&] {
+        world.input().push_back(InputEvent{T::FocusLost, 0, 0, 0, {}});
+        Step();
+        return TakeCalls();
+    };
+    const Calls clicked{"Down:Menu", "Up:Menu", "Click:Menu"};
+    bool held = true;
+    menu->keys.push_back("FocusLost");
+    menu->SetReachRule([] { return false; });
+    menu->SetFocusLossRule([&] { return held; });
+    EXPECT_EQ(loseFocus(), clicked);
+    Press("Escape");
+    EXPECT_EQ(Tap(0.5f, 0.5f - 600.0f / 1920.0f), "") << "the player's own presses stay refused";
+    held = false;
+    EXPECT_TRUE(loseFocus().empty());
+    held = true;
+    menu->SetEnabled(false);
+    EXPECT_TRUE(loseFocus().empty());
+    menu->SetEnabled(true);
+    menu->SetFocusLossRule({});  // as any press again
+    EXPECT_TRUE(loseFocus().empty());
+}
+
 TEST_F(HalvesFixture, EventsAreRoutedOnce) {
     Down(1, 0.25f, 0.5f);
     Step(3);

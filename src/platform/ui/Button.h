@@ -43,6 +43,15 @@ public:
     // input. `interactable` only shows it (the face fades by it), the owner keeping it in step
     // once a frame. An empty rule gives the reach back to `interactable`.
     void SetReachRule(std::function<bool()> rule) { reachRule_ = std::move(rule); }
+    // Whether the player's leaving (the window's focus lost, a pad pulled out) reaches it now,
+    // when it lists the key "FocusLost": as any press does, unless its owner gave a rule for it,
+    // asked at that moment. A pause button may have one: where the player's own presses may not
+    // pause (a resume under way, the game still paused), the game still holds the pause for a
+    // player who has gone.
+    bool ReachableOnFocusLoss() const {
+        return focusLossRule_ ? focusLossRule_() && Present() : Reachable();
+    }
+    void SetFocusLossRule(std::function<bool()> rule) { focusLossRule_ = std::move(rule); }
 
     // For the UiSystem (and tests): one press begins or ends. Each source (finger or key) is
     // its own press, so two fingers on one button call onDown twice.
@@ -78,6 +87,7 @@ private:
     void PlaySound();
 
     std::function<bool()> reachRule_;
+    std::function<bool()> focusLossRule_;
     int presses_ = 0;
     bool focused_ = false;
     std::string lastError_;

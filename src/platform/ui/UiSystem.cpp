@@ -380,7 +380,7 @@ void UiSystem::RepeatHeldStep(World& world) {
     s->StepBy(stepping_->direction);
 }
 
-Button* UiSystem::ButtonForKey(const World& world, std::string_view key) const {
+Button* UiSystem::ButtonForKey(const World& world, std::string_view key, bool focusLoss) const {
     Button* best = nullptr;
     int bestOrder = 0;
     const Modal* layer = InputLayer(world);
@@ -388,7 +388,7 @@ Button* UiSystem::ButtonForKey(const World& world, std::string_view key) const {
         if (obj->pendingDestroy() || !obj->activeInHierarchy() || !Admits(layer, *obj)) continue;
         for (const auto& c : obj->components()) {
             auto* b = dynamic_cast<Button*>(c.get());
-            if (!b || !b->Reachable()) continue;
+            if (!b || !(focusLoss ? b->ReachableOnFocusLoss() : b->Reachable())) continue;
             const bool bound = std::any_of(b->keys.begin(), b->keys.end(),
                                            [&](const std::string& k) { return SameKey(k, key); });
             if (!bound || !PlaceOnCanvas(*obj)) continue;  // a hidden canvas takes no keys
@@ -419,7 +419,7 @@ void UiSystem::KeyUp(World& world, const InputEvent& e) {
 void UiSystem::LoseFocus(World& world) {
     ReleaseAll(InputLayer(world));
     // The player is gone; a control bound to focus loss (a pause button) acts at once, quietly.
-    if (Button* b = ButtonForKey(world, kFocusLostKey)) {
+    if (Button* b = ButtonForKey(world, kFocusLostKey, /*focusLoss=*/true)) {
         b->Press(false);
         b->Release(true);
     }

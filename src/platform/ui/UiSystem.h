@@ -9,7 +9,8 @@
 // ignored), its key up releases it with a click. A control that is not interactable, disabled,
 // inactive or destroyed gets nothing, though a non-interactable one still covers what is below
 // it. Losing focus releases every press without a click, then clicks the topmost button bound
-// to the key name "FocusLost" (the pause button lists it beside "Escape").
+// to the key name "FocusLost" (the pause button lists it beside "Escape") that the focus loss
+// reaches (Button::ReachableOnFocusLoss).
 //
 // The focus: the keyboard's (and a game controller's) way to every control a finger reaches.
 // One control at a time has it, drawn with a ring (a slider with a halo): any reachable button
@@ -118,7 +119,9 @@ private:
     void EndFinger(World& world, int finger, std::optional<Vec2> at);
     void KeyDown(World& world, const InputEvent& e);
     void KeyUp(World& world, const InputEvent& e);
-    Button* ButtonForKey(const World& world, std::string_view key) const;
+    // The topmost button bound to `key` that it reaches; for the focus loss, as each button's
+    // focus-loss reach says.
+    Button* ButtonForKey(const World& world, std::string_view key, bool focusLoss = false) const;
     // Whether input may reach a control on `o` under the layer that has the input.
     static bool Admits(const Modal* layer, const Object& o);
     void LoseFocus(World& world);
