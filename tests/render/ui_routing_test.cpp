@@ -28,6 +28,12 @@ struct HalvesFixture : UiFixture {
         right->keys = {"Right", "D"};
         menu->keys = {"Escape"};
     }
+    // The window's focus lost, one frame: the calls it made.
+    Calls LoseFocus() {
+        world.input().push_back(InputEvent{T::FocusLost, 0, 0, 0, {}});
+        Step();
+        return TakeCalls();
+    }
     // Which button a pointer at (x, y) reaches: the name of whoever got onDown, or "".
     std::string Tap(float x, float y, int finger = 1) {
         Down(finger, x, y);
@@ -332,46 +338,36 @@ TEST_F(HalvesFixture, LosingFocusReleasesEveryPressWithoutAClickThenClicksItsBut
 // A rule its owner gives is asked at the press itself, so a state changed after the frame's
 // updates holds for the next input; `interactable` then only shows the reach.
 TEST_F(HalvesFixture, AnOwnersReachRuleDecidesAtThePressInPlaceOfInteractable) {
-    const auto loseFocus = [&] {
-        world.input().push_back(InputEvent{T::FocusLost, 0, 0, 0, {}});
-        Step();
-        return TakeCalls();
-    };
     bool open = false;
     menu->keys.push_back("FocusLost");
     menu->SetReachRule([&] { return open; });
-    EXPECT_TRUE(loseFocus().empty());
+    EXPECT_TRUE(LoseFocus().empty());
     open = true;
     menu->interactable = false;
-    EXPECT_EQ(loseFocus(), (Calls{"Down:Menu", "Up:Menu", "Click:Menu"}));
+    EXPECT_EQ(LoseFocus(), (Calls{"Down:Menu", "Up:Menu", "Click:Menu"}));
     menu->SetReachRule({});  // the flag has the say again
-    EXPECT_TRUE(loseFocus().empty());
+    EXPECT_TRUE(LoseFocus().empty());
 }
 
 // A focus-loss rule decides for the player's leaving alone: the button takes it where its keys
 // and touches stay refused, and a disabled or inactive button takes it never.
 TEST_F(HalvesFixture, AnOwnersFocusLossRuleDecidesForTheFocusLossAlone) {
-    const auto loseFocus = [&] {
-        world.input().push_back(InputEvent{T::FocusLost, 0, 0, 0, {}});
-        Step();
-        return TakeCalls();
-    };
     const Calls clicked{"Down:Menu", "Up:Menu", "Click:Menu"};
     bool held = true;
     menu->keys.push_back("FocusLost");
     menu->SetReachRule([] { return false; });
     menu->SetFocusLossRule([&] { return held; });
-    EXPECT_EQ(loseFocus(), clicked);
+    EXPECT_EQ(LoseFocus(), clicked);
     Press("Escape");
     EXPECT_EQ(Tap(0.5f, 0.5f - 600.0f / 1920.0f), "") << "the player's own presses stay refused";
     held = false;
-    EXPECT_TRUE(loseFocus().empty());
+    EXPECT_TRUE(LoseFocus().empty());
     held = true;
     menu->SetEnabled(false);
-    EXPECT_TRUE(loseFocus().empty());
+    EXPECT_TRUE(LoseFocus().empty());
     menu->SetEnabled(true);
     menu->SetFocusLossRule({});  // as any press again
-    EXPECT_TRUE(loseFocus().empty());
+    EXPECT_TRUE(LoseFocus().empty());
 }
 
 TEST_F(HalvesFixture, EventsAreRoutedOnce) {
