@@ -198,4 +198,31 @@ TEST(TextCacheWarm, DrawsWhatAColdCacheDraws) {
     EXPECT_EQ(warm.textCache().stats().atlasResets, 0u);
 }
 
+// The atlas made ahead is for the output as it was then. Should the output grow before any text
+// is drawn (a window turned full screen), the game's preparation of the whole atlas once its
+// first frames are up makes it for the new size, and keeps it: the text drawn in play then
+// makes no texture.
+TEST(TextCacheWarm, ThePreparedAtlasIsForTheOutputAsItIsThen) {
+    if (!malloc_count::Available()) GTEST_SKIP() << "a sanitizer owns malloc in this build";
+    const SdlPtr<SDL_Surface> surface{
+        SDL_CreateRGBSurfaceWithFormat(0, 270, 480, 32, SDL_PIXELFORMAT_ARGB8888)};
+    ASSERT_TRUE(surface) << SDL_GetError();
+    const SdlPtr<SDL_Renderer> renderer{SDL_CreateSoftwareRenderer(surface.get())};
+    ASSERT_TRUE(renderer) << SDL_GetError();
+    const SdlPtr<SDL_Texture> bigger{SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888,
+                                                       SDL_TEXTUREACCESS_TARGET, 1080, 1920)};
+    TextCache cache(renderer.get(), DefaultFontFile());
+    cache.Warm();
+    ASSERT_EQ(SDL_SetRenderTarget(renderer.get(), bigger.get()), 0) << SDL_GetError();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer.get(), &w, &h);
+    ASSERT_EQ(h, 1920);
+    cache.Prepare();
+    cache.Measure("Speed Up!", 60);  // FreeType's size and glyphs, which need no atlas
+    const long long before = malloc_count::Total();
+    EXPECT_EQ(cache.Layout("Speed Up!", 60).count, 8u);
+    EXPECT_EQ(malloc_count::Total() - before, 0);
+    SDL_SetRenderTarget(renderer.get(), nullptr);
+}
+
 }  // namespace

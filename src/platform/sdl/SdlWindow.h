@@ -36,7 +36,7 @@ struct WindowOptions {
     std::string fontFile = DefaultFontFile();
     // Where the window's text gets its font, when given: a font made elsewhere (the desktop
     // loop reads it on its loading thread while the window opens). Else it reads fontFile.
-    // What it throws, the window's constructor throws.
+    // It is called once; what it throws, the window's constructor throws.
     std::function<std::unique_ptr<FontFace>()> font;
 };
 

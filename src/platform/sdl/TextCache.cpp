@@ -211,7 +211,9 @@ bool TextCache::AddStrip(Page& page) {
 }
 
 void TextCache::Prepare() {
-    if (pages_[0].strips.empty() && !MakeAtlas()) return;
+    // An atlas made ahead for an output since resized is made anew here, and kept from now on.
+    if (!AtlasReady() && !MakeAtlas()) return;
+    warmOnly_ = false;
     for (Page& page : pages_) {
         while (AddStrip(page)) {
         }

@@ -77,7 +77,7 @@ public:
     void EndFrame();
     // Makes the atlas's first texture for the output as it is now, which the first text drawn
     // would otherwise do: a window does it while its game loads. Should the output have
-    // another size by the first text, the atlas is made again for that.
+    // another size by the first text (or by Prepare), the atlas is made again for that.
     void Warm();
     // Makes every atlas texture not made yet, so that text drawn later in play, however much,
     // makes none. Costs about as much as clearing their memory: a game calls it once its
