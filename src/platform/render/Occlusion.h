@@ -45,6 +45,12 @@ public:
 
     bool covered() const { return coverCount_ > 0; }
 
+    // Whether any occluder is drawn after the `drawing`-th command: if none, nothing of it is
+    // hidden (most of a frame, drawn after the lanes or the card).
+    bool HidesAfter(std::size_t drawing) const {
+        return occluderCount_ > 0 && occluders_[occluderCount_ - 1].at > drawing;
+    }
+
     // Calls fill(part) for each part of `all` (whole pixels) that the cover and the occluders
     // leave: what the clear, drawn before everything, must write.
     template <class Fill>

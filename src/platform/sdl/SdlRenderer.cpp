@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/render/PixelRound.h"
 #include "platform/render/ShapeGeometry.h"
 #include "platform/render/TextLayout.h"
 #include "platform/sdl/SurfaceFill.h"
@@ -16,13 +17,8 @@ SDL_Color ToSdl(Color c, float alphaScale = 1.0f) {
     return {ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a * alphaScale)};
 }
 
-// The nearest whole pixel, halves away from zero (std::lround, without its library call: every
-// shape's every edge goes through here).
 int Px(float v) {
-    if (!(std::fabs(v) < 1e9f)) return int(std::lround(v));
-    const int whole = int(v);  // toward zero; v - whole is then exact
-    const float part = v - float(whole);
-    return whole + int(part >= 0.5f) - int(part <= -0.5f);
+    return RoundToPixel(v);
 }
 
 // Whole output pixels from edges; empty (w or h <= 0) when they round together.
@@ -296,6 +292,7 @@ void SdlRenderer::FindOcclusion(const DrawList& list) {
 }
 
 void SdlRenderer::FillUnhidden(const SDL_Rect& r, Color color) {
+    if (!occlusion_.HidesAfter(drawing_)) return FillRect(r, color);
     occlusion_.Unhidden(Box(r), drawing_,
                         [&](const ScreenBox& part) { FillRect(Rect(part), color); });
 }
@@ -303,7 +300,7 @@ void SdlRenderer::FillUnhidden(const SDL_Rect& r, Color color) {
 // A copy or a piece of geometry wholly under an opaque rectangle drawn later (a screen under the
 // opaque start of its fade) is not drawn: that rectangle writes every pixel of it.
 bool SdlRenderer::Hidden(const SDL_Rect& r) const {
-    return occlusion_.Hidden(Box(r), drawing_);
+    return occlusion_.HidesAfter(drawing_) && occlusion_.Hidden(Box(r), drawing_);
 }
 
 void SdlRenderer::DrawRoundRect(const DrawCommand& c) {
@@ -420,11 +417,11 @@ void SdlRenderer::DrawOutline(const DrawCommand& c) {
     }
     if (Unrotated(c.rotation)) {
         // Whole-pixel edges, so the four bands meet without gaps or overlaps.
-        const float l = std::round(centre.x - size.x * 0.5f),
-                    r = std::round(centre.x + size.x * 0.5f);
-        const float top = std::round(centre.y - size.y * 0.5f);
-        const float bottom = std::round(centre.y + size.y * 0.5f);
-        const float ti = std::max(1.0f, std::round(t));
+        const float l = RoundHalfAway(centre.x - size.x * 0.5f),
+                    r = RoundHalfAway(centre.x + size.x * 0.5f);
+        const float top = RoundHalfAway(centre.y - size.y * 0.5f);
+        const float bottom = RoundHalfAway(centre.y + size.y * 0.5f);
+        const float ti = std::max(1.0f, RoundHalfAway(t));
         FillAxisRect(l, top, r, top + ti, c.color);
         FillAxisRect(l, bottom - ti, r, bottom, c.color);
         FillAxisRect(l, top + ti, l + ti, bottom - ti, c.color);
