@@ -44,6 +44,32 @@ TEST(DrawOrder, ManyEqualOrdersKeepInsertionOrder) {
     }
 }
 
+TEST(DrawOrder, FollowsEachFrameOfAListDrawnAgain) {
+    // Frame after frame, the same orders in the same sequence, then one moved, then the first
+    // again, then as many commands with other orders and spaces.
+    struct Frame {
+        std::vector<std::pair<DrawSpace, int>> adds;
+        std::vector<std::uint32_t> order;
+    };
+    const DrawSpace w = DrawSpace::World, u = DrawSpace::Ui;
+    const std::vector<Frame> frames{
+        {{{w, 3}, {w, 1}, {u, 0}, {w, 2}}, {1, 3, 0, 2}},
+        {{{w, 3}, {w, 1}, {u, 0}, {w, 2}}, {1, 3, 0, 2}},
+        {{{w, 3}, {w, 4}, {u, 0}, {w, 2}}, {3, 0, 1, 2}},
+        {{{w, 3}, {w, 1}, {u, 0}, {w, 2}}, {1, 3, 0, 2}},
+        {{{w, 1}, {w, 2}, {w, 3}, {u, 0}}, {0, 1, 2, 3}},
+        {{{w, 3}, {w, 1}, {u, 0}, {w, 2}}, {1, 3, 0, 2}},
+        {{{u, 3}, {w, 1}, {w, 0}, {w, 2}}, {2, 1, 3, 0}},
+    };
+    DrawList list;
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+        list.Clear();
+        for (auto [space, order] : frames[f].adds)
+            list.AddRect(space, {}, {1, 1}, Color::Red(), order);
+        EXPECT_EQ(Order(list), frames[f].order) << "frame " << f;
+    }
+}
+
 TEST(DrawList, ClearKeepsCameraAndBackground) {
     DrawList list;
     list.SetCamera({{1, 2}, 10});

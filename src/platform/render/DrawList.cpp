@@ -7,7 +7,7 @@ namespace platform {
 
 DrawList::DrawList() : texts_(kTexts) {
     for (std::string& t : texts_) t.reserve(kTextRoom);
-    keys_.reserve(kKeys);
+    for (auto* keys : {&keys_, &lastUnsorted_, &lastSorted_}) keys->reserve(kKeys);
 }
 
 DrawCommand& DrawList::Add(DrawShape shape, DrawSpace space, Color color, int order) {
@@ -108,7 +108,13 @@ void DrawList::DrawOrder(std::vector<std::uint32_t>& out) const {
         const auto order = std::uint64_t(std::uint32_t(c.order) ^ 0x80000000u);  // ints in order
         keys_[i] = std::uint64_t(c.space == DrawSpace::Ui) << 63 | order << 31 | i;
     }
-    if (!std::is_sorted(keys_.begin(), keys_.end())) std::sort(keys_.begin(), keys_.end());
+    if (keys_ == lastUnsorted_) {
+        keys_.assign(lastSorted_.begin(), lastSorted_.end());
+    } else if (!std::is_sorted(keys_.begin(), keys_.end())) {
+        lastUnsorted_.assign(keys_.begin(), keys_.end());
+        std::sort(keys_.begin(), keys_.end());
+        lastSorted_.assign(keys_.begin(), keys_.end());
+    }
     out.resize(used_);
     for (std::size_t i = 0; i < used_; ++i) out[i] = std::uint32_t(keys_[i] & 0x7FFFFFFFu);
 }

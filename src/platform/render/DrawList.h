@@ -147,6 +147,9 @@ private:
     // list made this frame sorts it without the heap.
     static constexpr std::size_t kKeys = 256;
     mutable std::vector<std::uint64_t> keys_;
+    // The keys last sorted, as they came, and sorted: a scene draws the same orders in the same
+    // sequence frame after frame, and then the sort is known without sorting.
+    mutable std::vector<std::uint64_t> lastUnsorted_, lastSorted_;
     WorldCamera camera_;
     Color background_{0.05f, 0.05f, 0.08f, 1};
 };

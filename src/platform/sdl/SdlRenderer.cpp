@@ -116,6 +116,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::unique_ptr<FontFace> font)
     points_.reserve(256);
     boxes_.reserve(Damage::kMaxBoxes + 4);
     order_.reserve(256);  // a screen's worth of commands, as the draw list's own sort keeps
+    rectPixels_.reserve(256);
 }
 
 void SdlRenderer::SetMaxIdleFrames(int frames) {
@@ -133,6 +134,11 @@ void SdlRenderer::Begin(const DrawList& list, const Viewport& viewport) {
     if (viewport.empty()) return;
     clip_ = drawClip_ = GameArea(viewport);
     list.DrawOrder(order_);
+    rectPixels_.resize(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const DrawCommand& c = list.commands()[i];
+        if (c.shape == DrawShape::Rect && Unrotated(c.rotation)) rectPixels_[i] = AxisRectPixels(c);
+    }
     FindOcclusion(list);
 }
 
@@ -142,7 +148,7 @@ void SdlRenderer::Draw(const DrawList& list, const Viewport& viewport) {
     if (!viewport.empty()) {
         SDL_RenderSetClipRect(renderer_, &clip_);
         for (drawing_ = 0; drawing_ < order_.size(); ++drawing_)
-            DrawOne(list.commands()[order_[drawing_]]);
+            DrawOne(list.commands()[order_[drawing_]], order_[drawing_]);
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
     EndFrame();
@@ -200,7 +206,7 @@ void SdlRenderer::DrawChanges(const DrawList& list, const Viewport& viewport) {
             ScreenBox seen;
             if (c.shape == DrawShape::Text ||
                 Overlap(Damage::Bounds(c, viewport, list.camera(), points_), box, seen))
-                DrawOne(c);
+                DrawOne(c, order_[drawing_]);
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -241,13 +247,14 @@ void SdlRenderer::WarmQueue() {
     SDL_RenderFlush(renderer_);
 }
 
-void SdlRenderer::DrawOne(const DrawCommand& c) {
+void SdlRenderer::DrawOne(const DrawCommand& c, std::uint32_t index) {
     // A colour whose alpha is 0 as a byte leaves every pixel as it was (the screen transition's
     // fade at its last steps).
     if (ColorByte(c.color.a) == 0) return;
 
     switch (c.shape) {
         case DrawShape::Rect:
+            if (Unrotated(c.rotation)) return FillUnhidden(rectPixels_[index], c.color);
             return DrawRect(c);
         case DrawShape::RoundRect:
             return DrawRoundRect(c);
@@ -281,7 +288,9 @@ SDL_Rect SdlRenderer::AxisRectPixels(const DrawCommand& c) const {
 // SDL fills whole pixels: a rectangle writes the ones its edges round to, a rounded one those
 // between its corners' rows.
 void SdlRenderer::FindOcclusion(const DrawList& list) {
+    const DrawCommand* first = list.commands().data();
     occlusion_.Find(list.commands(), order_, Box(clip_), cullHidden_, [&](const DrawCommand& c) {
+        if (c.shape == DrawShape::Rect) return Box(rectPixels_[std::size_t(&c - first)]);
         SDL_Rect r = AxisRectPixels(c);
         if (c.shape == DrawShape::RoundRect) {
             const int k = std::min(Px(c.radius * map_.Scale(c)), std::min(r.w, r.h) / 2);

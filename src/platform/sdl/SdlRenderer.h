@@ -76,7 +76,7 @@ private:
     static SDL_Rect GameArea(const Viewport& viewport);
     void Begin(const DrawList& list, const Viewport& viewport);
     void EndFrame();
-    void DrawOne(const DrawCommand& c);
+    void DrawOne(const DrawCommand& c, std::uint32_t index);
     void DrawRect(const DrawCommand& c);
     void DrawRoundRect(const DrawCommand& c);
     void DrawEllipse(const DrawCommand& c);
@@ -136,6 +136,9 @@ private:
     std::size_t drawing_ = 0;
     // Reused frame to frame so a steady scene allocates nothing.
     std::vector<std::uint32_t> order_;
+    // Each unrotated rectangle's output pixels, by its index in the list: worked out once a
+    // frame for the occlusion and the fill both.
+    std::vector<SDL_Rect> rectPixels_;
     std::vector<Vec2> polygon_, inner_, offsets_, points_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
