@@ -24,6 +24,16 @@ struct WindowTest : ::testing::Test {
         return o;
     }
     void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+    // The window's pixels lost, as the display tells it.
+    void Expose(SdlWindow& window) {
+        SDL_Event exposed{};
+        exposed.type = SDL_WINDOWEVENT;
+        exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+        exposed.window.windowID = SDL_GetWindowID(window.native());
+        Push(exposed);
+        InputQueue input;
+        EXPECT_TRUE(window.PollEvents(input).exposed);
+    }
 };
 
 TEST_F(WindowTest, OpensPortraitWithinTheScreenAndLetterboxes) {
@@ -356,13 +366,7 @@ TEST_F(WindowTest, KeepsAnUnchangedFrameOnScreenAndDrawsAChangedOne) {
     EXPECT_EQ(window.framesKept(), 4);
 
     // The window's pixels lost: the same frame is drawn anew.
-    SDL_Event exposed{};
-    exposed.type = SDL_WINDOWEVENT;
-    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
-    exposed.window.windowID = SDL_GetWindowID(window.native());
-    Push(exposed);
-    InputQueue input;
-    EXPECT_TRUE(window.PollEvents(input).exposed);
+    Expose(window);
     frame(red);
     EXPECT_EQ(window.framesKept(), 4);
     frame(red);
@@ -417,13 +421,7 @@ TEST_F(WindowTest, AFrameWhoseBorderAloneChangedIsDrawnInPartWithTheWholeFramesP
     frame(0.35f, 1);
     EXPECT_EQ(window.framesDrawnInPart(), 6);
 
-    SDL_Event exposed{};
-    exposed.type = SDL_WINDOWEVENT;
-    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
-    exposed.window.windowID = SDL_GetWindowID(window.native());
-    Push(exposed);
-    InputQueue input;
-    EXPECT_TRUE(window.PollEvents(input).exposed);
+    Expose(window);
     frame(0.4f, 1);
     EXPECT_EQ(window.framesDrawnInPart(), 6);
     frame(0.45f, 1);
