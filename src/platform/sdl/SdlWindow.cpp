@@ -180,7 +180,15 @@ void SdlWindow::PresentNext() {
     const DrawList& shown = lists_[next_ ^ 1];
     RefreshViewport();
     if (CanKeep(list, shown)) return Rest();
-    if (Settled() && draw_.FindChanges(list, shown, viewport_) && DrawInPart(list)) return;
+    const bool few = Settled() && draw_.FindChanges(list, shown, viewport_);
+    fewInRow_ = few ? fewInRow_ + 1 : 0;
+    // With a GPU the first frame of a run of them is drawn whole into the texture and copied,
+    // and every one after it copied whole: a run pays only from its fourth frame or so on, so
+    // it is taken up once it has lasted that long (a scene changing a little for a frame or two
+    // now and then would pay more than it saves).
+    constexpr int kRunBeforeTexture = 4;
+    const bool run = few && (software_ || frameHolds_ || fewInRow_ > kRunBeforeTexture);
+    if (run && DrawInPart(list)) return;
     Present(list);
 }
 
@@ -204,7 +212,7 @@ bool SdlWindow::DrawInPart(const DrawList& list) {
     } else {
         if (!FrameTexture()) return false;
         SDL_SetRenderTarget(renderer_.get(), frame_.get());
-        // The first frame of a run of them drawn whole into the texture.
+        // The first frame of a run drawn whole into the texture.
         if (frameHolds_)
             draw_.DrawChanges(list, viewport_);
         else

@@ -58,7 +58,8 @@ public:
     // few small commands only (the death screen's border changing colour under its dim) is
     // drawn again only where they were and are, over the picture before: the window's own
     // surface on the software renderer, else a texture the frame is drawn into and copied from
-    // (the first such frame drawn into it whole). The pixels are those of drawing it whole.
+    // (once a few such frames have come in a row, the next drawn into it whole). The pixels
+    // are those of drawing it whole.
     DrawList& NextList();
     void PresentNext();
     // Frames PresentNext kept on screen rather than drew, and those it drew in part.
@@ -133,6 +134,7 @@ private:
     SdlPtr<SDL_Texture> frame_;
     int frameW_ = 0, frameH_ = 0;
     bool frameHolds_ = false;
+    int fewInRow_ = 0;     // frames in a row that differed from the one before in a few commands
     bool redraw_ = true;   // the window's pixels may be lost (exposed, resized): draw anew
     bool rested_ = false;  // the frame before kept its picture: the next present is not timed
 };
