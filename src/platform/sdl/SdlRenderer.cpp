@@ -114,7 +114,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::unique_ptr<FontFace> font)
     glyphs_.reserve(1024);
     copies_.reserve(1024);
     points_.reserve(256);
-    boxes_.reserve(Damage::kMaxBoxes + 4);
+    boxes_.reserve(2 * Damage::kMaxBoxes);
     order_.reserve(256);  // a screen's worth of commands, as the draw list's own sort keeps
     rectPixels_.reserve(256);
 }
@@ -156,33 +156,52 @@ void SdlRenderer::Draw(const DrawList& list, const Viewport& viewport) {
 
 // Rectangle fills and glyphs copied 1:1 are cut by SDL's clip to the very pixels they have in
 // a whole frame; a stretched or turned copy is not (SDL scales the part it keeps afresh), nor
-// perhaps a polygon. A box is grown to take in whole each such command that reaches into it.
+// perhaps a polygon. Each box is drawn after those before it and writes every pixel inside it
+// anew: such a command that a box cuts is drawn whole again in a box of its own after the
+// changes' boxes, grown to take in whole every such command that reaches into it.
 bool SdlRenderer::FindChanges(const DrawList& list, const DrawList& shown,
                               const Viewport& viewport) {
     const ScreenBox area = Box(GameArea(viewport));
     if (!damage_.Find(list, shown, viewport, area)) return false;
     boxes_.assign(damage_.boxes().begin(), damage_.boxes().end());
-    const auto cutExactly = [](const DrawCommand& c) {
-        return c.shape == DrawShape::Text ||
-               ((c.shape == DrawShape::Rect || c.shape == DrawShape::Outline) &&
-                Unrotated(c.rotation));
+    const std::size_t changed = boxes_.size();
+    // Where a command SDL would not cut exactly reaches, inside the game area.
+    const auto reach = [&](const DrawCommand& c, ScreenBox& out) {
+        const bool exact = c.shape == DrawShape::Text ||
+                           ((c.shape == DrawShape::Rect || c.shape == DrawShape::Outline) &&
+                            Unrotated(c.rotation));
+        return !exact && ColorByte(c.color.a) > 0 &&
+               Overlap(Damage::Bounds(c, viewport, list.camera(), points_), area, out);
+    };
+    const auto join = [](ScreenBox& into, const ScreenBox& b) {
+        const float l = std::min(into.x, b.x), t = std::min(into.y, b.y);
+        const float r = std::max(into.x + into.w, b.x + b.w);
+        const float d = std::max(into.y + into.h, b.y + b.h);
+        into = {l, t, r - l, d - t};
     };
     for (int pass = 0;; ++pass) {
-        bool grown = false;
-        for (ScreenBox& box : boxes_)
+        bool added = false;
+        for (std::size_t i = 0; i < boxes_.size(); ++i)
             for (const DrawCommand& c : list.commands()) {
-                ScreenBox reach, in;
-                if (cutExactly(c) || ColorByte(c.color.a) == 0 ||
-                    !Overlap(Damage::Bounds(c, viewport, list.camera(), points_), area, reach) ||
-                    !Overlap(reach, box, in) || in == reach)
+                ScreenBox whole, in;
+                if (!reach(c, whole) || !Overlap(whole, boxes_[i], in) || in == whole) continue;
+                if (i >= changed) {  // a box of its own: it takes this one in as well
+                    join(boxes_[i], whole);
+                    added = true;
                     continue;
-                const float l = std::min(box.x, reach.x), t = std::min(box.y, reach.y);
-                const float r = std::max(box.x + box.w, reach.x + reach.w);
-                const float b = std::max(box.y + box.h, reach.y + reach.h);
-                box = {l, t, r - l, b - t};
-                grown = true;
+                }
+                std::size_t j = changed;
+                while (j < boxes_.size() && !Overlap(boxes_[j], whole, in)) ++j;
+                if (j < boxes_.size() && in == whole) continue;  // it has one already
+                if (j == boxes_.size()) {
+                    if (boxes_.size() == boxes_.capacity()) return false;
+                    boxes_.push_back(whole);
+                } else {
+                    join(boxes_[j], whole);
+                }
+                added = true;
             }
-        if (!grown) break;
+        if (!added) break;
         if (pass == 4) return false;  // a chain of them: not a few small changes
     }
     float damaged = 0;
