@@ -127,9 +127,10 @@ try {
   const page = await phonePage(env.browser);
   await page.addInitScript(() => {
     if (localStorage.getItem('lanedash.prefs')) return;
-    // Level 4's ending seen: its first death after 25 s would be the ending, not a death screen.
+    // Level 4's ending seen ("Achievement5", which the ending stores first): its first death
+    // after 25 s would be the ending, not a death screen.
     const ints = {Tutorial: 1, Language: 0, Lvl2Unlocked: 1, Lvl3Unlocked: 1, Lvl4Unlocked: 1,
-                  Achievement4: 1};
+                  Achievement4: 1, Achievement5: 1};
     localStorage.setItem('lanedash.prefs', JSON.stringify({version: 1, ints, floats: {}}));
   });
   await page.goto(env.url);
