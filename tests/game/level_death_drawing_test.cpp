@@ -16,7 +16,7 @@
 namespace level_test {
 namespace {
 
-std::vector<std::uint8_t> Shown(platform::SdlWindow& window) {
+std::vector<std::uint8_t> PixelsOf(platform::SdlWindow& window) {
     SDL_Renderer* r = SDL_GetRenderer(window.native());
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r, &w, &h);
@@ -45,7 +45,7 @@ public:
         window_.PresentNext();
         platform::BuildDrawList(world(), reference_);
         whole_.Present(reference_);
-        const bool same = Shown(window_) == Shown(whole_);
+        const bool same = PixelsOf(window_) == PixelsOf(whole_);
         EXPECT_TRUE(same) << "frame " << frames_;
         ++frames_;
         return same;
