@@ -1,7 +1,5 @@
 #include "platform/ui/UiInstall.h"
 
-#include <memory>
-
 #include "platform/core/Registry.h"
 #include "platform/core/World.h"
 #include "platform/render/PartDrawers.h"
@@ -49,7 +47,7 @@ void InstallUi(Registry& registry, World& world) {
     registry.AddOnce<Button>();
     registry.AddOnce<Slider>();
     registry.AddOnce<Modal>();
-    if (!world.GetSystem<UiSystem>()) world.AddSystem(std::make_unique<UiSystem>());
+    world.SystemOf<UiSystem>();
     // By the names their PartName gives.
     PartDrawers& drawers = DrawersOf(world);
     drawers.Add("image", &DrawOnCanvas<Image>, &FindCanvas);
