@@ -210,10 +210,15 @@ bool TextCache::AddStrip(Page& page) {
     return true;
 }
 
-void TextCache::Prepare() {
-    // An atlas made ahead for an output since resized is made anew here, and kept from now on.
-    if (!AtlasReady() && !MakeAtlas()) return;
+// An atlas made ahead for an output since resized is made anew here, and kept from now on.
+bool TextCache::UseAtlas() {
+    if (!AtlasReady() && !MakeAtlas()) return false;
     warmOnly_ = false;
+    return true;
+}
+
+void TextCache::Prepare() {
+    if (!UseAtlas()) return;
     for (Page& page : pages_) {
         while (AddStrip(page)) {
         }
@@ -285,8 +290,7 @@ bool TextCache::Rasterise(Size& size, const Metrics& m, std::uint32_t rgb, SDL_T
 
 const TextCache::Slot* TextCache::SlotOf(Size& size, const Metrics& m, char32_t c,
                                          std::uint32_t rgb, int page) {
-    if (!AtlasReady() && !MakeAtlas()) return nullptr;
-    warmOnly_ = false;  // in use: the atlas stays as it is from now on
+    if (!UseAtlas()) return nullptr;
     Page& p = pages_[page];
     if (p.maxStrips == 0) return nullptr;
     const std::uint64_t key = (std::uint64_t(rgb) << 32 | std::uint64_t(size.px) << 21 | c) + 1;

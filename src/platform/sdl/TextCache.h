@@ -151,6 +151,9 @@ private:
     bool MakeAtlas();
     // The atlas's first texture is there (made ahead by Warm: for the output's size now).
     bool AtlasReady() const;
+    // The atlas drawn from: made if it is not ready, then kept as it is (false: none could be
+    // made).
+    bool UseAtlas();
     int AtlasSide() const;  // for the output's size now
     static void ResetPage(Page& page);
     // Pen positions of `text`: fills placed_ (atlas pieces of `page` when `draw`, page >= 0),
