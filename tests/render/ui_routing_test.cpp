@@ -317,17 +317,11 @@ TEST_F(HalvesFixture, LosingFocusReleasesEveryPressWithoutAClickThenClicksItsBut
     Key(T::KeyDown, "Right");
     Step();
     TakeCalls();
-    world.input().push_back(InputEvent{T::FocusLost, 0, 0, 0, {}});
-    Step();
-    EXPECT_EQ(TakeCalls(), (Calls{"Up:Left", "Up:Right"}));  // no one listens for focus loss
+    EXPECT_EQ(LoseFocus(), (Calls{"Up:Left", "Up:Right"}));  // no one listens for focus loss
     menu->keys.push_back("FocusLost");
-    world.input().push_back(InputEvent{T::FocusLost, 0, 0, 0, {}});
-    Step();
-    EXPECT_EQ(TakeCalls(), (Calls{"Down:Menu", "Up:Menu", "Click:Menu"}));
+    EXPECT_EQ(LoseFocus(), (Calls{"Down:Menu", "Up:Menu", "Click:Menu"}));
     menu->interactable = false;  // a pause that makes no sense now does not happen
-    world.input().push_back(InputEvent{T::FocusLost, 0, 0, 0, {}});
-    Step();
-    EXPECT_TRUE(TakeCalls().empty());
+    EXPECT_TRUE(LoseFocus().empty());
     // The ups that follow when focus returns find nothing held.
     Up(1, 0.25f, 0.5f);
     Key(T::KeyUp, "Right");
