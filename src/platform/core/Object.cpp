@@ -44,7 +44,8 @@ void Object::SetPosition(Vec3 world) {
         localPosition_ = world;
         return;
     }
-    localPosition_ = InverseScale(world - parent_->position(), parent_->lossyScale());
+    const Placement origin = parent_->placement();
+    localPosition_ = InverseScale(world - origin.position, origin.scale);
 }
 
 void Object::Translate(Vec3 delta) {
@@ -68,15 +69,14 @@ void Object::SetParent(Object* parent, bool keepWorld) {
     if (parent == parent_) return;
     for (Object* p = parent; p; p = p->parent_)
         if (p == this) return;  // would make a loop
-    const Vec3 wp = position();
-    const Vec3 ws = lossyScale();
+    const Placement was = placement();
     if (parent_) std::erase(parent_->children_, this);
     if (inWorld_) world_->ReParented(*this, parent_, parent);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     if (keepWorld) {
-        localScale_ = parent_ ? InverseScale(ws, parent_->lossyScale()) : ws;
-        SetPosition(wp);
+        localScale_ = parent_ ? InverseScale(was.scale, parent_->lossyScale()) : was.scale;
+        SetPosition(was.position);
     }
 }
 
