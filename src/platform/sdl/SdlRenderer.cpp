@@ -117,6 +117,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::unique_ptr<FontFace> font)
     boxes_.reserve(2 * Damage::kMaxBoxes);
     order_.reserve(256);  // a screen's worth of commands, as the draw list's own sort keeps
     rectPixels_.reserve(256);
+    bounds_.reserve(256);
 }
 
 void SdlRenderer::SetMaxIdleFrames(int frames) {
@@ -165,13 +166,14 @@ bool SdlRenderer::FindChanges(const DrawList& list, const DrawList& shown,
     if (!damage_.Find(list, shown, viewport, area)) return false;
     boxes_.assign(damage_.boxes().begin(), damage_.boxes().end());
     const std::size_t changed = boxes_.size();
+    FindBounds(list, viewport);
     // Where a command SDL would not cut exactly reaches, inside the game area.
-    const auto reach = [&](const DrawCommand& c, ScreenBox& out) {
+    const auto reach = [&](std::size_t k, ScreenBox& out) {
+        const DrawCommand& c = list.commands()[k];
         const bool exact = c.shape == DrawShape::Text ||
                            ((c.shape == DrawShape::Rect || c.shape == DrawShape::Outline) &&
                             Unrotated(c.rotation));
-        return !exact && ColorByte(c.color.a) > 0 &&
-               Overlap(Damage::Bounds(c, viewport, list.camera(), points_), area, out);
+        return !exact && ColorByte(c.color.a) > 0 && Overlap(bounds_[k], area, out);
     };
     const auto join = [](ScreenBox& into, const ScreenBox& b) {
         const float l = std::min(into.x, b.x), t = std::min(into.y, b.y);
@@ -182,9 +184,9 @@ bool SdlRenderer::FindChanges(const DrawList& list, const DrawList& shown,
     for (int pass = 0;; ++pass) {
         bool added = false;
         for (std::size_t i = 0; i < boxes_.size(); ++i)
-            for (const DrawCommand& c : list.commands()) {
+            for (std::size_t k = 0; k < list.size(); ++k) {
                 ScreenBox whole, in;
-                if (!reach(c, whole) || !Overlap(whole, boxes_[i], in) || in == whole) continue;
+                if (!reach(k, whole) || !Overlap(whole, boxes_[i], in) || in == whole) continue;
                 if (i >= changed) {  // a box of its own: it takes this one in as well
                     join(boxes_[i], whole);
                     added = true;
@@ -215,23 +217,35 @@ bool SdlRenderer::FindChanges(const DrawList& list, const DrawList& shown,
 // rest.
 void SdlRenderer::DrawChanges(const DrawList& list, const Viewport& viewport) {
     Begin(list, viewport);
+    FindBounds(list, viewport);
     const SDL_Color background = ToSdl(list.background());
     for (const ScreenBox& box : boxes_) {
         drawClip_ = Rect(box);
         SDL_RenderSetClipRect(renderer_, &drawClip_);
         ClearPart(box, background);
         for (drawing_ = 0; drawing_ < order_.size(); ++drawing_) {
-            const DrawCommand& c = list.commands()[order_[drawing_]];
+            const std::uint32_t k = order_[drawing_];
+            const DrawCommand& c = list.commands()[k];
             ScreenBox seen;
-            if (c.shape == DrawShape::Text ||
-                Overlap(Damage::Bounds(c, viewport, list.camera(), points_), box, seen))
-                DrawOne(c, order_[drawing_]);
+            if (c.shape == DrawShape::Text || Overlap(bounds_[k], box, seen)) DrawOne(c, k);
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     drawClip_ = clip_;
     // Not a frame for the caches: the pixel art and glyphs it left out are still on screen, and
     // must not go idle.
+}
+
+// Each command's Damage::Bounds by its index in the list (none for text): once for all the
+// boxes and passes over them, which ask for them box after box.
+void SdlRenderer::FindBounds(const DrawList& list, const Viewport& viewport) {
+    bounds_.resize(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const DrawCommand& c = list.commands()[i];
+        bounds_[i] = c.shape == DrawShape::Text
+                         ? ScreenBox{}
+                         : Damage::Bounds(c, viewport, list.camera(), points_);
+    }
 }
 
 void SdlRenderer::EndFrame() {

@@ -75,6 +75,7 @@ private:
 
     static SDL_Rect GameArea(const Viewport& viewport);
     void Begin(const DrawList& list, const Viewport& viewport);
+    void FindBounds(const DrawList& list, const Viewport& viewport);  // into bounds_
     void EndFrame();
     void DrawOne(const DrawCommand& c, std::uint32_t index);
     void DrawRect(const DrawCommand& c);
@@ -139,6 +140,9 @@ private:
     // Each unrotated rectangle's output pixels, by its index in the list: worked out once a
     // frame for the occlusion and the fill both.
     std::vector<SDL_Rect> rectPixels_;
+    // Each command's output pixels (Damage::Bounds), by its index in the list, for a frame
+    // drawn in part: worked out once for all its boxes.
+    std::vector<ScreenBox> bounds_;
     std::vector<Vec2> polygon_, inner_, offsets_, points_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
