@@ -23,28 +23,32 @@ ScreenBox Outward(float l, float t, float r, float b) {
     return {x0, y0, std::ceil(r) + 1 - x0, std::ceil(b) + 1 - y0};
 }
 
-// The box of a command's turned corners (a triangle's points), in output pixels.
-void Reach(const DrawCommand& c, const Viewport& viewport, const WorldCamera& camera,
-           std::vector<Vec2>& scratch, float& l, float& t, float& r, float& b) {
+// A command's turned corners (a triangle's points), in output pixels, into `out`.
+void Corners(const DrawCommand& c, const Viewport& viewport, const WorldCamera& camera,
+             std::vector<Vec2>& out) {
     const Vec2 centre = Point(c, c.centre, viewport, camera);
     const float scale = Scale(c, viewport, camera);
-    scratch.clear();
+    out.clear();
     if (c.shape == DrawShape::Triangle) {
         for (Vec2 p : c.points)
-            scratch.push_back(RotateOnScreen(Point(c, p, viewport, camera), centre, c.rotation));
+            out.push_back(RotateOnScreen(Point(c, p, viewport, camera), centre, c.rotation));
     } else {
         RectPolygon(centre, {std::abs(c.size.x * scale), std::abs(c.size.y * scale)}, c.rotation,
-                    scratch);
-    }
-    l = r = scratch[0].x;
-    t = b = scratch[0].y;
-    for (Vec2 p : scratch) {
-        l = std::min(l, p.x), r = std::max(r, p.x);
-        t = std::min(t, p.y), b = std::max(b, p.y);
+                    out);
     }
 }
 
 }  // namespace
+
+ScreenBox Damage::Around(std::span<const Vec2> points) {
+    if (points.empty()) return {};
+    float l = points[0].x, r = l, t = points[0].y, b = t;
+    for (Vec2 p : points) {
+        l = std::min(l, p.x), r = std::max(r, p.x);
+        t = std::min(t, p.y), b = std::max(b, p.y);
+    }
+    return Outward(l, t, r, b);
+}
 
 Damage::Damage() {
     boxes_.reserve(kMaxBoxes + 4);
@@ -53,9 +57,8 @@ Damage::Damage() {
 
 ScreenBox Damage::Bounds(const DrawCommand& c, const Viewport& viewport, const WorldCamera& camera,
                          std::vector<Vec2>& scratch) {
-    float l, t, r, b;
-    Reach(c, viewport, camera, scratch, l, t, r, b);
-    return Outward(l, t, r, b);
+    Corners(c, viewport, camera, scratch);
+    return Around(scratch);
 }
 
 bool Damage::Find(const DrawList& list, const DrawList& shown, const Viewport& viewport,
@@ -81,9 +84,9 @@ bool Damage::Find(const DrawList& list, const DrawList& shown, const Viewport& v
 // the two): a command that changed colour only has the same footprint before and after, one
 // that grew or moved a little one about both. An outline's bands, which meet only at the
 // corners, stay apart.
-void Damage::AddBox(float l, float t, float r, float b) {
+void Damage::AddBox(const ScreenBox& reach) {
     ScreenBox box;
-    if (!Overlap(Outward(l, t, r, b), area_, box)) return;
+    if (!Overlap(reach, area_, box)) return;
     for (std::size_t i = 0; i < boxes_.size();) {
         const ScreenBox& o = boxes_[i];
         const float x0 = std::min(box.x, o.x), y0 = std::min(box.y, o.y);
@@ -113,14 +116,12 @@ bool Damage::Add(const DrawCommand& c) {
         2 * t < std::min(size.x, size.y)) {
         const float l = centre.x - size.x / 2, r = centre.x + size.x / 2;
         const float top = centre.y - size.y / 2, b = centre.y + size.y / 2;
-        AddBox(l, top, r, top + t);
-        AddBox(l, b - t, r, b);
-        AddBox(l, top + t, l + t, b - t);
-        AddBox(r - t, top + t, r, b - t);
+        AddBox(Outward(l, top, r, top + t));
+        AddBox(Outward(l, b - t, r, b));
+        AddBox(Outward(l, top + t, l + t, b - t));
+        AddBox(Outward(r - t, top + t, r, b - t));
     } else {
-        float l, top, r, b;
-        Reach(c, viewport_, camera_, polygon_, l, top, r, b);
-        AddBox(l, top, r, b);
+        AddBox(Bounds(c, viewport_, camera_, polygon_));
     }
     return boxes_.size() <= kMaxBoxes;
 }

@@ -32,10 +32,13 @@ public:
     // smoothed edges: the box of its turned corners (a triangle's points).
     static ScreenBox Bounds(const DrawCommand& c, const Viewport& viewport,
                             const WorldCamera& camera, std::vector<Vec2>& scratch);
+    // The output pixels a shape through `points` (output pixels) may touch, with a pixel more
+    // about them; empty for no points.
+    static ScreenBox Around(std::span<const Vec2> points);
 
 private:
     bool Add(const DrawCommand& c);
-    void AddBox(float l, float t, float r, float b);
+    void AddBox(const ScreenBox& reach);
 
     Viewport viewport_;
     WorldCamera camera_;

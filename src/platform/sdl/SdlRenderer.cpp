@@ -44,18 +44,6 @@ Vec2 Mul(Vec2 a, float s) {
     return {a.x * s, a.y * s};
 }
 
-// The whole pixels a shape through these points may touch, and a pixel more about them.
-SDL_Rect Outward(const std::vector<Vec2>& points) {
-    if (points.empty()) return {0, 0, 0, 0};
-    float l = points[0].x, r = l, t = points[0].y, b = t;
-    for (Vec2 p : points) {
-        l = std::min(l, p.x), r = std::max(r, p.x);
-        t = std::min(t, p.y), b = std::max(b, p.y);
-    }
-    const int x0 = int(std::floor(l)) - 1, y0 = int(std::floor(t)) - 1;
-    return {x0, y0, int(std::ceil(r)) + 1 - x0, int(std::ceil(b)) + 1 - y0};
-}
-
 Vec2 Normalised(Vec2 v) {
     const float len = std::hypot(v.x, v.y);
     return len > 0 ? Vec2{v.x / len, v.y / len} : Vec2{0, 0};
@@ -495,7 +483,7 @@ void SdlRenderer::DrawPixels(const DrawCommand& c) {
     }
     const SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
     RectPolygon(centre, {w, h}, c.rotation, points_);
-    if (Hidden(Outward(points_))) return;
+    if (Hidden(Rect(Damage::Around(points_)))) return;
     SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -c.rotation, nullptr,
                       SDL_RendererFlip(flip));
 }
@@ -736,7 +724,7 @@ void SdlRenderer::FillBand(const std::vector<Vec2>& outer, const std::vector<Vec
 void SdlRenderer::SubmitGeometry() {
     points_.clear();
     for (const SDL_Vertex& v : vertices_) points_.push_back({v.position.x, v.position.y});
-    if (Hidden(Outward(points_))) return;
+    if (Hidden(Rect(Damage::Around(points_)))) return;
     SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), int(vertices_.size()), indices_.data(),
                        int(indices_.size()));
 }
