@@ -89,14 +89,12 @@ void Damage::AddBox(const ScreenBox& reach) {
     if (!Overlap(reach, area_, box)) return;
     for (std::size_t i = 0; i < boxes_.size();) {
         const ScreenBox& o = boxes_[i];
-        const float x0 = std::min(box.x, o.x), y0 = std::min(box.y, o.y);
-        const float x1 = std::max(box.x + box.w, o.x + o.w);
-        const float y1 = std::max(box.y + box.h, o.y + o.h);
-        if ((x1 - x0) * (y1 - y0) > box.w * box.h + o.w * o.h) {
+        const ScreenBox both = Enclosing(box, o);
+        if (both.w * both.h > box.w * box.h + o.w * o.h) {
             ++i;
             continue;
         }
-        box = {x0, y0, x1 - x0, y1 - y0};
+        box = both;
         boxes_.erase(boxes_.begin() + std::ptrdiff_t(i));
         i = 0;  // the grown box may now take in one it did not
     }

@@ -14,6 +14,12 @@ bool Overlap(const ScreenBox& a, const ScreenBox& b, ScreenBox& out) {
     return x1 > x0 && y1 > y0;
 }
 
+ScreenBox Enclosing(const ScreenBox& a, const ScreenBox& b) {
+    const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const float x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 bool Occlusion::Candidate(const DrawCommand& c) {
     return (c.shape == DrawShape::Rect || c.shape == DrawShape::RoundRect) && Unrotated(c.rotation);
 }

@@ -26,6 +26,8 @@ namespace platform {
 
 // The overlap of two boxes; false when they do not overlap.
 bool Overlap(const ScreenBox& a, const ScreenBox& b, ScreenBox& out);
+// The box about both.
+ScreenBox Enclosing(const ScreenBox& a, const ScreenBox& b);
 
 class Occlusion {
     static constexpr std::size_t kMaxOpening = 8, kMaxOccluders = 8;

@@ -163,12 +163,6 @@ bool SdlRenderer::FindChanges(const DrawList& list, const DrawList& shown,
                             Unrotated(c.rotation));
         return !exact && ColorByte(c.color.a) > 0 && Overlap(bounds_[k], area, out);
     };
-    const auto join = [](ScreenBox& into, const ScreenBox& b) {
-        const float l = std::min(into.x, b.x), t = std::min(into.y, b.y);
-        const float r = std::max(into.x + into.w, b.x + b.w);
-        const float d = std::max(into.y + into.h, b.y + b.h);
-        into = {l, t, r - l, d - t};
-    };
     for (int pass = 0;; ++pass) {
         bool added = false;
         for (std::size_t i = 0; i < boxes_.size(); ++i)
@@ -176,7 +170,7 @@ bool SdlRenderer::FindChanges(const DrawList& list, const DrawList& shown,
                 ScreenBox whole, in;
                 if (!reach(k, whole) || !Overlap(whole, boxes_[i], in) || in == whole) continue;
                 if (i >= changed) {  // a box of its own: it takes this one in as well
-                    join(boxes_[i], whole);
+                    boxes_[i] = Enclosing(boxes_[i], whole);
                     added = true;
                     continue;
                 }
@@ -187,7 +181,7 @@ bool SdlRenderer::FindChanges(const DrawList& list, const DrawList& shown,
                     if (boxes_.size() == boxes_.capacity()) return false;
                     boxes_.push_back(whole);
                 } else {
-                    join(boxes_[j], whole);
+                    boxes_[j] = Enclosing(boxes_[j], whole);
                 }
                 added = true;
             }
