@@ -3,10 +3,10 @@
 // with how it draws, and the objects tagged as the main camera. Found by one walk over every
 // object and component, made again only when the scene's make-up changes (World::Structure:
 // an object joins, goes, is reparented or retagged, a component is added) or a drawer is
-// added; a frame
-// reads a compact array instead of every object, its component list and each component's part
-// name. Whether a part draws this frame (its object active and not going, wherever it is
-// parented now; the part enabled; what the part itself says) is still asked each frame.
+// added; a frame reads a compact array instead of every object, its component list and each
+// component's part name. Whether a part draws this frame (its object active and not going,
+// wherever it is parented now; the part enabled; what the part itself says) is still asked each
+// frame.
 #include <cstdint>
 #include <span>
 #include <vector>
