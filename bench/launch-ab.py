@@ -6,8 +6,8 @@ machine two such runs of the same build differ by more than a change to the game
 takes turns at every launch between any number of programs (two builds of the game and the bare
 program, say), so the machine's moods fall on all of them alike, and prints each one's median
 and its ratio to the one named `bare`. The time runs from the spawn to the first
-SDL_RenderPresent, noted by present_probe as in bench_launch; every launch of the game starts
-with no save file.
+SDL_RenderPresent, noted by present_probe as in bench_launch; every launch of a program named
+with `--prefs FILE` starts with no save file (FILE and its backup are removed before it).
 
   SDL_VIDEODRIVER=dummy taskset -c 4,5 bench/launch-ab.py BUILD_DIR 200 \\
       "before=OLD_BUILD/src/lanedash --frames 1 --prefs /tmp/ld-ab-prefs.json" \\
@@ -36,7 +36,8 @@ def main():
         while words and "=" in words[0] and not words[0].startswith("/"):
             key, value = words.pop(0).split("=", 1)
             env[key] = value
-        programs[name] = (words, env)
+        prefs = words[words.index("--prefs") + 1] if "--prefs" in words[:-1] else None
+        programs[name] = (words, env, prefs)
     if "bare" not in programs:
         sys.exit("name one program bare: the ratios are to it")
     out = os.path.join(tempfile.gettempdir(), "ld-ab-present-%d" % os.getpid())
@@ -44,8 +45,8 @@ def main():
     names = list(programs)
     for i in range(rounds):
         for name in names[i % len(names):] + names[:i % len(names)]:
-            words, extra = programs[name]
-            for f in (out, "/tmp/ld-ab-prefs.json", "/tmp/ld-ab-prefs.json.bak"):
+            words, extra, prefs = programs[name]
+            for f in [out] + ([prefs, prefs + ".bak"] if prefs else []):
                 if os.path.exists(f):
                     os.remove(f)
             env = dict(os.environ, LD_PRELOAD=probe, LD_PRESENT_PROBE_OUT=out, **extra)
