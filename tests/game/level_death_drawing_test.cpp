@@ -12,19 +12,10 @@
 #include "level/Reset.h"
 #include "platform/render/RenderPass.h"
 #include "platform/sdl/SdlWindow.h"
+#include "support/WindowPixels.h"
 
 namespace level_test {
 namespace {
-
-std::vector<std::uint8_t> PixelsOf(platform::SdlWindow& window) {
-    SDL_Renderer* r = SDL_GetRenderer(window.native());
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(r, &w, &h);
-    std::vector<std::uint8_t> pixels(std::size_t(w) * std::size_t(h) * 4);
-    EXPECT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4), 0)
-        << SDL_GetError();
-    return pixels;
-}
 
 platform::WindowOptions Hidden() {
     platform::WindowOptions o;
@@ -45,7 +36,7 @@ public:
         window_.PresentNext();
         platform::BuildDrawList(world(), reference_);
         whole_.Present(reference_);
-        const bool same = PixelsOf(window_) == PixelsOf(whole_);
+        const bool same = test_support::Shown(window_) == test_support::Shown(whole_);
         EXPECT_TRUE(same) << "frame " << frames_;
         ++frames_;
         return same;

@@ -9,8 +9,10 @@
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/WindowIcon.h"
 #include "support/MallocCount.h"
+#include "support/WindowPixels.h"
 
 using namespace platform;
+using test_support::Shown;
 
 namespace {
 
@@ -255,16 +257,6 @@ TEST_F(WindowTest, SoftwareRendererWritesRectanglesIntoTheWindowAsSdlWould) {
         differ += shown[i] != want.pixels[i] || shown[i + 1] != want.pixels[i + 1] ||
                   shown[i + 2] != want.pixels[i + 2];
     EXPECT_EQ(differ, 0);
-}
-
-std::vector<std::uint8_t> Shown(SdlWindow& window) {
-    SDL_Renderer* r = SDL_GetRenderer(window.native());
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(r, &w, &h);
-    std::vector<std::uint8_t> pixels(std::size_t(w * h * 4));
-    EXPECT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4), 0)
-        << SDL_GetError();
-    return pixels;
 }
 
 // A font read on a thread of its own, as the desktop loop reads it while the window opens,
