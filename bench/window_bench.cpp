@@ -143,16 +143,12 @@ void BM_WindowCpu(benchmark::State& state, Shot shot) {
         const calllog::Recording rec = Record(shot, n, w, h);
         platform::SdlWindow window;
         WindowRun run(shot, window);
-        long long allocs = 0;
+        malloc_count::Span gameSpan;
         const double game = CpuPerSecond(n, [&](int i) {
-            if (i == realbench::kFps) {
-                malloc_count::PrintStacks(AllocStacks());  // before the count: it may allocate
-                allocs = -malloc_count::Total();
-            }
+            if (i == realbench::kFps) gameSpan.Start(AllocStacks());
             run.Frame();
         });
-        malloc_count::PrintStacks(false);
-        allocs += malloc_count::Total();
+        const long long allocs = gameSpan.Stop();
         const long kept = window.framesKept();
 
         SDL_Renderer* native = SDL_GetRenderer(window.native());
@@ -161,20 +157,18 @@ void BM_WindowCpu(benchmark::State& state, Shot shot) {
         calllog::Replay bare(rec, native, recorder::Unwrapped(), surface);
         const auto tick = std::chrono::microseconds(16667);
         auto next = Clock::now();
-        long long bareAllocs = 0;
+        malloc_count::Span bareSpan;
         const double replay = CpuPerSecond(int(bare.Frames()), [&](int i) {
             if (i == realbench::kFps) {
                 if (AllocStacks() && BareStacks()) std::fputs("bare replay:\n", stderr);
-                malloc_count::PrintStacks(AllocStacks() && BareStacks());
-                bareAllocs = -malloc_count::Total();
+                bareSpan.Start(AllocStacks() && BareStacks());
             }
             SDL_PumpEvents();
             if (bare.Frame(std::size_t(i))) SDL_RenderPresent(native);
             next += tick;
             std::this_thread::sleep_until(next);
         });
-        malloc_count::PrintStacks(false);
-        bareAllocs += malloc_count::Total();
+        const long long bareAllocs = bareSpan.Stop();
         SDL_RendererInfo info{};
         if (SDL_GetRendererInfo(native, &info) == 0) state.SetLabel(info.name);
         state.counters["game_ms_per_s"] = game;

@@ -42,12 +42,9 @@ int main() {
     const int frames = Seconds() * kFps;
     const auto tick = std::chrono::microseconds(16667);
     auto next = std::chrono::steady_clock::now();
-    long long allocs = 0;
+    malloc_count::Span span;
     for (int i = 0; i < frames; ++i) {
-        if (i == kFps) {
-            malloc_count::PrintStacks(Stacks());
-            allocs = -malloc_count::Total();
-        }
+        if (i == kFps) span.Start(Stacks());
         for (SDL_Event e; SDL_PollEvent(&e);) {
         }
         SDL_SetRenderDrawColor(r, 11, 15, 42, 255);
@@ -59,8 +56,7 @@ int main() {
         next += tick;
         std::this_thread::sleep_until(next);
     }
-    malloc_count::PrintStacks(false);
-    allocs += malloc_count::Total();
+    const long long allocs = span.Stop();
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(r, &info);
     const int counted = frames - kFps;

@@ -14,4 +14,24 @@ long long Total();
 // allocated where nothing should. Off by default; a no-op where nothing is counted.
 void PrintStacks(bool on);
 
+// The allocations of a stretch of a program, such as its frames after the first second: from
+// Start() to Stop(), on every thread. Inline, so programs that link no engine code can use it.
+class Span {
+public:
+    // `stacks`: each allocation counted also writes its stack (PrintStacks).
+    void Start(bool stacks) {
+        PrintStacks(stacks);  // before the count: it may allocate
+        count_ = -Total();
+    }
+    // The allocations since Start() (since the program began when it never started).
+    long long Stop() {
+        PrintStacks(false);
+        count_ += Total();
+        return count_;
+    }
+
+private:
+    long long count_ = 0;
+};
+
 }  // namespace malloc_count
