@@ -30,11 +30,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <thread>
 
+#include "Env.h"
 #include "RealScenes.h"
 
 namespace {
@@ -67,11 +67,6 @@ double FrameUs(realbench::Play& play) {
     return Time(play).wall;
 }
 
-int EnvInt(const char* name) {
-    const char* v = std::getenv(name);
-    return v ? std::atoi(v) : 0;
-}
-
 // The stretch's frames, one every 1/60 s: each `frame(f)` after sleeping to its tick.
 template <class Fn>
 void Paced(Fn&& frame) {
@@ -92,7 +87,7 @@ struct Noted {
 };
 
 void PrintWorst(const std::string& scene, const std::vector<Noted>& noted) {
-    const int n = EnvInt("LD_BENCH_WORST");
+    const int n = benchenv::Int("LD_BENCH_WORST");
     if (n <= 0 || noted.empty()) return;
     std::vector<int> order(noted.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = int(i);
@@ -127,10 +122,10 @@ int HeaviestStart(const std::string& scene) {
 }
 
 void BM_PacedLogic(benchmark::State& state, std::string scene) {
-    const int from = EnvInt("LD_BENCH_FROM");
+    const int from = benchenv::Int("LD_BENCH_FROM");
     const int start = from > 0 ? from * realbench::kFps : HeaviestStart(scene);
-    std::vector<char> sweep(std::size_t(std::max(0, EnvInt("LD_BENCH_COLD"))) << 20);
-    const auto spin = std::chrono::microseconds(std::max(0, EnvInt("LD_BENCH_SPIN")));
+    std::vector<char> sweep(std::size_t(std::max(0, benchenv::Int("LD_BENCH_COLD"))) << 20);
+    const auto spin = std::chrono::microseconds(std::max(0, benchenv::Int("LD_BENCH_SPIN")));
     for (auto _ : state) {
         realbench::Play play(scene);
         play.Frames(start - play.frame());
@@ -188,7 +183,7 @@ void BM_PacedFixedWork(benchmark::State& state) {
         std::swap(order[i], order[seed % (i + 1)]);
     }
     for (std::size_t i = 0; i < kSlots; ++i) next[order[i]] = order[(i + 1) % kSlots];
-    const int asked = EnvInt("LD_BENCH_FIXED_STEPS");
+    const int asked = benchenv::Int("LD_BENCH_FIXED_STEPS");
     const int steps = asked > 0 ? asked : 250;
     for (auto _ : state) {
         std::vector<double> cpu;

@@ -25,9 +25,9 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <thread>
 
+#include "Env.h"
 #include "FrameRecorder.h"
 #include "RealScenes.h"
 #include "platform/render/RenderPass.h"
@@ -47,28 +47,24 @@ double ProcessCpuMs() {
 }
 
 int Frames() {
-    const char* v = std::getenv("LD_BENCH_SECONDS");
-    const int s = v ? std::atoi(v) : 30;
+    const int s = benchenv::Int("LD_BENCH_SECONDS", 30);
     return (s > 0 ? s : 30) * realbench::kFps;
 }
 
 // LD_BENCH_ALLOC_STACKS=1: the stack of every allocation counted in allocs_after_1s, on
 // standard error.
 bool AllocStacks() {
-    const char* v = std::getenv("LD_BENCH_ALLOC_STACKS");
-    return v && std::string(v) == "1";
+    return benchenv::Is("LD_BENCH_ALLOC_STACKS", "1");
 }
 
 // LD_BENCH_ALLOC_STACKS=1 with LD_BENCH_BARE_STACKS=1: the bare replay's stacks too, after the
 // game's (each run's stacks follow its own "allocation:" lines in order).
 bool BareStacks() {
-    const char* v = std::getenv("LD_BENCH_BARE_STACKS");
-    return v && std::string(v) == "1";
+    return benchenv::Is("LD_BENCH_BARE_STACKS", "1");
 }
 
 bool Keep() {
-    const char* v = std::getenv("LD_BENCH_KEEP");
-    return !v || std::string(v) != "0";
+    return !benchenv::Is("LD_BENCH_KEEP", "0");
 }
 
 // CPU milliseconds per second of wall time while `frame(i)` runs for each of `n` frames.

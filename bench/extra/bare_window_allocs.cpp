@@ -11,23 +11,20 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <string>
 #include <thread>
 
+#include "../Env.h"
 #include "MallocCount.h"
 
 namespace {
 
 int Seconds() {
-    const char* v = std::getenv("LD_BENCH_SECONDS");
-    const int s = v ? std::atoi(v) : 10;
+    const int s = benchenv::Int("LD_BENCH_SECONDS", 10);
     return s > 1 ? s : 10;
 }
 
 bool Stacks() {
-    const char* v = std::getenv("LD_BENCH_ALLOC_STACKS");
-    return v && std::string(v) == "1";
+    return benchenv::Is("LD_BENCH_ALLOC_STACKS", "1");
 }
 
 }  // namespace
