@@ -29,8 +29,8 @@ def main():
     build, rounds = sys.argv[1], int(sys.argv[2])
     probe = os.path.join(build, "bench", "libpresent_probe.so")
     programs = {}
-    for spec in sys.argv[3:]:
-        name, words = spec.split("=", 1)
+    for arg in sys.argv[3:]:
+        name, words = arg.split("=", 1)
         words = words.split()
         env = {}
         while words and "=" in words[0] and not words[0].startswith("/"):
