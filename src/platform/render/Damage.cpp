@@ -9,14 +9,6 @@
 namespace platform {
 namespace {
 
-Vec2 Point(const DrawCommand& c, Vec2 p, const Viewport& v, const WorldCamera& camera) {
-    return c.space == DrawSpace::World ? v.WorldToOutput(p, camera) : v.CanvasToOutput(p);
-}
-
-float Scale(const DrawCommand& c, const Viewport& v, const WorldCamera& camera) {
-    return c.space == DrawSpace::World ? v.scale() * camera.PixelsPerUnit() : v.scale();
-}
-
 // The whole pixels from l to r and t to b, and one more on every side.
 ScreenBox Outward(float l, float t, float r, float b) {
     const float x0 = std::floor(l) - 1, y0 = std::floor(t) - 1;
@@ -26,12 +18,12 @@ ScreenBox Outward(float l, float t, float r, float b) {
 // A command's turned corners (a triangle's points), in output pixels, into `out`.
 void Corners(const DrawCommand& c, const Viewport& viewport, const WorldCamera& camera,
              std::vector<Vec2>& out) {
-    const Vec2 centre = Point(c, c.centre, viewport, camera);
-    const float scale = Scale(c, viewport, camera);
+    const Vec2 centre = OutputPoint(c, c.centre, viewport, camera);
+    const float scale = OutputScale(c, viewport, camera);
     out.clear();
     if (c.shape == DrawShape::Triangle) {
         for (Vec2 p : c.points)
-            out.push_back(RotateOnScreen(Point(c, p, viewport, camera), centre, c.rotation));
+            out.push_back(RotateOnScreen(OutputPoint(c, p, viewport, camera), centre, c.rotation));
     } else {
         RectPolygon(centre, {std::abs(c.size.x * scale), std::abs(c.size.y * scale)}, c.rotation,
                     out);
@@ -105,8 +97,8 @@ void Damage::AddBox(const ScreenBox& reach) {
 // text, and when there would be too many boxes.
 bool Damage::Add(const DrawCommand& c) {
     if (c.shape == DrawShape::Text) return false;
-    const Vec2 centre = Point(c, c.centre, viewport_, camera_);
-    const float scale = Scale(c, viewport_, camera_);
+    const Vec2 centre = OutputPoint(c, c.centre, viewport_, camera_);
+    const float scale = OutputScale(c, viewport_, camera_);
     const Vec2 size{std::abs(c.size.x * scale), std::abs(c.size.y * scale)};
     const float t = c.thickness * scale;
     const bool big = size.x * size.y > area_.w * area_.h / 16;

@@ -79,6 +79,17 @@ struct DrawCommand {
     friend bool operator==(const DrawCommand&, const DrawCommand&) = default;
 };
 
+// Where a point of c's space lands in output pixels, and how many output pixels one unit of
+// c's space spans: the one mapping every painter and the damage finder use.
+inline Vec2 OutputPoint(const DrawCommand& c, Vec2 p, const Viewport& v,
+                        const WorldCamera& camera) {
+    return c.space == DrawSpace::World ? v.WorldToOutput(p, camera) : v.CanvasToOutput(p);
+}
+
+inline float OutputScale(const DrawCommand& c, const Viewport& v, const WorldCamera& camera) {
+    return c.space == DrawSpace::World ? v.scale() * camera.PixelsPerUnit() : v.scale();
+}
+
 class DrawList {
 public:
     // Drops this frame's commands; the camera and background stay.

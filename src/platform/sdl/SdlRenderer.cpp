@@ -79,13 +79,11 @@ void HalfPixelOffsets(const std::vector<Vec2>& p, std::vector<Vec2>& out) {
 }  // namespace
 
 Vec2 SdlRenderer::Mapping::Point(const DrawCommand& c, Vec2 p) const {
-    return c.space == DrawSpace::World ? viewport.WorldToOutput(p, camera)
-                                       : viewport.CanvasToOutput(p);
+    return OutputPoint(c, p, viewport, camera);
 }
 
 float SdlRenderer::Mapping::Scale(const DrawCommand& c) const {
-    return c.space == DrawSpace::World ? viewport.scale() * camera.PixelsPerUnit()
-                                       : viewport.scale();
+    return OutputScale(c, viewport, camera);
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const std::string& fontFile)

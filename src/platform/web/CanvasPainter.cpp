@@ -62,13 +62,11 @@ void CanvasPainter::Clear(Color background) {
 }
 
 Vec2 CanvasPainter::Point(const DrawCommand& c, Vec2 p) const {
-    return c.space == DrawSpace::World ? viewport_.WorldToOutput(p, camera_)
-                                       : viewport_.CanvasToOutput(p);
+    return OutputPoint(c, p, viewport_, camera_);
 }
 
 float CanvasPainter::Scale(const DrawCommand& c) const {
-    return c.space == DrawSpace::World ? viewport_.scale() * camera_.PixelsPerUnit()
-                                       : viewport_.scale();
+    return OutputScale(c, viewport_, camera_);
 }
 
 void CanvasPainter::Paint(const DrawList& list, const Viewport& viewport) {
